@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Help.h"
+#include "Ternvald.h"
+#include "Till.h"
+
+// The program's three windows, created in this order: the main window, the overview and the
+// help window. Each window's set-up runs while it is created, so the overview's set-up can
+// already read the main window.
+class ApplicationWindows {
+public:
+    ApplicationWindows(Dialogs& dialogs, const QString& dataFolder);
+
+    TForm1 Form1;
+    TTillForm TillForm;
+    TVisaForm VisaForm;
+};
+
+// The application title: the task-bar text and the general error handler's title.
+inline const QString ApplicationTitle = QStringLiteral("Zeriruzuvu");

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+// The texts of a grid, addressed by (column, row) and kept whatever part of the grid is shown.
+// A cell never written reads as the empty text. Cells outside the store's capacity read as
+// empty and ignore writes, so no caller can address memory beyond it.
+class CellStore {
+public:
+    CellStore(int columns, int rows);
+
+    int columnCapacity() const { return columns_; }
+    int rowCapacity() const { return rows_; }
+    bool contains(int column, int row) const
+    {
+        return column >= 0 && column < columns_ && row >= 0 && row < rows_;
+    }
+
+    const QString& text(int column, int row) const;
+    void setText(int column, int row, const QString& text);
+    void clear(int column, int row) { setText(column, row, QString()); }
+
+    // Called after every write of a cell inside the store; the grid widget listens here.
+    void setChangeListener(std::function<void(int column, int row)> listener)
+    {
+        listener_ = std::move(listener);
+    }
+
+private:
+    int columns_;
+    int rows_;
+    std::vector<QString> cells_; // row-major
+    std::function<void(int, int)> listener_;
+};

@@ -1,0 +1,88 @@
+#include "IntegerText.h"
+
+#include "Errors.h"
+
+namespace {
+
+int hexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// Length of the hexadecimal prefix at position i, or 0 when there is none.
+qsizetype hexPrefixLength(const QString& text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c == u'$' || c == u'x' || c == u'X')
+        return 1;
+    if (c == u'0' && i + 1 < text.size() && (text.at(i + 1) == u'x' || text.at(i + 1) == u'X'))
+        return 2;
+    return 0;
+}
+
+} // namespace
+
+std::optional<qint32> tryParseInteger(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == u' ')
+        ++i;
+    if (i == text.size())
+        return std::nullopt;
+
+    if (const qsizetype prefix = hexPrefixLength(text, i); prefix > 0) {
+        i += prefix;
+        if (i == text.size())
+            return std::nullopt;
+        quint64 value = 0;
+        for (; i < text.size(); ++i) {
+            const int digit = hexDigitValue(text.at(i));
+            if (digit < 0)
+                return std::nullopt;
+            value = value * 16 + static_cast<quint64>(digit);
+            if (value > 0xFFFFFFFFu)
+                return std::nullopt;
+        }
+        return static_cast<qint32>(static_cast<quint32>(value));
+    }
+
+    bool negative = false;
+    if (text.at(i) == u'+' || text.at(i) == u'-') {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    qint64 magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u < u'0' || u > u'9')
+            return std::nullopt;
+        magnitude = magnitude * 10 + (u - u'0');
+        if (magnitude > qint64(1) << 31)
+            return std::nullopt;
+    }
+    const qint64 value = negative ? -magnitude : magnitude;
+    if (value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(value);
+}
+
+qint32 parseInteger(const QString& text)
+{
+    if (const auto value = tryParseInteger(text))
+        return *value;
+    throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+}
+
+QString decimalText(qint64 value)
+{
+    return QString::number(value);
+}

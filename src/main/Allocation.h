@@ -1,0 +1,52 @@
+#pragma once
+
+#include "CellStore.h"
+#include "LotDrawing.h"
+#include "PartyTables.h"
+
+#include <QString>
+
+// Columns of the main party table and of its totals row.
+namespace PartyColumn {
+constexpr int Number = 0;
+constexpr int Name = 1;
+constexpr int Mandates = 2;
+constexpr int Seats = 3;
+constexpr int Lot = 4;
+} // namespace PartyColumn
+
+namespace TotalsColumn {
+constexpr int Label = 1;
+constexpr int Mandates = 2;
+constexpr int Seats = 3;
+constexpr int DrawnSeats = 4;
+} // namespace TotalsColumn
+
+constexpr int MaxCommitteeSeats = 30;
+
+// The main window's calculation state, kept for the whole run.
+struct MainCalculation {
+    PartyTables tables;
+    Ties ties;
+    int LotSeat = 0;
+    // The seat count of the calculation that stopped for a drawing of lots.
+    int stoppedSeatCount = 0;
+};
+
+enum class AllocationOutcome {
+    Completed,       // all seats given
+    StoppedForLots,  // a tie for the last seats waits for a drawing
+    SeatCountRefused, // the seat count is no number in 1..30
+    NoMandates,       // the mandates add up to 0
+};
+
+// "&Beräkna": pure D'Hondt over party rows 1..partyCount of the table (partyCount in 1..30),
+// writing the seat and lot columns and the totals row.
+AllocationOutcome allocateSeats(CellStore& partyTable, int partyCount, CellStore& totals,
+                                const QString& seatCountText, MainCalculation& calculation);
+
+// "&Lotta": draws the open seats of a stopped calculation among the tied rows, marks the
+// winners "L*" and completes the totals. Throws ConversionError when the seat count text is no
+// number; nothing is drawn then.
+void drawLots(CellStore& partyTable, CellStore& totals, const QString& seatCountText,
+              MainCalculation& calculation, LotGenerator& generator);

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "Allocation.h"
+#include "Dialogs.h"
+#include "LotDrawing.h"
+#include "StatusPanels.h"
+#include "StringGrid.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+
+class TTillForm;
+class TVisaForm;
+
+// The main window: the party table, the counts, the calculation and the menus.
+// Controls and handlers are public, with the names the program's design gives them, so that
+// the windows and the tests reach them the way a user does.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // dataFolder: where the municipality data files lie (the folder the program started in).
+    TForm1(Dialogs& dialogs, const QString& dataFolder, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    Dialogs& dialogs() { return dialogs_; }
+    void setOverviewWindow(TTillForm* overview) { TillForm = overview; }
+    void setHelpWindow(TVisaForm* help) { VisaForm = help; }
+
+    // Controls
+    StringGrid* StringGrid1;
+    QLineEdit* Edit1;
+    QPushButton* Button1;
+    QComboBox* ComboBox1;
+    QLineEdit* Edit2;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    StringGrid* StringGrid2;
+    QLabel* Label1;
+    QLabel* Label2;
+    QFrame* Bevel1;
+    QFrame* Bevel2;
+    QFrame* Bevel3;
+    QFrame* Bevel4;
+    QLabel* Image1;
+    StatusPanels* StatusBar1;
+
+    // Menus
+    QMenu* Arkiv1;
+    QAction* ppna1;
+    QAction* Spara1;
+    QAction* Sparasom1;
+    QAction* Skrivut1;
+    QAction* Avsluta1;
+    QAction* Visaversikt1;
+    QMenu* Hjlp1;
+    QAction* Text11;
+    QAction* Text21;
+    QAction* Text31;
+    QAction* Text71;
+    QAction* Text41;
+    QAction* Text61;
+    QAction* Text51;
+    QAction* Text81;
+    QMenu* PopupMenu1;
+    QAction* Tabort1;
+    QAction* Infoga1;
+    QAction* Lggtillrad1;
+
+    // Dialog states (the dialogs themselves are shown through Dialogs)
+    FileDialogState OpenDialog1;
+    FileDialogState SaveDialog1;
+    FileDialogState SaveDialog2;
+    PrintDialogState PrintDialog1;
+
+    // Working state of the calculation
+    MainCalculation calculation;
+    LotGenerator lotGenerator;
+    QString ElectionYear;
+
+    TTillForm* TillForm = nullptr;
+    TVisaForm* VisaForm = nullptr;
+
+    // Start-up and the party count
+    void FormCreate();
+    void Button1Click();
+    void Avsluta1Click();
+    void ComboBox1Enter();
+    void Hjlp1Click();
+
+    // Calculation
+    void Button2Click();
+    void Button3Click();
+
+    // Municipality data
+    void ComboBox1Change();
+
+    // Party table editing and the status bar
+    void StringGrid1KeyDown(int key);
+    void StringGrid1MouseDown(Qt::MouseButtons buttons);
+    void Tabort1Click();
+    void Infoga1Click();
+    void Lggtillrad1Click();
+    void StringGrid1Click();
+
+    // Seat files
+    void ppna1Click();
+    void Spara1Click();
+    void Sparasom1Click();
+    void WriteSeatFile(const QString& path);
+
+    // Overview, printout and help
+    void Visaversikt1Click();
+    void Skrivut1Click();
+    void Text11Click();
+    void Text21Click();
+    void Text31Click();
+    void Text71Click();
+    void Text41Click();
+    void Text61Click();
+    void Text51Click();
+    void Text81Click();
+
+    // Expected user errors: "Information", information icon, OK.
+    void ShowMessageBox(const QString& text);
+
+    // The number of party rows shown (the table's row count less its heading row).
+    int shownPartyRows() const { return StringGrid1->rowCount() - 1; }
+    QString dataFilePath(const QString& fileName) const;
+
+private:
+    void createControls();
+    void createMenus();
+    void connectHandlers();
+    void connectMunicipalityChoice();
+    void connectPartyTableEditing();
+    void loadMunicipalityNames();
+    void readElectionYear();
+
+    Dialogs& dialogs_;
+    QString dataFolder_;
+};

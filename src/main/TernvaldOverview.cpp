@@ -1,0 +1,5 @@
+#include "Ternvald.h"
+
+// "Visa &översikt": fills and shows the overview window.
+
+void TForm1::Visaversikt1Click() {}

@@ -1,0 +1,5 @@
+#include "Ternvald.h"
+
+// "Skriv &ut...": the result printout.
+
+void TForm1::Skrivut1Click() {}

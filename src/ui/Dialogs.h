@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// What a file dialog keeps between its uses, in the classic dialog's terms. The filter reads
+// "Description|pattern|Description|pattern"; filterIndex counts its entries from 1.
+struct FileDialogState {
+    QString title;
+    QString filter;
+    QString defaultExtension;
+    QString fileName;
+    int filterIndex = 1;
+};
+
+// What a print dialog keeps between its uses.
+struct PrintDialogState {
+    QString printerName; // empty: the system's default printer
+    int copies = 1;
+    bool printToFile = false;
+};
+
+// The name a dialog returns for the typed name: the default extension is added to a name that
+// has none, but only while the default extension is not empty.
+QString completeFileName(const QString& typedName, const QString& defaultExtension);
+
+// The general error handler's text: a full stop is appended when the last character sorts
+// after ".".
+QString errorTextWithFullStop(const QString& text);
+
+// Every message box and file or print dialog of the program goes through this interface, so
+// that tests can answer them. Each call is modal and returns when the user has answered.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // "Information", information icon, OK, centred on the screen.
+    virtual void showInformation(QWidget* parent, const QString& text) = 0;
+    // Titled with the application title, error icon, OK. The text is shown as given.
+    virtual void showError(QWidget* parent, const QString& text) = 0;
+
+    // On OK the state's fileName and filterIndex hold the choice, and the program's current
+    // directory becomes the chosen file's folder. Returns false on cancel; the state stays.
+    virtual bool executeOpen(QWidget* parent, FileDialogState& state) = 0;
+    virtual bool executeSave(QWidget* parent, FileDialogState& state) = 0;
+    virtual bool executePrint(QWidget* parent, PrintDialogState& state) = 0;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QList>
+#include <deque>
+#include <optional>
+
+// Dialogs for tests: records what was shown and answers what the test queued. An open or
+// save dialog with no queued answer is cancelled, and so is a print dialog.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        enum class Kind { Information, Error, Open, Save, Print } kind;
+        QString text; // the message, or the file dialog's title
+        FileDialogState fileState; // as the dialog was opened
+        PrintDialogState printState;
+    };
+
+    // The name the user types and the filter entry chosen in the next file dialog.
+    void answerFile(const QString& typedName, int filterIndex = 1);
+    void answerFileCancel();
+    // The next print dialog: confirmed with these settings, or cancelled.
+    void answerPrint(bool printToFile, int copies = 1);
+    void answerPrintCancel();
+
+    QList<Shown> shown;
+    // The texts of all information and error boxes, in order.
+    QStringList messages() const;
+    void clear() { shown.clear(); }
+
+    void showInformation(QWidget* parent, const QString& text) override;
+    void showError(QWidget* parent, const QString& text) override;
+    bool executeOpen(QWidget* parent, FileDialogState& state) override;
+    bool executeSave(QWidget* parent, FileDialogState& state) override;
+    bool executePrint(QWidget* parent, PrintDialogState& state) override;
+
+private:
+    bool executeFile(Shown::Kind kind, FileDialogState& state);
+
+    struct FileAnswer {
+        QString typedName;
+        int filterIndex;
+    };
+    std::deque<std::optional<FileAnswer>> fileAnswers_;
+    std::deque<std::optional<PrintDialogState>> printAnswers_;
+};
