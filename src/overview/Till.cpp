@@ -60,5 +60,3 @@ void TTillForm::Avsluta1Click()
 {
     close();
 }
-
-void TTillForm::Skrivut1Click() {}

@@ -1,0 +1,5 @@
+#include "Till.h"
+
+// "&Skriv ut...": the overview printout.
+
+void TTillForm::Skrivut1Click() {}
