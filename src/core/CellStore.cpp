@@ -1,6 +1,7 @@
 #include "CellStore.h"
 
-namespace {
+namespace
+{
 const QString emptyText;
 }
 

@@ -7,7 +7,8 @@
 // The texts of a grid, addressed by (column, row) and kept whatever part of the grid is shown.
 // A cell never written reads as the empty text. Cells outside the store's capacity read as
 // empty and ignore writes, so no caller can address memory beyond it.
-class CellStore {
+class CellStore
+{
 public:
     CellStore(int columns, int rows);
 

@@ -7,7 +7,8 @@
 
 // The pseudo-random generator behind every drawing of lots. It is seeded anew at each drawing,
 // from the time of day in milliseconds unless a test gives it another seed source.
-class LotGenerator {
+class LotGenerator
+{
 public:
     using SeedSource = std::function<quint32()>;
 
@@ -28,7 +29,8 @@ private:
 // One drawing among the positions 0..tieCount of a tie list: each draw picks uniformly until it
 // hits a position not yet drawn. Callers draw fewer times than there are positions, so every
 // draw ends.
-class LotDrawing {
+class LotDrawing
+{
 public:
     LotDrawing(LotGenerator& generator, int tieCount);
     int drawPosition();

@@ -6,7 +6,8 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
-namespace {
+namespace
+{
 
 QTextCodec* windows1252()
 {

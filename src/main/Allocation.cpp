@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const QString lotMarker = QStringLiteral("L");
 const QString lotWinnerMarker = QStringLiteral("L*");

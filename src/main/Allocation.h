@@ -7,7 +7,8 @@
 #include <QString>
 
 // Columns of the main party table and of its totals row.
-namespace PartyColumn {
+namespace PartyColumn
+{
 constexpr int Number = 0;
 constexpr int Name = 1;
 constexpr int Mandates = 2;
@@ -15,7 +16,8 @@ constexpr int Seats = 3;
 constexpr int Lot = 4;
 } // namespace PartyColumn
 
-namespace TotalsColumn {
+namespace TotalsColumn
+{
 constexpr int Label = 1;
 constexpr int Mandates = 2;
 constexpr int Seats = 3;
@@ -34,8 +36,8 @@ struct MainCalculation {
 };
 
 enum class AllocationOutcome {
-    Completed,       // all seats given
-    StoppedForLots,  // a tie for the last seats waits for a drawing
+    Completed,        // all seats given
+    StoppedForLots,   // a tie for the last seats waits for a drawing
     SeatCountRefused, // the seat count is no number in 1..30
     NoMandates,       // the mandates add up to 0
 };

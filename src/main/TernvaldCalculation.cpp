@@ -9,9 +9,8 @@ void TForm1::Button2Click()
     Visaversikt1->setEnabled(false);
     StatusBar1->clearPanels();
 
-    const AllocationOutcome outcome = allocateSeats(StringGrid1->cells(), shownPartyRows(),
-                                                    StringGrid2->cells(), Edit2->text(),
-                                                    calculation);
+    const AllocationOutcome outcome = allocateSeats(
+        StringGrid1->cells(), shownPartyRows(), StringGrid2->cells(), Edit2->text(), calculation);
     switch (outcome) {
     case AllocationOutcome::SeatCountRefused:
         ShowMessageBox(QStringLiteral("Antal Platser måste vara ett tal mellan 1 och 30"));
@@ -31,7 +30,6 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    drawLots(StringGrid1->cells(), StringGrid2->cells(), Edit2->text(), calculation,
-             lotGenerator);
+    drawLots(StringGrid1->cells(), StringGrid2->cells(), Edit2->text(), calculation, lotGenerator);
     Button3->setEnabled(false);
 }

@@ -1,0 +1,220 @@
+#include "CellStore.h"
+#include "Errors.h"
+#include "IntegerText.h"
+#include "LotDrawing.h"
+#include "PartyTables.h"
+#include "TextFile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class CoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parsesIntegers_data();
+    void parsesIntegers();
+    void conversionErrorNamesTheText();
+    void writesPlainDecimal();
+
+    void cellStoreKeepsTextsAndIgnoresCellsOutside();
+
+    void scanFindsHighestAndEveryTie();
+
+    void lotDrawingNeverRepeatsAPosition();
+
+    void windows1252RoundTripsEveryDefinedByte();
+    void windows1252WritesQuestionMarkForMissingCharacters();
+    void atomicWriteReplacesWholeFileOrNothing();
+};
+
+void CoreTest::parsesIntegers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("plain") << "42" << true << 42;
+    QTest::newRow("leading blanks") << "   5" << true << 5;
+    QTest::newRow("trailing blank") << "5 " << false << 0;
+    QTest::newRow("inner blank") << "1 2" << false << 0;
+    QTest::newRow("plus") << "+7" << true << 7;
+    QTest::newRow("minus") << "-2" << true << -2;
+    QTest::newRow("blank after sign") << "- 2" << false << 0;
+    QTest::newRow("sign alone") << "-" << false << 0;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("blanks only") << "   " << false << 0;
+    QTest::newRow("leading zeros") << "007" << true << 7;
+    QTest::newRow("letters") << "abc" << false << 0;
+    QTest::newRow("digits then letter") << "12a" << false << 0;
+    QTest::newRow("decimal point") << "1.5" << false << 0;
+    QTest::newRow("tab is no blank") << "\t5" << false << 0;
+    QTest::newRow("max") << "2147483647" << true << 2147483647;
+    QTest::newRow("above max") << "2147483648" << false << 0;
+    QTest::newRow("min") << "-2147483648" << true << int(-2147483647 - 1);
+    QTest::newRow("below min") << "-2147483649" << false << 0;
+    QTest::newRow("huge") << "99999999999999999999999" << false << 0;
+    QTest::newRow("dollar hex") << "$1F" << true << 31;
+    QTest::newRow("x hex") << "x10" << true << 16;
+    QTest::newRow("X hex") << "Xff" << true << 255;
+    QTest::newRow("0x hex") << "0x1a" << true << 26;
+    QTest::newRow("0X hex") << "0XA" << true << 10;
+    QTest::newRow("hex after blanks") << "  $10" << true << 16;
+    QTest::newRow("hex all bits") << "$FFFFFFFF" << true << -1;
+    QTest::newRow("hex too long") << "$100000000" << false << 0;
+    QTest::newRow("prefix alone") << "$" << false << 0;
+    QTest::newRow("0x alone") << "0x" << false << 0;
+    QTest::newRow("bad hex digit") << "$1G" << false << 0;
+    QTest::newRow("sign before hex") << "-$10" << false << 0;
+    QTest::newRow("zero") << "0" << true << 0;
+}
+
+void CoreTest::parsesIntegers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+
+    const auto parsed = tryParseInteger(text);
+    QCOMPARE(parsed.has_value(), valid);
+    if (valid) {
+        QCOMPARE(*parsed, value);
+        QCOMPARE(parseInteger(text), value);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(ConversionError, parseInteger(text));
+    }
+}
+
+void CoreTest::conversionErrorNamesTheText()
+{
+    try {
+        parseInteger(QStringLiteral("5 "));
+        QFAIL("no error");
+    } catch (const ConversionError& error) {
+        QCOMPARE(error.text(), QStringLiteral("'5 ' is not a valid integer value"));
+    }
+}
+
+void CoreTest::writesPlainDecimal()
+{
+    QCOMPARE(decimalText(0), QStringLiteral("0"));
+    QCOMPARE(decimalText(-12), QStringLiteral("-12"));
+    QCOMPARE(decimalText(1234567), QStringLiteral("1234567"));
+    QCOMPARE(decimalText(4294967296LL), QStringLiteral("4294967296"));
+}
+
+void CoreTest::cellStoreKeepsTextsAndIgnoresCellsOutside()
+{
+    CellStore store(5, 10);
+    QVERIFY(store.text(3, 4).isEmpty());
+    store.setText(3, 4, QStringLiteral("x"));
+    QCOMPARE(store.text(3, 4), QStringLiteral("x"));
+
+    QList<QPair<int, int>> changes;
+    store.setChangeListener([&](int c, int r) { changes.append({c, r}); });
+    store.setText(5, 0, QStringLiteral("outside"));
+    store.setText(0, 10, QStringLiteral("outside"));
+    store.setText(-1, 0, QStringLiteral("outside"));
+    QVERIFY(store.text(5, 0).isEmpty());
+    QVERIFY(store.text(0, 10).isEmpty());
+    QVERIFY(store.text(-1, -1).isEmpty());
+    QVERIFY(changes.isEmpty());
+
+    store.setText(4, 9, QStringLiteral("corner"));
+    QCOMPARE(store.text(4, 9), QStringLiteral("corner"));
+    QCOMPARE(changes, (QList<QPair<int, int>>{{4, 9}}));
+}
+
+void CoreTest::scanFindsHighestAndEveryTie()
+{
+    PartyTables tables;
+    const qint32 mandates[] = {3, 6, 6, 2, 6};
+    for (int party = 1; party <= 5; ++party)
+        tables.startParty(party, mandates[party - 1]);
+    Ties ties;
+    QCOMPARE(scanHighestComparisonNumber(tables, 5, ties), 2);
+    QCOMPARE(ties.TieCount, 2);
+    QCOMPARE(ties.TieList[0], 2);
+    QCOMPARE(ties.TieList[1], 3);
+    QCOMPARE(ties.TieList[2], 5);
+
+    // 6 / 2 equals 3 / 1 exactly in 32 bits; a later, higher number restarts the list.
+    tables.giveSeat(2);
+    tables.giveSeat(3);
+    tables.giveSeat(5);
+    QCOMPARE(scanHighestComparisonNumber(tables, 5, ties), 1);
+    QCOMPARE(ties.TieCount, 3);
+    QCOMPARE(ties.TieList[3], 5);
+    QCOMPARE(tables.NextDivisors[2], 3);
+
+    // 10 / 3 and 20 / 6 give the same float: a tie.
+    tables.startParty(1, 10);
+    tables.startParty(2, 20);
+    tables.giveSeat(1), tables.giveSeat(1);
+    for (int i = 0; i < 5; ++i)
+        tables.giveSeat(2);
+    QCOMPARE(tables.ComparisonNumbers[1], tables.ComparisonNumbers[2]);
+    QCOMPARE(scanHighestComparisonNumber(tables, 2, ties), 1);
+    QCOMPARE(ties.TieCount, 1);
+}
+
+void CoreTest::lotDrawingNeverRepeatsAPosition()
+{
+    quint32 seed = 0;
+    LotGenerator generator([&seed] { return seed++; });
+    for (int round = 0; round < 200; ++round) {
+        const int tieCount = 1 + round % 30;
+        LotDrawing drawing(generator, tieCount);
+        QSet<int> drawn;
+        for (int i = 0; i < tieCount; ++i) {
+            const int position = drawing.drawPosition();
+            QVERIFY(position >= 0 && position <= tieCount);
+            QVERIFY(!drawn.contains(position));
+            drawn.insert(position);
+        }
+    }
+}
+
+void CoreTest::windows1252RoundTripsEveryDefinedByte()
+{
+    QByteArray bytes;
+    for (int b = 1; b < 256; ++b)
+        if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
+            bytes.append(static_cast<char>(b));
+    const QString text = Windows1252::decode(bytes);
+    for (const QChar c : QStringLiteral("åäöÅÄÖ©€"))
+        QVERIFY(text.contains(c));
+    QCOMPARE(Windows1252::encode(text), bytes);
+    QCOMPARE(Windows1252::encode(QStringLiteral("Väl")), QByteArray("V\xE4l"));
+}
+
+void CoreTest::windows1252WritesQuestionMarkForMissingCharacters()
+{
+    QCOMPARE(Windows1252::encode(QStringLiteral("a\u2212b\u4e2d")), QByteArray("a?b?"));
+    QCOMPARE(crlfLines({QStringLiteral("å"), QString()}), QByteArray("\xE5\r\n\r\n"));
+}
+
+void CoreTest::atomicWriteReplacesWholeFileOrNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.txt"));
+    writeFileAtomically(path, "first");
+    writeFileAtomically(path, "second");
+    QCOMPARE(readWholeFile(path), QByteArray("second"));
+
+    // A target whose folder does not exist fails with the system's text; nothing is made.
+    const QString missing = dir.filePath(QStringLiteral("no/such/a.txt"));
+    QVERIFY_THROWS_EXCEPTION(FileError, writeFileAtomically(missing, "x"));
+    QVERIFY(!QFile::exists(missing));
+
+    try {
+        readWholeFile(dir.filePath(QStringLiteral("absent.txt")));
+        QFAIL("no error");
+    } catch (const FileError& error) {
+        QCOMPARE(error.text(), QStringLiteral("File not found"));
+    }
+}
+
+QTEST_GUILESS_MAIN(CoreTest)
+#include "tst_core.moc"
