@@ -56,6 +56,10 @@ TForm1::TForm1(Dialogs& dialogs, const QString& dataFolder, QWidget* parent)
     createMenus();
     setFixedSize(481, 258 + menuBar()->sizeHint().height());
     move(188, 104);
+    for (FileDialogState* seatFileDialog : {&OpenDialog1, &SaveDialog1}) {
+        seatFileDialog->filter = QStringLiteral("Platsfil (*.pls)|*.pls");
+        seatFileDialog->defaultExtension = QStringLiteral("pls");
+    }
     connectHandlers();
 
     runGuarded(dialogs_, this, [this] { FormCreate(); });

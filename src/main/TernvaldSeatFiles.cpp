@@ -1,11 +1,71 @@
 #include "Ternvald.h"
 
+#include "IntegerText.h"
+#include "SeatFile.h"
+#include "TextFile.h"
+#include "Till.h"
+
+#include <QDir>
+#include <QLineEdit>
+
 // Seat files: opening and saving the input of a calculation.
 
-void TForm1::ppna1Click() {}
+namespace
+{
 
-void TForm1::Spara1Click() {}
+const QString partyCountMessage =
+    QStringLiteral("Antal Partier måste vara ett tal mellan 1 och 30");
 
-void TForm1::Sparasom1Click() {}
+} // namespace
 
-void TForm1::WriteSeatFile(const QString&) {}
+void TForm1::ppna1Click()
+{
+    OpenDialog1.title = QStringLiteral("Öppna platsfil");
+    if (!dialogs_.executeOpen(this, OpenDialog1))
+        return;
+
+    StringGrid2->cells().clear(TotalsColumn::Mandates, 0);
+    StringGrid2->cells().clear(TotalsColumn::Seats, 0);
+    StringGrid2->cells().clear(TotalsColumn::DrawnSeats, 0);
+
+    // The dialog has moved the working directory to the file's folder, so this leaves the
+    // separator and the file name.
+    const QString path = OpenDialog1.fileName;
+    const qsizetype skipped = QDir::currentPath().size();
+    if (TillForm)
+        TillForm->Panel1->setText(skipped < path.size() ? path.mid(skipped) : QString());
+
+    SeatFileReader reader(readWholeFile(path));
+    Edit1->setText(reader.readLine());
+    Edit2->setText(reader.readLine());
+    Button1Click();
+    readSeatFileParties(reader, parseInteger(Edit1->text()), StringGrid1->cells());
+}
+
+void TForm1::Spara1Click()
+{
+    if (OpenDialog1.fileName.isEmpty()) {
+        Sparasom1Click();
+        return;
+    }
+    WriteSeatFile(OpenDialog1.fileName);
+}
+
+void TForm1::Sparasom1Click()
+{
+    SaveDialog1.title = QStringLiteral("Spara platsfil som");
+    if (!dialogs_.executeSave(this, SaveDialog1))
+        return;
+    WriteSeatFile(SaveDialog1.fileName);
+}
+
+void TForm1::WriteSeatFile(const QString& path)
+{
+    // Everything is checked before the file is touched, so a refused save leaves it whole.
+    const SeatFileBytes file = seatFileBytes(Edit1->text(), Edit2->text(), StringGrid1->cells());
+    if (file.outcome == SeatFileOutcome::TooManyParties) {
+        ShowMessageBox(partyCountMessage);
+        return;
+    }
+    writeFileAtomically(path, file.bytes);
+}

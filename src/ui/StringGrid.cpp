@@ -1,5 +1,6 @@
 #include "StringGrid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -96,9 +97,30 @@ void StringGrid::setCurrentCell(int column, int row)
     setCurrentIndex(model_.index(row, column));
 }
 
+bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool editing = QTableView::edit(index, trigger, event);
+    if (editing)
+        if (QWidget* editor = indexWidget(index))
+            editor->installEventFilter(this);
+    return editing;
+}
+
+bool StringGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched != this && watched != viewport()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        emit keyDown(key->key(), key->modifiers());
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
 void StringGrid::keyPressEvent(QKeyEvent* event)
 {
-    emit keyDown(event->key(), event->modifiers());
+    // A key that the cell editor passed on to the grid has been reported by the filter above.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == this || !isAncestorOf(focus))
+        emit keyDown(event->key(), event->modifiers());
     const QModelIndex before = currentIndex();
     QTableView::keyPressEvent(event);
     if (currentIndex() != before)

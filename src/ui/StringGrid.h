@@ -58,6 +58,11 @@ signals:
     void cellClicked();
 
 protected:
+    using QTableView::edit;
+    // Also reports the keys typed into the cell editor, which has the focus while a cell is
+    // typed into.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
