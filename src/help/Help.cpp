@@ -1,17 +1,125 @@
 #include "Help.h"
 
 #include "ClassicLook.h"
+#include "HelpTopics.h"
 
+#include <QKeyEvent>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
+#include <algorithm>
 
-TVisaForm::TVisaForm(QWidget* parent) : QDialog(parent)
+namespace
+{
+
+constexpr int ClientWidth = 481;
+constexpr int DesignedClientHeight = 168;
+
+QTextCharFormat helpTextFormat(int pointSize, bool bold)
+{
+    QFont font = classicFont();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    QTextCharFormat format;
+    format.setFont(font);
+    return format;
+}
+
+} // namespace
+
+TVisaForm::TVisaForm(QWidget* parent) : QDialog(parent), outerHeight_(0)
 {
     setFont(classicFont());
     setAttribute(Qt::WA_QuitOnClose, false);
+    // A fixed border and a title bar with the close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Hjälptext"));
+
+    // Disabled, so it takes no focus and its text cannot be edited, selected or scrolled; what
+    // does not fit below the lower edge is simply not seen.
     RichEdit1 = new QTextEdit(this);
-    RichEdit1->setGeometry(0, 0, 481, 168);
     RichEdit1->setEnabled(false);
-    resize(481, 168);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    // The text is there to be read: keep the enabled colours rather than greying it out.
+    QPalette palette = RichEdit1->palette();
+    for (const auto role : {QPalette::Text, QPalette::Base, QPalette::Window})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    RichEdit1->setPalette(palette);
+
+    setFixedSize(ClientWidth, DesignedClientHeight);
     move(186, 144);
+}
+
+void TVisaForm::ShowHelpTopic(int height, const QString& title, const QStringList& bodyLines)
+{
+    setOuterHeight(height);
+
+    RichEdit1->clear();
+    QTextCursor cursor(RichEdit1->document());
+    const QTextCharFormat titleFormat = helpTextFormat(12, true);
+    cursor.setBlockCharFormat(titleFormat);
+    cursor.insertText(title, titleFormat);
+
+    // Every later line, the empty one after the title included, is regular at 10 points.
+    const QTextCharFormat bodyFormat = helpTextFormat(10, false);
+    cursor.insertBlock(QTextBlockFormat(), bodyFormat);
+    for (const QString& line : bodyLines) {
+        cursor.insertBlock(QTextBlockFormat(), bodyFormat);
+        cursor.insertText(line, bodyFormat);
+    }
+    // The view shows the text from its start; what does not fit below is not seen.
+    RichEdit1->moveCursor(QTextCursor::Start);
+
+    exec();
+}
+
+void TVisaForm::ShowHelpTopic(const HelpTopic& topic)
+{
+    ShowHelpTopic(topic.height, topic.title, topic.bodyLines);
+}
+
+// The outer height counts the title bar and borders, which the window system adds around the
+// client area: the client gets what is left. The frame is known once the window system has a
+// window for this one, and is measured again when the window is shown (some window managers
+// add their frame only then).
+void TVisaForm::setOuterHeight(int height)
+{
+    outerHeight_ = height;
+    if (!windowHandle())
+        create();
+    fitOuterHeight();
+}
+
+void TVisaForm::fitOuterHeight()
+{
+    if (outerHeight_ <= 0)
+        return;
+    const int frameHeight = frameGeometry().height() - geometry().height();
+    setFixedSize(ClientWidth, std::max(0, outerHeight_ - frameHeight));
+}
+
+void TVisaForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitOuterHeight();
+    QTimer::singleShot(0, this, &TVisaForm::fitOuterHeight);
+}
+
+void TVisaForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    RichEdit1->setGeometry(rect());
+}
+
+// Keys change nothing here: in particular Escape does not close the window, only the close box
+// and the system menu do.
+void TVisaForm::keyPressEvent(QKeyEvent* event)
+{
+    QWidget::keyPressEvent(event);
 }
