@@ -1,0 +1,150 @@
+#include "MunicipalityData.h"
+
+#include "Errors.h"
+#include "TextFile.h"
+
+#include <QCollator>
+#include <QFile>
+#include <QLocale>
+#include <algorithm>
+#include <numeric>
+
+namespace
+{
+
+int byteAt(QByteArrayView bytes, qsizetype offset)
+{
+    return static_cast<unsigned char>(bytes[offset]);
+}
+
+qsizetype slotOffset(int slot)
+{
+    return 1 + MunicipalityNameSlotSize * (slot - 1);
+}
+
+const QCollator& swedishCollator()
+{
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Swedish, QLocale::Sweden));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+
+} // namespace
+
+MunicipalityRecord decodeMunicipalityRecord(QByteArrayView bytes)
+{
+    Q_ASSERT(bytes.size() == MunicipalityRecordSize);
+    MunicipalityRecord record;
+    record.partyCount = byteAt(bytes, 0);
+    for (int slot = 1; slot <= MunicipalityNameSlots; ++slot) {
+        const qsizetype offset = slotOffset(slot);
+        const int length = std::min(byteAt(bytes, offset), MunicipalityNameMaxBytes);
+        record.names[slot] = Windows1252::decode(bytes.sliced(offset + 1, length).toByteArray());
+        record.mandates[slot] = byteAt(bytes, MunicipalityMandatesOffset + slot - 1);
+    }
+    return record;
+}
+
+QByteArray encodeMunicipalityRecord(const MunicipalityRecord& record)
+{
+    QByteArray bytes(MunicipalityRecordSize, '\0');
+    bytes[0] = static_cast<char>(record.partyCount);
+    for (int slot = 1; slot <= MunicipalityNameSlots; ++slot) {
+        const QByteArray name =
+            Windows1252::encode(record.names[slot]).left(MunicipalityNameMaxBytes);
+        const qsizetype offset = slotOffset(slot);
+        bytes[offset] = static_cast<char>(name.size());
+        bytes.replace(offset + 1, name.size(), name);
+        bytes[MunicipalityMandatesOffset + slot - 1] = static_cast<char>(record.mandates[slot]);
+    }
+    return bytes;
+}
+
+QString municipalityRecordFault(QByteArrayView bytes, bool yearInSlot30)
+{
+    Q_ASSERT(bytes.size() == MunicipalityRecordSize);
+    const int partyCount = byteAt(bytes, 0);
+    if (partyCount > MunicipalityNameSlots)
+        return QStringLiteral("partiantalet %1 är större än 30").arg(partyCount);
+    for (int slot = 1; slot <= MunicipalityNameSlots; ++slot) {
+        const bool used = slot <= partyCount || (yearInSlot30 && slot == ElectionYearSlot);
+        const int length = byteAt(bytes, slotOffset(slot));
+        if (used && length > MunicipalityNameMaxBytes)
+            return QStringLiteral("namnfält %1 har längden %2, större än 5").arg(slot).arg(length);
+    }
+    return QString();
+}
+
+MunicipalityRecord readMunicipalityRecord(const QString& path, int index)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(file.exists() ? file.errorString() : FileErrorText::NotFound);
+    const qint64 start = qint64{MunicipalityRecordSize} * index;
+    if (index < 0 || file.size() - start < MunicipalityRecordSize || !file.seek(start))
+        throw FileError(FileErrorText::ReadBeyondEnd);
+    const QByteArray bytes = file.read(MunicipalityRecordSize);
+    if (bytes.size() != MunicipalityRecordSize)
+        throw FileError(FileErrorText::ReadBeyondEnd);
+    return decodeMunicipalityRecord(bytes);
+}
+
+QString readElectionYear(const QString& path)
+{
+    return readMunicipalityRecord(path, 1).names[ElectionYearSlot];
+}
+
+QStringList splitNameList(QByteArrayView bytes)
+{
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes = bytes.first(zero);
+
+    QStringList names;
+    qsizetype position = 0;
+    while (position < bytes.size()) {
+        qsizetype end = position;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        names << Windows1252::decode(bytes.sliced(position, end - position).toByteArray());
+        position = end;
+        if (position < bytes.size() && bytes[position] == '\r')
+            ++position;
+        if (position < bytes.size() && bytes[position] == '\n')
+            ++position;
+    }
+    return names;
+}
+
+std::optional<QStringList> readNameList(const QString& path)
+{
+    if (!QFile::exists(path))
+        return std::nullopt;
+    return splitNameList(readWholeFile(path));
+}
+
+bool municipalityNameLess(const QString& a, const QString& b)
+{
+    return swedishCollator().compare(a, b) < 0;
+}
+
+QStringList sortedMunicipalityNames(QStringList names)
+{
+    std::stable_sort(names.begin(), names.end(), municipalityNameLess);
+    return names;
+}
+
+std::vector<int> sortedPositions(const QStringList& names)
+{
+    std::vector<int> order(static_cast<size_t>(names.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&names](int a, int b) { return municipalityNameLess(names[a], names[b]); });
+    std::vector<int> positions(order.size());
+    for (size_t position = 0; position < order.size(); ++position)
+        positions[static_cast<size_t>(order[position])] = static_cast<int>(position);
+    return positions;
+}
