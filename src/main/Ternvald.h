@@ -76,7 +76,9 @@ public:
     // Dialog states (the dialogs themselves are shown through Dialogs)
     FileDialogState OpenDialog1;
     FileDialogState SaveDialog1;
-    FileDialogState SaveDialog2;
+    FileDialogState SaveDialog2{QString(),
+                                QStringLiteral("Platsfiler (*.txt)|*.txt|Platsfiler (*.doc)|*.doc"),
+                                QString(), QString(), 1};
     PrintDialogState PrintDialog1;
 
     // Working state of the calculation

@@ -1,5 +1,24 @@
 #include "Ternvald.h"
 
-// "Skriv &ut...": the result printout.
+#include "PrintCommand.h"
+#include "PrintReports.h"
+#include "Till.h"
 
-void TForm1::Skrivut1Click() {}
+#include <QLabel>
+#include <QLineEdit>
+
+// "Skriv &ut...": the result printout, on the printer or in a text file.
+void TForm1::Skrivut1Click()
+{
+    runPrintCommand(this, dialogs(), PrintDialog1, SaveDialog2, [this](ReportOutput& output) {
+        const ResultPrintout printout{
+            .head = {.date = todaysDateText(),
+                     .electionYear = ElectionYear,
+                     .caption = TillForm ? TillForm->Panel1->text() : QString()},
+            .partyCountText = Edit1->text(),
+            .partyTable = StringGrid1->cells(),
+            .totals = StringGrid2->cells(),
+        };
+        PrintResult(printout, output);
+    });
+}

@@ -1,0 +1,474 @@
+#include "Application.h"
+#include "PrintSetupDialog.h"
+#include "QtDialogs.h"
+#include "ScriptedDialogs.h"
+#include "tst_print_expected.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace PrintExpected;
+using Kind = ScriptedDialogs::Shown::Kind;
+
+namespace
+{
+
+QByteArray fileBytesAt(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// Scripted message boxes and file dialogs, but the program's real print dialog.
+class RealPrintDialog : public ScriptedDialogs
+{
+public:
+    bool executePrint(QWidget* parent, PrintDialogState& state) override
+    {
+        shown.append({Shown::Kind::Print, QString(), {}, state});
+        return real.executePrint(parent, state);
+    }
+    QtDialogs real;
+};
+
+// What the user sees in the print dialog and does there, once it is open.
+struct PrintDialogVisit {
+    bool found = false;
+    bool ticked = false;
+    int copies = 0;
+};
+
+void answerPrintDialogLater(PrintDialogVisit& visit, bool tick, bool confirm)
+{
+    QTimer::singleShot(0, [&visit, tick, confirm] {
+        auto* dialog = qobject_cast<PrintSetupDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        visit.found = true;
+        visit.ticked = dialog->printToFile->isChecked();
+        visit.copies = dialog->copies->value();
+        // On the box itself: the check box is wider than its box and caption.
+        if (tick)
+            QTest::mouseClick(dialog->printToFile, Qt::LeftButton, {},
+                              QPoint(6, dialog->printToFile->height() / 2));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QTest::mouseClick(
+            buttons->button(confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+            Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+// The print commands of both windows, driven as the user drives them.
+class PrintCommandTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void resultGoesToTheFileAsCalculated();
+    void resultAfterADrawingOfLots();
+    void overviewGoesToTheFileAsItsGridHolds();
+
+    void cancelWritesNothing_data();
+    void cancelWritesNothing();
+    void mainSaveDialogAddsNoExtensionAtFirstUse();
+    void overviewSaveDialogAddsTheExtensionFromFirstUse();
+    void printToFileIsRememberedPerWindow();
+
+    void errorsGoToTheGeneralHandler_data();
+    void errorsGoToTheGeneralHandler();
+
+    void realPrintDialogCancelsAndConfirms();
+
+private:
+    // Types the counts, names and mandates and presses "&Välj" and "&Beräkna".
+    void calculate(const QString& seats, const QList<QStringList>& parties);
+    // Prints to a file through the window's menu; the name as typed, relative to the folder.
+    void printToFile(QAction* command, const QString& typedName, int filterIndex = 1);
+    // The file with today's date; the clock may pass midnight while printing.
+    void compareWithToday(const QString& path, const QString& kind, const QString& yearLine,
+                          const QString& captionLine, const QStringList& body);
+    QStringList filesInFolder() const { return QDir(dir_->path()).entryList(QDir::Files); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<ApplicationWindows> windows_;
+    QString dateBefore_;
+};
+
+void PrintCommandTest::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+}
+
+void PrintCommandTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    dialogs_ = std::make_unique<ScriptedDialogs>();
+    // The folder holds no municipality data; the start-up reports that, which is no concern here.
+    windows_ = std::make_unique<ApplicationWindows>(*dialogs_, dir_->path());
+    windows_->Form1.ElectionYear = QStringLiteral("1998");
+    windows_->TillForm.Panel1->setText(QStringLiteral("Exempelby"));
+    dialogs_->clear();
+    dateBefore_ = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+
+void PrintCommandTest::cleanup()
+{
+    windows_.reset();
+    dialogs_.reset();
+    QDir::setCurrent(QDir::tempPath());
+    dir_.reset();
+}
+
+void PrintCommandTest::calculate(const QString& seats, const QList<QStringList>& parties)
+{
+    TForm1& form = windows_->Form1;
+    form.Edit1->setText(QString::number(parties.size()));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    for (int row = 1; row <= parties.size(); ++row) {
+        form.StringGrid1->setCell(1, row, parties[row - 1][0]);
+        form.StringGrid1->setCell(2, row, parties[row - 1][1]);
+    }
+    form.Edit2->setText(seats);
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+}
+
+void PrintCommandTest::printToFile(QAction* command, const QString& typedName, int filterIndex)
+{
+    dialogs_->answerPrint(true);
+    dialogs_->answerFile(QDir(dir_->path()).filePath(typedName), filterIndex);
+    command->trigger();
+}
+
+void PrintCommandTest::compareWithToday(const QString& path, const QString& kind,
+                                        const QString& yearLine, const QString& captionLine,
+                                        const QStringList& body)
+{
+    const QByteArray bytes = fileBytesAt(path);
+    const QString dateAfter = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QByteArray expected =
+        fileBytes(head(dateBefore_, kind, yearLine, captionLine) + body + tail());
+    if (dateAfter != dateBefore_ &&
+        bytes == fileBytes(head(dateAfter, kind, yearLine, captionLine) + body + tail()))
+        return;
+    QCOMPARE(bytes, expected);
+}
+
+void PrintCommandTest::resultGoesToTheFileAsCalculated()
+{
+    calculate("5", {{"s", "20"}, {"m", "15"}, {"c", "6"}});
+    printToFile(windows_->Form1.Skrivut1, "resultat");
+
+    QCOMPARE(dialogs_->messages(), QStringList());
+    compareWithToday(
+        dir_->filePath("resultat"), "givet", YearLine1998, "     Exempelby",
+        {
+            ResultHeadings,
+            "",
+            "     1              s              20             3                             ",
+            "     2              m              15             2                             ",
+            "     3              c              6                                            ",
+            "",
+            "     Sammanräknat                  41             5                             ",
+        });
+}
+
+void PrintCommandTest::resultAfterADrawingOfLots()
+{
+    // Five seats among 10, 6 and 3 mandates: the fifth seat is drawn between rows 2 and 3.
+    calculate("5", {{"s", "10"}, {"v", "6"}, {"mp", "3"}});
+    QVERIFY(windows_->Form1.Button3->isEnabled());
+    QTest::mouseClick(windows_->Form1.Button3, Qt::LeftButton);
+    const bool secondWon = windows_->Form1.StringGrid1->cell(4, 2) == "L*";
+    printToFile(windows_->Form1.Skrivut1, "lottning.txt");
+
+    QStringList rows{
+        "     1              s              10             3                             "};
+    if (secondWon)
+        rows << "     2              v              6              2              L*             "
+             << "     3              mp             3                             L              ";
+    else
+        rows << "     2              v              6              1              L              "
+             << "     3              mp             3              1              L*             ";
+    compareWithToday(
+        dir_->filePath("lottning.txt"), "givet", YearLine1998, "     Exempelby",
+        QStringList{ResultHeadings, ""} + rows +
+            QStringList{
+                "",
+                "     Sammanräknat                  19             5              1              ",
+            });
+}
+
+void PrintCommandTest::overviewGoesToTheFileAsItsGridHolds()
+{
+    TTillForm& overview = windows_->TillForm;
+    const QList<QStringList> rows{
+        {"Parti", "s", "m", "c"},    {"Ant Mandat", "20", "15", "6"}, {"1 plats", "1", "", ""},
+        {"2 platser", "1", "1", ""}, {"3 platser", "2", "1", ""},     {"4 platser", "2", "2", ""},
+        {"5 platser", "3", "2", ""}, {"6 platser", "3", "2", "1"},    {"7 platser", "4", "2", "1"},
+    };
+    for (int row = 0; row < rows.size(); ++row)
+        for (int column = 0; column < rows[row].size(); ++column)
+            overview.StringGrid1->setCell(column, row, rows[row][column]);
+    // The maximum as the edit reads now, whatever size the grid shows.
+    overview.Edit2->setText("6");
+    windows_->Form1.Edit1->setText("3");
+
+    printToFile(overview.Skrivut1, "oversikt");
+
+    QCOMPARE(dialogs_->messages(), QStringList());
+    QCOMPARE(filesInFolder(), QStringList{"oversikt.txt"});
+    compareWithToday(dir_->filePath("oversikt.txt"), "olika", YearLine1998, "     Exempelby",
+                     {
+                         "     Parti          s     m     c     ",
+                         "     Ant Mandat     20    15    6     ",
+                         "      1 plats       1                 ",
+                         "      2 platser     1     1           ",
+                         "      3 platser     2     1           ",
+                         "      4 platser     2     2           ",
+                         "      5 platser     3     2           ",
+                         "      6 platser     3     2     1     ",
+                     });
+}
+
+void PrintCommandTest::cancelWritesNothing_data()
+{
+    QTest::addColumn<bool>("overview");
+    QTest::addColumn<bool>("atSaveDialog");
+
+    QTest::newRow("main window, print dialog") << false << false;
+    QTest::newRow("main window, save dialog") << false << true;
+    QTest::newRow("overview, print dialog") << true << false;
+    QTest::newRow("overview, save dialog") << true << true;
+}
+
+void PrintCommandTest::cancelWritesNothing()
+{
+    QFETCH(bool, overview);
+    QFETCH(bool, atSaveDialog);
+
+    QAction* command = overview ? windows_->TillForm.Skrivut1 : windows_->Form1.Skrivut1;
+    FileDialogState& saveDialog =
+        overview ? windows_->TillForm.SaveDialog1 : windows_->Form1.SaveDialog2;
+    const QString extensionBefore = saveDialog.defaultExtension;
+    const QStringList filesBefore = filesInFolder();
+
+    if (atSaveDialog) {
+        dialogs_->answerPrint(true);
+        dialogs_->answerFileCancel();
+    } else {
+        dialogs_->answerPrintCancel();
+    }
+    command->trigger();
+
+    QList<Kind> kinds;
+    for (const auto& shown : dialogs_->shown)
+        kinds << shown.kind;
+    const QList<Kind> expected =
+        atSaveDialog ? QList<Kind>{Kind::Print, Kind::Save} : QList<Kind>{Kind::Print};
+    QCOMPARE(kinds, expected);
+    QCOMPARE(filesInFolder(), filesBefore);
+    QCOMPARE(saveDialog.defaultExtension, extensionBefore);
+}
+
+void PrintCommandTest::mainSaveDialogAddsNoExtensionAtFirstUse()
+{
+    TForm1& form = windows_->Form1;
+    printToFile(form.Skrivut1, "forsta", 2);
+    QCOMPARE(filesInFolder(), QStringList{"forsta"});
+    printToFile(form.Skrivut1, "andra", 2);
+    QCOMPARE(filesInFolder(), (QStringList{"andra.doc", "forsta"}));
+    printToFile(form.Skrivut1, "tredje.txt", 1);
+    printToFile(form.Skrivut1, "fjarde", 1);
+    QCOMPARE(filesInFolder(), (QStringList{"andra.doc", "fjarde.txt", "forsta", "tredje.txt"}));
+    QCOMPARE(dialogs_->messages(), QStringList());
+
+    // Each opening shows the filter, and the name and type of the use before.
+    QList<FileDialogState> openings;
+    for (const auto& shown : dialogs_->shown)
+        if (shown.kind == Kind::Save)
+            openings << shown.fileState;
+    QCOMPARE(openings.size(), 4);
+    for (const FileDialogState& opening : openings)
+        QCOMPARE(opening.filter,
+                 QStringLiteral("Platsfiler (*.txt)|*.txt|Platsfiler (*.doc)|*.doc"));
+    QCOMPARE(openings[0].defaultExtension, QString());
+    QCOMPARE(openings[0].filterIndex, 1);
+    QCOMPARE(openings[1].defaultExtension, QStringLiteral("doc"));
+    QCOMPARE(openings[1].filterIndex, 2);
+    QCOMPARE(QFileInfo(openings[1].fileName).fileName(), QStringLiteral("forsta"));
+    QCOMPARE(openings[3].defaultExtension, QStringLiteral("txt"));
+    QCOMPARE(form.SaveDialog2.defaultExtension, QStringLiteral("txt"));
+
+    // The overview's save dialog is another one.
+    QCOMPARE(windows_->TillForm.SaveDialog1.filterIndex, 1);
+    QCOMPARE(windows_->TillForm.SaveDialog1.defaultExtension, QStringLiteral("txt"));
+}
+
+void PrintCommandTest::overviewSaveDialogAddsTheExtensionFromFirstUse()
+{
+    TTillForm& overview = windows_->TillForm;
+    printToFile(overview.Skrivut1, "forsta");
+    QCOMPARE(filesInFolder(), QStringList{"forsta.txt"});
+    printToFile(overview.Skrivut1, "andra", 2);
+    printToFile(overview.Skrivut1, "tredje", 2);
+    QCOMPARE(filesInFolder(), (QStringList{"andra.txt", "forsta.txt", "tredje.doc"}));
+    QCOMPARE(dialogs_->messages(), QStringList());
+
+    const auto& first = dialogs_->shown[1];
+    QCOMPARE(first.kind, Kind::Save);
+    QCOMPARE(first.fileState.filter, QStringLiteral("Textfil (*.txt)|*.txt|Textfil (*.doc)|*.doc"));
+    QCOMPARE(first.fileState.defaultExtension, QStringLiteral("txt"));
+    QCOMPARE(overview.SaveDialog1.defaultExtension, QStringLiteral("doc"));
+    QCOMPARE(windows_->Form1.SaveDialog2.defaultExtension, QString());
+}
+
+void PrintCommandTest::printToFileIsRememberedPerWindow()
+{
+    dialogs_->answerPrint(true);
+    dialogs_->answerFileCancel();
+    windows_->Form1.Skrivut1->trigger();
+    dialogs_->answerPrintCancel();
+    windows_->Form1.Skrivut1->trigger();
+    dialogs_->answerPrintCancel();
+    windows_->TillForm.Skrivut1->trigger();
+
+    QList<bool> ticked;
+    for (const auto& shown : dialogs_->shown)
+        if (shown.kind == Kind::Print)
+            ticked << shown.printState.printToFile;
+    QCOMPARE(ticked, (QList<bool>{false, true, false}));
+    QVERIFY(windows_->Form1.PrintDialog1.printToFile);
+    QVERIFY(!windows_->TillForm.PrintDialog1.printToFile);
+}
+
+void PrintCommandTest::errorsGoToTheGeneralHandler_data()
+{
+    QTest::addColumn<bool>("overview");
+    QTest::addColumn<QString>("partyCount");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<QString>("message"); // empty: the system's text, whatever it is
+
+    QTest::newRow("main window, party count") << false << "abc"
+                                              << "6"
+                                              << "r.txt"
+                                              << "'abc' is not a valid integer value.";
+    QTest::newRow("overview, maximum") << true << "3"
+                                       << "sex"
+                                       << "r.txt"
+                                       << "'sex' is not a valid integer value.";
+    QTest::newRow("overview, party count") << true << "3 "
+                                           << "6"
+                                           << "r.txt"
+                                           << "'3 ' is not a valid integer value.";
+    QTest::newRow("main window, no such folder") << false << "3"
+                                                 << "6"
+                                                 << "saknas/r.txt"
+                                                 << "";
+    QTest::newRow("overview, no such folder") << true << "3"
+                                              << "6"
+                                              << "saknas/r.txt"
+                                              << "";
+}
+
+void PrintCommandTest::errorsGoToTheGeneralHandler()
+{
+    QFETCH(bool, overview);
+    QFETCH(QString, partyCount);
+    QFETCH(QString, maximum);
+    QFETCH(QString, typedName);
+    QFETCH(QString, message);
+
+    const QString earlierPath = dir_->filePath("r.txt");
+    {
+        QFile earlier(earlierPath);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier\r\n");
+    }
+    windows_->Form1.Edit1->setText(partyCount);
+    windows_->TillForm.Edit2->setText(maximum);
+    QAction* command = overview ? windows_->TillForm.Skrivut1 : windows_->Form1.Skrivut1;
+
+    printToFile(command, typedName);
+
+    QList<Kind> kinds;
+    for (const auto& shown : dialogs_->shown)
+        kinds << shown.kind;
+    QCOMPARE(kinds, (QList<Kind>{Kind::Print, Kind::Save, Kind::Error}));
+    if (!message.isEmpty())
+        QCOMPARE(dialogs_->messages(), QStringList{message});
+    QCOMPARE(fileBytesAt(earlierPath), QByteArray("earlier\r\n"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"r.txt"});
+
+    // A later printout starts and replaces the earlier file whole.
+    dialogs_->clear();
+    windows_->Form1.Edit1->setText("3");
+    windows_->TillForm.Edit2->setText("6");
+    printToFile(command, "r.txt");
+    QCOMPARE(dialogs_->messages(), QStringList());
+    QCOMPARE(fileBytesAt(earlierPath).count("\r\n"), overview ? 30 : 29);
+}
+
+void PrintCommandTest::realPrintDialogCancelsAndConfirms()
+{
+    RealPrintDialog dialogs;
+    ApplicationWindows windows(dialogs, dir_->path());
+    TForm1& form = windows.Form1;
+    dialogs.clear();
+    const QStringList filesBefore = filesInFolder();
+
+    // Ticked, then cancelled: nothing written, nothing remembered.
+    PrintDialogVisit first;
+    answerPrintDialogLater(first, true, false);
+    form.Skrivut1->trigger();
+    QVERIFY(first.found);
+    QVERIFY(!first.ticked);
+    QCOMPARE(first.copies, 1);
+    QVERIFY(!form.PrintDialog1.printToFile);
+    QCOMPARE(filesInFolder(), filesBefore);
+
+    // Ticked and confirmed: the save dialog follows and the file is written.
+    PrintDialogVisit second;
+    answerPrintDialogLater(second, true, true);
+    dialogs.answerFile(dir_->filePath("papper"), 1);
+    form.Skrivut1->trigger();
+    QVERIFY(second.found);
+    QVERIFY(form.PrintDialog1.printToFile);
+    QCOMPARE(dialogs.messages(), QStringList());
+    QVERIFY(fileBytesAt(dir_->filePath("papper")).endsWith("     \xA9 Orvanda\r\n"));
+
+    // The next opening shows the box ticked; the overview's own dialog does not.
+    PrintDialogVisit third;
+    answerPrintDialogLater(third, false, false);
+    form.Skrivut1->trigger();
+    QVERIFY(third.found);
+    QVERIFY(third.ticked);
+    PrintDialogVisit overview;
+    answerPrintDialogLater(overview, false, false);
+    windows.TillForm.Skrivut1->trigger();
+    QVERIFY(overview.found);
+    QVERIFY(!overview.ticked);
+}
+
+QTEST_MAIN(PrintCommandTest)
+#include "tst_print_command.moc"
