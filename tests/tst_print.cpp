@@ -9,8 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 const QString Date = QStringLiteral("1999-03-15");
 using PrintExpected::Closing;
@@ -42,7 +41,8 @@ ReportHead exampleHead(const QString& year = QStringLiteral("1998"),
 class RecordingOutput : public ReportOutput
 {
 public:
-    struct FontChange {
+    struct FontChange
+    {
         int line;   // lines ended before the change
         int pieces; // pieces already on that line
         bool opened;

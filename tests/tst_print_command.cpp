@@ -21,8 +21,7 @@
 using namespace PrintExpected;
 using Kind = ScriptedDialogs::Shown::Kind;
 
-namespace
-{
+namespace {
 
 QByteArray fileBytesAt(const QString& path)
 {
@@ -43,7 +42,8 @@ public:
 };
 
 // What the user sees in the print dialog and does there, once it is open.
-struct PrintDialogVisit {
+struct PrintDialogVisit
+{
     bool found = false;
     bool ticked = false;
     int copies = 0;

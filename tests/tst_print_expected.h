@@ -4,8 +4,7 @@
 #include <QStringList>
 
 // The texts every printout holds, as they must come out, for the printout tests.
-namespace PrintExpected
-{
+namespace PrintExpected {
 
 inline const QString Closing = QStringLiteral("     © Orvanda");
 inline const QString YearLine1998 = QStringLiteral(

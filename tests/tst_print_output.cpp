@@ -9,8 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 // One Courier character at 10 points is 6 points wide, and pdftotext -fixed 6 gives each
 // 6 points of the page one column, so the blanks of the report come back.

@@ -6,8 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 const QString Margin = QStringLiteral("     ");
 const QString Title = QStringLiteral("Fördelning av nämndplatser");

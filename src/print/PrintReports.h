@@ -10,7 +10,8 @@
 inline const QString PublisherName = QStringLiteral("Orvanda");
 
 // The printer font as the reports set it. A text file ignores it.
-struct ReportFont {
+struct ReportFont
+{
     QString family = QStringLiteral("Courier");
     int pointSize = 10;
     bool bold = false;
@@ -45,14 +46,16 @@ QString rightField(const QString& text, int width);
 QString shortDateText(const QDate& date, const QLocale& locale = QLocale());
 
 // What both printouts print above their tables.
-struct ReportHead {
+struct ReportHead
+{
     QString date;         // already in the locale's short form
     QString electionYear; // of the municipality data
     QString caption;      // the overview's Panel1: the municipality or seat file
 };
 
 // The result printout: the main party table and its totals row.
-struct ResultPrintout {
+struct ResultPrintout
+{
     ReportHead head;
     QString partyCountText; // the main window's party count, parsed once the head is written
     const CellStore& partyTable;
@@ -60,7 +63,8 @@ struct ResultPrintout {
 };
 
 // The overview printout: the overview grid row by row.
-struct OverviewPrintout {
+struct OverviewPrintout
+{
     ReportHead head;
     QString maximumText;    // the overview's maximum committee size
     QString partyCountText; // the main window's party count, parsed for each row

@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 
 // Where the baseline lies within a line, as a share of the line pitch; the same for every
 // font, so that pieces of different sizes on one line stand on one baseline.
@@ -35,8 +34,7 @@ bool onlyBlanks(QStringView text)
 
 PrinterOutput::PrinterOutput(QPrinter& printer)
     : printer_(printer), font_(printerFont(ReportFont{})), advance_(characterAdvance(ReportFont{}))
-{
-}
+{}
 
 PrinterOutput::~PrinterOutput()
 {
