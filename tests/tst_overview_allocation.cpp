@@ -9,8 +9,7 @@
 
 #include <random>
 
-namespace
-{
+namespace {
 
 using Seats = QList<int>;
 using Columns = QList<int>;
@@ -21,7 +20,8 @@ LotGenerator seededGenerator(quint32 seed)
 }
 
 // The overview grid with its mandate row, and the calculation state beside it.
-struct Overview {
+struct Overview
+{
     CellStore grid{OverviewStoreColumns, OverviewStoreRows};
     OverviewCalculation calculation;
     LotGenerator generator;

@@ -8,8 +8,7 @@
 #include <QTest>
 #include <memory>
 
-namespace
-{
+namespace {
 
 const QString seatCountMessage = QStringLiteral("Antal Platser måste vara ett tal mellan 1 och 30");
 

@@ -9,8 +9,7 @@
 
 // The overview grid: column 0 holds the row labels, row 0 the party names, row 1 the
 // mandates, and row k + 1 the seats of every party in a committee of k seats.
-namespace OverviewRow
-{
+namespace OverviewRow {
 constexpr int Names = 0;
 constexpr int Mandates = 1;
 constexpr int FirstResult = 2;
@@ -23,7 +22,8 @@ constexpr int OverviewStoreRows = 50;
 constexpr int MaxOverviewCommitteeSize = 30;
 
 // The overview's calculation state, kept for the whole run and apart from the main window's.
-struct OverviewCalculation {
+struct OverviewCalculation
+{
     PartyTables tables;
     Ties ties;
     // "*" for a party that won a seat in the drawing of the current committee size.

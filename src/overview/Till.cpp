@@ -14,8 +14,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 const QString seatCountMessage = QStringLiteral("Antal Platser måste vara ett tal mellan 1 och 30");
 

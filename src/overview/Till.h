@@ -17,7 +17,8 @@ class TForm1;
 // The overview window: seats for every committee size from 1 to a chosen maximum.
 // Controls and handlers are public, named as in the program's design, so that the main window
 // and the tests reach them the way a user does.
-class TTillForm : public QMainWindow {
+class TTillForm : public QMainWindow
+{
     Q_OBJECT
 
 public:
