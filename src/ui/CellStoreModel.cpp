@@ -95,6 +95,7 @@ void CellStoreModel::setFixedRows(int rows)
     fixedRows_ = rows;
     if (rows_ > 0 && columns_ > 0)
         emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+    emit fixedCountsChanged();
 }
 
 void CellStoreModel::setFixedColumns(int columns)
@@ -102,4 +103,5 @@ void CellStoreModel::setFixedColumns(int columns)
     fixedColumns_ = columns;
     if (rows_ > 0 && columns_ > 0)
         emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+    emit fixedCountsChanged();
 }

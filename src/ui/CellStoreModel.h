@@ -7,7 +7,8 @@
 // Shows the first rowCount × columnCount cells of a CellStore. The store keeps every text;
 // the counts only say how much of it is shown. Fixed rows and columns are headings: they are
 // drawn in the button face and can be neither selected nor edited.
-class CellStoreModel : public QAbstractTableModel {
+class CellStoreModel : public QAbstractTableModel
+{
     Q_OBJECT
 
 public:
@@ -29,6 +30,10 @@ public:
     int fixedRows() const { return fixedRows_; }
     int fixedColumns() const { return fixedColumns_; }
     bool isFixed(int column, int row) const { return column < fixedColumns_ || row < fixedRows_; }
+
+signals:
+    // The number of fixed rows or columns has been set.
+    void fixedCountsChanged();
 
 private:
     CellStore& store_;

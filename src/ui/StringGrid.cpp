@@ -1,9 +1,32 @@
 #include "StringGrid.h"
 
+#include "FixedCellsView.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+void place(FixedCellsView& headings, const QRect& area)
+{
+    headings.setGeometry(area);
+    headings.setVisible(!area.isEmpty());
+}
+
+// Scrolls back until the edge of a cell, as edge() reads it, clears the headings' extent.
+template <typename Edge> void uncover(QScrollBar& bar, bool perItem, int extent, Edge edge)
+{
+    for (int covered = extent - edge(); covered > 0 && bar.value() > bar.minimum();
+         covered = extent - edge())
+        bar.setValue(bar.value() - (perItem ? 1 : covered));
+}
+
+} // namespace
 
 StringGrid::StringGrid(int storeColumns, int storeRows, QWidget* parent)
     : QTableView(parent), store_(storeColumns, storeRows), model_(store_)
@@ -34,6 +57,31 @@ StringGrid::StringGrid(int storeColumns, int storeRows, QWidget* parent)
         if (!model_.isFixed(index.column(), index.row()))
             emit cellClicked();
     });
+
+    // The headings are views of their own, laid over the cells in this order so that the corner
+    // lies on top; they follow every change of the cells' sizes, counts and scrolling.
+    headingRows_ = new FixedCellsView(*this);
+    headingColumns_ = new FixedCellsView(*this);
+    headingCorner_ = new FixedCellsView(*this);
+    headingRows_->setObjectName(QStringLiteral("headingRows"));
+    headingColumns_->setObjectName(QStringLiteral("headingColumns"));
+    headingCorner_->setObjectName(QStringLiteral("headingCorner"));
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        connect(header, &QHeaderView::sectionResized, this, [this] { layOutHeadings(); });
+        connect(header, &QHeaderView::sectionCountChanged, this, [this] { layOutHeadings(); });
+    }
+    connect(&model_, &CellStoreModel::fixedCountsChanged, this, [this] { layOutHeadings(); });
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { layOutHeadings(); });
+    layOutHeadings();
+}
+
+StringGrid::~StringGrid()
+{
+    // The headings show the model, which goes with this grid's members before the children go.
+    for (FixedCellsView** headings : {&headingCorner_, &headingColumns_, &headingRows_}) {
+        delete *headings;
+        *headings = nullptr;
+    }
 }
 
 void StringGrid::setRowCount(int rows)
@@ -130,13 +178,42 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
 void StringGrid::mousePressEvent(QMouseEvent* event)
 {
     emit mouseDown(event->buttons(), event->modifiers(), event->position().toPoint());
-    // Only the left button moves the current cell, and never onto a heading.
+    // Only the left button moves the current cell, and never onto a heading, nor onto a cell
+    // that has scrolled in under one.
     if (event->button() != Qt::LeftButton)
         return;
-    const QModelIndex target = indexAt(event->position().toPoint());
-    if (target.isValid() && model_.isFixed(target.column(), target.row()))
+    leftPressOnHeading_ = overHeading(event->position().toPoint());
+    if (leftPressOnHeading_)
         return;
     QTableView::mousePressEvent(event);
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    // Dragging over the headings selects nothing beneath them.
+    if (event->buttons() & Qt::LeftButton &&
+        (leftPressOnHeading_ || overHeading(event->position().toPoint())))
+        return;
+    QTableView::mouseMoveEvent(event);
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && leftPressOnHeading_) {
+        leftPressOnHeading_ = false;
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // On a heading the second click is just another press; it edits nothing beneath.
+    if (overHeading(event->position().toPoint())) {
+        mousePressEvent(event);
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
 }
 
 QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
@@ -145,4 +222,77 @@ QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
     if (next.isValid() && model_.isFixed(next.column(), next.row()))
         return currentIndex();
     return next;
+}
+
+void StringGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || index.model() != &model_)
+        return;
+    if (index.row() >= fixedRows())
+        uncover(*verticalScrollBar(), verticalScrollMode() == ScrollPerItem, headingHeight(),
+                [&] { return visualRect(index).top(); });
+    if (index.column() >= fixedCols())
+        uncover(*horizontalScrollBar(), horizontalScrollMode() == ScrollPerItem, headingWidth(),
+                [&] { return visualRect(index).left(); });
+}
+
+void StringGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    followScrolling();
+}
+
+void StringGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    layOutHeadings();
+}
+
+int StringGrid::headingHeight() const
+{
+    int height = 0;
+    for (int row = 0; row < std::min(fixedRows(), rowCount()); ++row)
+        height += rowHeight(row);
+    return height;
+}
+
+int StringGrid::headingWidth() const
+{
+    int width = 0;
+    for (int column = 0; column < std::min(fixedCols(), colCount()); ++column)
+        width += columnWidth(column);
+    return width;
+}
+
+bool StringGrid::overHeading(QPoint position) const
+{
+    const QModelIndex target = indexAt(position);
+    if (target.isValid() && model_.isFixed(target.column(), target.row()))
+        return true;
+    return position.y() < headingHeight() || position.x() < headingWidth();
+}
+
+void StringGrid::layOutHeadings()
+{
+    if (!headingRows_)
+        return;
+    for (FixedCellsView* headings : {headingRows_, headingColumns_, headingCorner_})
+        headings->takeSizes();
+    const QRect cells = viewport()->geometry();
+    const int height = std::min(headingHeight(), cells.height());
+    const int width = std::min(headingWidth(), cells.width());
+    place(*headingRows_, {cells.topLeft(), QSize(cells.width(), height)});
+    place(*headingColumns_, {cells.topLeft(), QSize(width, cells.height())});
+    place(*headingCorner_, {cells.topLeft(), QSize(width, height)});
+    followScrolling();
+}
+
+void StringGrid::followScrolling()
+{
+    if (!headingRows_)
+        return;
+    headingRows_->follow(horizontalHeader()->offset(), 0);
+    headingColumns_->follow(0, verticalHeader()->offset());
+    headingCorner_->follow(0, 0);
 }

@@ -5,16 +5,21 @@
 
 #include <QTableView>
 
+class FixedCellsView;
+
 // A grid of texts in the manner of the classic string grid: a CellStore with counts that say
 // how much of it is shown, fixed heading rows and columns, fixed row heights and column widths,
-// and an editing switch. Changing the counts never empties a cell.
-class StringGrid : public QTableView {
+// and an editing switch. Changing the counts never empties a cell. The fixed rows stay at the top
+// and the fixed columns at the left while the other cells scroll beneath them.
+class StringGrid : public QTableView
+{
     Q_OBJECT
 
 public:
     enum class ScrollBars { None, Vertical, Horizontal, Both };
 
     StringGrid(int storeColumns, int storeRows, QWidget* parent = nullptr);
+    ~StringGrid() override;
 
     CellStore& cells() { return store_; }
     const CellStore& cells() const { return store_; }
@@ -49,6 +54,9 @@ public:
 
     CellStoreModel& model() { return model_; }
 
+    // Also keeps a cell that is not fixed out from under the headings.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     // Before the grid acts on the key.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -65,10 +73,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
 
 private:
+    // The height of the fixed rows and the width of the fixed columns, in pixels.
+    int headingHeight() const;
+    int headingWidth() const;
+    // Whether a point of the viewport shows a heading, scrolled or not.
+    bool overHeading(QPoint position) const;
+    void layOutHeadings();
+    void followScrolling();
+
     CellStore store_;
     CellStoreModel model_;
     ScrollBars scrollBars_ = ScrollBars::None;
+    // The headings laid over the cells: the fixed rows, the fixed columns, and their corner.
+    FixedCellsView* headingRows_ = nullptr;
+    FixedCellsView* headingColumns_ = nullptr;
+    FixedCellsView* headingCorner_ = nullptr;
+    // A left press on a heading is ignored, and so is the release that ends it.
+    bool leftPressOnHeading_ = false;
 };
