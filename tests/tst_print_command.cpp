@@ -329,16 +329,17 @@ void PrintCommandTest::overviewSaveDialogAddsTheExtensionFromFirstUse()
     TTillForm& overview = windows_->TillForm;
     printToFile(overview.Skrivut1, "forsta");
     QCOMPARE(filesInFolder(), QStringList{"forsta.txt"});
+    // The chosen type decides the extension, also when the default extension is another.
     printToFile(overview.Skrivut1, "andra", 2);
-    printToFile(overview.Skrivut1, "tredje", 2);
-    QCOMPARE(filesInFolder(), (QStringList{"andra.txt", "forsta.txt", "tredje.doc"}));
+    printToFile(overview.Skrivut1, "tredje", 1);
+    QCOMPARE(filesInFolder(), (QStringList{"andra.doc", "forsta.txt", "tredje.txt"}));
     QCOMPARE(dialogs_->messages(), QStringList());
 
     const auto& first = dialogs_->shown[1];
     QCOMPARE(first.kind, Kind::Save);
     QCOMPARE(first.fileState.filter, QStringLiteral("Textfil (*.txt)|*.txt|Textfil (*.doc)|*.doc"));
     QCOMPARE(first.fileState.defaultExtension, QStringLiteral("txt"));
-    QCOMPARE(overview.SaveDialog1.defaultExtension, QStringLiteral("doc"));
+    QCOMPARE(overview.SaveDialog1.defaultExtension, QStringLiteral("txt"));
     QCOMPARE(windows_->Form1.SaveDialog2.defaultExtension, QString());
 }
 

@@ -2,11 +2,20 @@
 
 #include <QFileInfo>
 
-QString completeFileName(const QString& typedName, const QString& defaultExtension)
+QString completeFileName(const QString& typedName, const FileDialogState& state, int filterIndex)
 {
-    if (defaultExtension.isEmpty() || !QFileInfo(typedName).suffix().isEmpty())
+    if (state.defaultExtension.isEmpty() || !QFileInfo(typedName).suffix().isEmpty())
         return typedName;
-    return typedName + u'.' + defaultExtension;
+    // "Description|*.ext|Description|*.ext": the pattern of the chosen type gives its extension.
+    const QStringList parts = state.filter.split(u'|');
+    const qsizetype patternIndex = 2 * (qsizetype(filterIndex) - 1) + 1;
+    QString extension = state.defaultExtension;
+    if (filterIndex >= 1 && patternIndex < parts.size()) {
+        const QString pattern = parts.at(patternIndex).section(u';', 0, 0).trimmed();
+        if (pattern.startsWith(QStringLiteral("*.")) && !pattern.mid(1).contains(u'*'))
+            extension = pattern.mid(2);
+    }
+    return typedName + u'.' + extension;
 }
 
 QString errorTextWithFullStop(const QString& text)

@@ -7,7 +7,8 @@ class QWidget;
 
 // What a file dialog keeps between its uses, in the classic dialog's terms. The filter reads
 // "Description|pattern|Description|pattern"; filterIndex counts its entries from 1.
-struct FileDialogState {
+struct FileDialogState
+{
     QString title;
     QString filter;
     QString defaultExtension;
@@ -16,15 +17,17 @@ struct FileDialogState {
 };
 
 // What a print dialog keeps between its uses.
-struct PrintDialogState {
+struct PrintDialogState
+{
     QString printerName; // empty: the system's default printer
     int copies = 1;
     bool printToFile = false;
 };
 
-// The name a dialog returns for the typed name: the default extension is added to a name that
-// has none, but only while the default extension is not empty.
-QString completeFileName(const QString& typedName, const QString& defaultExtension);
+// The name a save or open dialog returns for the typed name: a name without an extension gets
+// the extension of the chosen file type (filterIndex, from 1), but only while the dialog's
+// default extension is not empty.
+QString completeFileName(const QString& typedName, const FileDialogState& state, int filterIndex);
 
 // The general error handler's text: a full stop is appended when the last character sorts
 // after ".".
@@ -32,7 +35,8 @@ QString errorTextWithFullStop(const QString& text);
 
 // Every message box and file or print dialog of the program goes through this interface, so
 // that tests can answer them. Each call is modal and returns when the user has answered.
-class Dialogs {
+class Dialogs
+{
 public:
     virtual ~Dialogs() = default;
 

@@ -22,8 +22,7 @@ void showCentred(QMessageBox& box)
     box.exec();
 }
 
-void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                 const QString& text)
+void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     showCentred(box);
@@ -53,8 +52,9 @@ bool executeFileDialog(QWidget* parent, FileDialogState& state, QFileDialog::Acc
         dialog.selectFile(state.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    state.fileName = completeFileName(dialog.selectedFiles().constFirst(), state.defaultExtension);
-    state.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    const int chosenType = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    state.fileName = completeFileName(dialog.selectedFiles().constFirst(), state, chosenType);
+    state.filterIndex = chosenType;
     QDir::setCurrent(QFileInfo(state.fileName).absolutePath());
     return true;
 }

@@ -54,8 +54,8 @@ bool ScriptedDialogs::executeFile(Shown::Kind kind, FileDialogState& state)
     fileAnswers_.pop_front();
     if (!answer)
         return false;
-    state.fileName = completeFileName(QFileInfo(answer->typedName).absoluteFilePath(),
-                                      state.defaultExtension);
+    state.fileName = completeFileName(QFileInfo(answer->typedName).absoluteFilePath(), state,
+                                      answer->filterIndex);
     state.filterIndex = answer->filterIndex;
     QDir::setCurrent(QFileInfo(state.fileName).absolutePath());
     return true;
