@@ -7,7 +7,8 @@
 // The program's three windows, created in this order: the main window, the overview and the
 // help window. Each window's set-up runs while it is created, so the overview's set-up can
 // already read the main window.
-class ApplicationWindows {
+class ApplicationWindows
+{
 public:
     ApplicationWindows(Dialogs& dialogs, const QString& dataFolder);
 

@@ -16,7 +16,8 @@
 
 namespace {
 
-const QString partyCountMessage = QStringLiteral("Antal Partier måste vara ett tal mellan 1 och 30");
+const QString partyCountMessage =
+    QStringLiteral("Antal Partier måste vara ett tal mellan 1 och 30");
 constexpr int MaxParties = 30;
 // Enough rows for any table the row commands can show; cells beyond read as empty.
 constexpr int PartyTableStoreRows = 1000;
@@ -94,6 +95,8 @@ void TForm1::createControls()
     StringGrid2 = new StringGrid(6, 1, client);
     StringGrid2->setGeometry(8, 191, 284, 20);
     StringGrid2->setEnabled(false);
+    // Its current cell lies beyond the right edge; the row must not scroll to show it.
+    StringGrid2->setAutoScroll(false);
     Label1 = makeLabel(client, {324, 2, 56, 13});
     Label2 = makeLabel(client, {398, 2, 58, 13});
 
@@ -185,6 +188,9 @@ void TForm1::FormCreate()
     Button1->setText(QStringLiteral("&Välj"));
     Edit2->setText(QStringLiteral("7"));
     Label2->setText(QStringLiteral("Antal platser"));
+    // The captions size themselves to their text, as the classic labels did.
+    Label1->adjustSize();
+    Label2->adjustSize();
     ComboBox1->setEditText(QStringLiteral("Välj kommun"));
     Button2->setText(QStringLiteral("&Beräkna"));
     Button3->setText(QStringLiteral("&Lotta"));

@@ -2,7 +2,11 @@
 
 QFont classicFont()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    // The sizes of every control were made for this narrow face; where it is missing, the
+    // Arial-metric Liberation Sans keeps the captions inside their controls.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     return font;

@@ -9,7 +9,8 @@ class QComboBox;
 class QSpinBox;
 
 // The print dialog: the printer, the number of copies and "Skriv ut till fil".
-class PrintSetupDialog : public QDialog {
+class PrintSetupDialog : public QDialog
+{
     Q_OBJECT
 
 public:

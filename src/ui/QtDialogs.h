@@ -3,7 +3,8 @@
 #include "Dialogs.h"
 
 // The real dialogs: Qt's message boxes and file dialogs, and the program's print dialog.
-class QtDialogs : public Dialogs {
+class QtDialogs : public Dialogs
+{
 public:
     void showInformation(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;

@@ -8,11 +8,13 @@
 
 // Dialogs for tests: records what was shown and answers what the test queued. An open or
 // save dialog with no queued answer is cancelled, and so is a print dialog.
-class ScriptedDialogs : public Dialogs {
+class ScriptedDialogs : public Dialogs
+{
 public:
-    struct Shown {
+    struct Shown
+    {
         enum class Kind { Information, Error, Open, Save, Print } kind;
-        QString text; // the message, or the file dialog's title
+        QString text;              // the message, or the file dialog's title
         FileDialogState fileState; // as the dialog was opened
         PrintDialogState printState;
     };
@@ -38,7 +40,8 @@ public:
 private:
     bool executeFile(Shown::Kind kind, FileDialogState& state);
 
-    struct FileAnswer {
+    struct FileAnswer
+    {
         QString typedName;
         int filterIndex;
     };

@@ -5,7 +5,8 @@
 #include <QWidget>
 
 // A status bar of sunken text panels of fixed widths, laid left to right.
-class StatusPanels : public QWidget {
+class StatusPanels : public QWidget
+{
     Q_OBJECT
 
 public:
