@@ -1,25 +1,29 @@
 // Engine benchmarks: the calculations and readers on their largest inputs.
 #include "Allocation.h"
 #include "IntegerText.h"
+#include "MunicipalityData.h"
+#include "OverviewAllocation.h"
+#include "SeatFile.h"
+#include "TextFile.h"
 
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int Parties = 30;
 
-// Thirty parties with mandates that leave no tie for thirty seats.
-CellStore thirtyParties()
+QString mandatesOf(int party)
 {
-    CellStore table(5, 40);
-    for (int row = 1; row <= Parties; ++row)
-        table.setText(PartyColumn::Mandates, row, decimalText(1000 + 37 * row * row));
-    return table;
+    // Distinct mandates that leave no tie for the last of thirty seats.
+    return decimalText(1000 + 37 * party * party);
 }
 
 void calculateThirtyByThirty(benchmark::State& state)
 {
-    CellStore table = thirtyParties();
+    CellStore table(5, 40);
+    for (int row = 1; row <= Parties; ++row)
+        table.setText(PartyColumn::Mandates, row, mandatesOf(row));
     CellStore totals(6, 1);
     MainCalculation calculation;
     const QString seats = QStringLiteral("30");
@@ -29,6 +33,78 @@ void calculateThirtyByThirty(benchmark::State& state)
     }
 }
 BENCHMARK(calculateThirtyByThirty);
+
+void computeOverviewThirtyByThirty(benchmark::State& state)
+{
+    CellStore grid(OverviewStoreColumns, OverviewStoreRows);
+    for (int column = 1; column <= Parties; ++column)
+        grid.setText(column, OverviewRow::Mandates, mandatesOf(column));
+    OverviewCalculation calculation;
+    LotGenerator generator([] { return 1u; });
+    const QString maximum = QStringLiteral("30");
+    for (auto _ : state) {
+        const auto outcome = computeOverview(grid, Parties, MaxOverviewCommitteeSize, maximum,
+                                             calculation, generator);
+        benchmark::DoNotOptimize(outcome);
+    }
+}
+BENCHMARK(computeOverviewThirtyByThirty);
+
+CellStore namedParties()
+{
+    CellStore table(5, 40);
+    for (int row = 1; row <= Parties; ++row) {
+        table.setText(PartyColumn::Name, row, QStringLiteral("Parti %1 åäö").arg(row));
+        table.setText(PartyColumn::Mandates, row, mandatesOf(row));
+    }
+    return table;
+}
+
+void writeSeatFile(benchmark::State& state)
+{
+    const CellStore table = namedParties();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.pls"));
+    for (auto _ : state) {
+        const SeatFileBytes file = seatFileBytes(QStringLiteral("30"), QStringLiteral("7"), table);
+        writeFileAtomically(path, file.bytes);
+    }
+}
+BENCHMARK(writeSeatFile);
+
+void readSeatFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.pls"));
+    writeFileAtomically(
+        path, seatFileBytes(QStringLiteral("30"), QStringLiteral("7"), namedParties()).bytes);
+    CellStore table(5, 40);
+    for (auto _ : state) {
+        SeatFileReader reader(readWholeFile(path));
+        const int parties = parseInteger(reader.readLine());
+        reader.readLine();
+        readSeatFileParties(reader, parties, table);
+        benchmark::DoNotOptimize(table.text(PartyColumn::Name, Parties));
+    }
+}
+BENCHMARK(readSeatFile);
+
+void readMunicipality(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(MunicipalityFiles::Data);
+    MunicipalityRecord record;
+    record.partyCount = Parties;
+    for (int party = 1; party <= Parties; ++party) {
+        record.names[static_cast<size_t>(party)] = QStringLiteral("P%1").arg(party);
+        record.mandates[static_cast<size_t>(party)] = party;
+    }
+    const QByteArray bytes = encodeMunicipalityRecord(record);
+    writeFileAtomically(path, bytes + bytes + bytes);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readMunicipalityRecord(path, 2));
+}
+BENCHMARK(readMunicipality);
 
 } // namespace
 
