@@ -2,8 +2,9 @@
 
 #include "Errors.h"
 
-namespace
-{
+#include <array>
+
+namespace {
 
 int hexDigitValue(QChar c)
 {
@@ -85,5 +86,14 @@ qint32 parseInteger(const QString& text)
 
 QString decimalText(qint64 value)
 {
+    // Seat counts, mandates and row numbers are small: their texts are made once and shared.
+    static const auto smallNumbers = [] {
+        std::array<QString, 256> texts;
+        for (int i = 0; i < 256; ++i)
+            texts[static_cast<size_t>(i)] = QString::number(i);
+        return texts;
+    }();
+    if (value >= 0 && value < 256)
+        return smallNumbers[static_cast<size_t>(value)];
     return QString::number(value);
 }

@@ -13,7 +13,7 @@ quint32 LotGenerator::timeOfDayMilliseconds()
 
 void LotGenerator::reseed()
 {
-    engine_.seed(seedSource_());
+    engine_.state = seedSource_();
 }
 
 int LotGenerator::pick(int upper)

@@ -22,8 +22,25 @@ public:
     static quint32 timeOfDayMilliseconds();
 
 private:
+    // SplitMix64: seeding is a single assignment, which matters as every drawing (every
+    // committee size of the overview) seeds anew.
+    struct SplitMix64
+    {
+        using result_type = quint64;
+        static constexpr result_type min() { return 0; }
+        static constexpr result_type max() { return ~result_type(0); }
+        result_type operator()()
+        {
+            quint64 z = (state += 0x9E3779B97F4A7C15ull);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            return z ^ (z >> 31);
+        }
+        quint64 state = 0;
+    };
+
     SeedSource seedSource_;
-    std::mt19937 engine_;
+    SplitMix64 engine_;
 };
 
 // One drawing among the positions 0..tieCount of a tie list: each draw picks uniformly until it
