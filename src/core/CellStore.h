@@ -22,6 +22,8 @@ public:
     const QString& text(int column, int row) const;
     void setText(int column, int row, const QString& text);
     void clear(int column, int row) { setText(column, row, QString()); }
+    // Empties every cell of the columns and rows given (inclusive) that lies in the store.
+    void clearArea(int firstColumn, int lastColumn, int firstRow, int lastRow);
 
     // Called after every write of a cell inside the store; the grid widget listens here.
     void setChangeListener(std::function<void(int column, int row)> listener)

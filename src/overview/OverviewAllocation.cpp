@@ -64,9 +64,7 @@ void markTiedParties(CellStore& grid, const OverviewCalculation& calculation)
 
 void clearOverviewGrid(CellStore& grid)
 {
-    for (int column = 1; column < OverviewStoreColumns; ++column)
-        for (int row = OverviewRow::FirstResult; row < OverviewStoreRows; ++row)
-            grid.clear(column, row);
+    grid.clearArea(1, OverviewStoreColumns - 1, OverviewRow::FirstResult, OverviewStoreRows - 1);
 }
 
 OverviewOutcome computeOverview(CellStore& grid, int partyCount, int resultRows,

@@ -1,0 +1,54 @@
+// Takes the README's pictures: the main window after a calculation that stopped for a drawing
+// of lots, the overview, and one help topic, each saved as a PNG in the folder given.
+// Run in the folder of the municipality data files.
+#include "Application.h"
+#include "HelpTopics.h"
+#include "QtDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+namespace {
+
+void save(QWidget& window, const QString& folder, const QString& name)
+{
+    window.grab().save(QDir(folder).filePath(name));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(ApplicationTitle);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+
+    QtDialogs dialogs;
+    ApplicationWindows windows(dialogs, QDir::currentPath());
+    TForm1& form = windows.Form1;
+    form.show();
+
+    // Lottorp's seventh seat is tied among three parties: the calculation stops for a drawing.
+    const int lottorp = form.ComboBox1->findText(QStringLiteral("Lottorp"));
+    form.ComboBox1->setCurrentIndex(lottorp);
+    form.ComboBox1Change();
+    form.Button2Click();
+    form.StringGrid1->setCurrentCell(1, 2);
+    form.StringGrid1Click();
+    QApplication::processEvents();
+    save(form, folder, QStringLiteral("main-window.png"));
+
+    form.Visaversikt1Click();
+    QApplication::processEvents();
+    save(windows.TillForm, folder, QStringLiteral("overview.png"));
+
+    QTimer::singleShot(200, &application, [&] {
+        if (QWidget* help = QApplication::activeModalWidget()) {
+            save(*help, folder, QStringLiteral("help.png"));
+            help->close();
+        }
+    });
+    windows.VisaForm.ShowHelpTopic(HelpTopics::aboutLots());
+    return 0;
+}
