@@ -3,11 +3,11 @@
 
 #include <QTest>
 
-namespace
-{
+namespace {
 
 // A party table and totals row as the main window holds them.
-struct Fixture {
+struct Fixture
+{
     CellStore table{5, 60};
     CellStore totals{6, 1};
     MainCalculation calculation;

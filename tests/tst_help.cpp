@@ -16,11 +16,11 @@
 #include <functional>
 #include <memory>
 
-namespace
-{
+namespace {
 
 // How one line of the help view is formatted.
-struct LineFormat {
+struct LineFormat
+{
     double points = 0;
     bool bold = false;
     QString family;
@@ -34,7 +34,8 @@ LineFormat lineFormat(const QTextCharFormat& format)
 }
 
 // What the help window showed while it was open.
-struct Shown {
+struct Shown
+{
     bool opened = false;
     bool visible = false;
     QWidget* activeModal = nullptr;

@@ -9,8 +9,7 @@
 #include <QTimer>
 #include <memory>
 
-namespace
-{
+namespace {
 
 const QString partyCountMessage =
     QStringLiteral("Antal Partier måste vara ett tal mellan 1 och 30");

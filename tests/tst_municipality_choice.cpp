@@ -15,8 +15,7 @@
 #include <QTest>
 #include <memory>
 
-namespace
-{
+namespace {
 
 const QString partyCountMessage =
     QStringLiteral("Antal Partier måste vara ett tal mellan 1 och 30");

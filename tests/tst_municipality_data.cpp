@@ -10,8 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 // A record's bytes, written by hand so that the reader is checked against the layout itself.
 QByteArray rawRecord(int partyCount, const QList<QByteArray>& names, const QList<int>& mandates)

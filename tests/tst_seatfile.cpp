@@ -4,8 +4,7 @@
 
 #include <QTest>
 
-namespace
-{
+namespace {
 
 // A party table as the main window holds it.
 CellStore partyTable(const QStringList& names, const QStringList& mandates)

@@ -8,18 +8,19 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 const QString yearKey = QStringLiteral("valår");
 
-struct Party {
+struct Party
+{
     QString name;
     int mandates = 0;
     int line = 0;
 };
 
-struct Municipality {
+struct Municipality
+{
     QString name;
     int firstLine = 0;
     QList<Party> parties;

@@ -30,18 +30,21 @@
 // The name list keeps the table's order of municipalities (the box sorts it when it reads
 // it); the records stand in the box's order.
 
-struct TableProblem {
+struct TableProblem
+{
     int line = 0; // 1-based; 0 when the problem names no line
     QString text;
 };
 
-struct MunicipalityFilesContent {
+struct MunicipalityFilesContent
+{
     QByteArray nameList; // KommunNamn.txt
     QByteArray data;     // Kommundta.sav
     int municipalities = 0;
 };
 
-struct BuildResult {
+struct BuildResult
+{
     std::optional<MunicipalityFilesContent> files; // set when the table was accepted
     QList<TableProblem> problems;                  // every refused line, by line number
 };
@@ -49,7 +52,8 @@ struct BuildResult {
 // Reads the table's bytes and makes the two files, or names every line that is refused.
 BuildResult buildMunicipalityFiles(const QByteArray& table);
 
-struct DumpResult {
+struct DumpResult
+{
     std::optional<QByteArray> table;
     QList<TableProblem> problems; // what in the files no table can say
     QStringList warnings;         // what the program ignores and the table leaves out

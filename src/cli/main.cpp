@@ -11,8 +11,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
-namespace
-{
+namespace {
 
 enum ExitStatus { Done = 0, Refused = 1, Usage = 2 };
 

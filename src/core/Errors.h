@@ -30,8 +30,7 @@ public:
     using UserVisibleError::UserVisibleError;
 };
 
-namespace FileErrorText
-{
+namespace FileErrorText {
 inline const QString NotFound = QStringLiteral("File not found");
 inline const QString ReadBeyondEnd = QStringLiteral("Read beyond end of file");
 } // namespace FileErrorText

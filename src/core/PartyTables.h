@@ -7,7 +7,8 @@
 constexpr int MaxPartyEntries = 50;
 
 // The working arrays of one D'Hondt calculation, indexed by party 1..50 (entry 0 is unused).
-struct PartyTables {
+struct PartyTables
+{
     std::array<qint32, MaxPartyEntries + 1> Mandates{};
     std::array<qint32, MaxPartyEntries + 1> Seats{};
     std::array<float, MaxPartyEntries + 1> ComparisonNumbers{};
@@ -22,7 +23,8 @@ struct PartyTables {
 
 // The parties sharing the highest comparison number of the latest scan, in ascending order.
 // TieCount is the index of the last entry, so TieCount + 1 parties are tied.
-struct Ties {
+struct Ties
+{
     std::array<int, MaxPartyEntries + 1> TieList{};
     int TieCount = 0;
 };

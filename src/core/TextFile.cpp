@@ -6,8 +6,7 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
-namespace
-{
+namespace {
 
 QTextCodec* windows1252()
 {

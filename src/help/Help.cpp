@@ -11,8 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 constexpr int ClientWidth = 481;
 constexpr int DesignedClientHeight = 168;

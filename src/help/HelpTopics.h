@@ -5,15 +5,15 @@
 
 // One topic of the help menu: the help window's outer height while it shows the topic, the
 // title line and the body lines.
-struct HelpTopic {
+struct HelpTopic
+{
     int height;
     QString title;
     QStringList bodyLines;
 };
 
 // The eight topics, in the order of the help menu.
-namespace HelpTopics
-{
+namespace HelpTopics {
 const HelpTopic& aboutProgram();     // "Om &programmet"
 const HelpTopic& aboutCalculation(); // "Om &beräkningssättet"
 const HelpTopic& howTo();            // "&Gör så här"

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 const QString lotMarker = QStringLiteral("L");
 const QString lotWinnerMarker = QStringLiteral("L*");

@@ -7,8 +7,7 @@
 #include <QString>
 
 // Columns of the main party table and of its totals row.
-namespace PartyColumn
-{
+namespace PartyColumn {
 constexpr int Number = 0;
 constexpr int Name = 1;
 constexpr int Mandates = 2;
@@ -16,8 +15,7 @@ constexpr int Seats = 3;
 constexpr int Lot = 4;
 } // namespace PartyColumn
 
-namespace TotalsColumn
-{
+namespace TotalsColumn {
 constexpr int Label = 1;
 constexpr int Mandates = 2;
 constexpr int Seats = 3;
@@ -27,7 +25,8 @@ constexpr int DrawnSeats = 4;
 constexpr int MaxCommitteeSeats = 30;
 
 // The main window's calculation state, kept for the whole run.
-struct MainCalculation {
+struct MainCalculation
+{
     PartyTables tables;
     Ties ties;
     int LotSeat = 0;

@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace
-{
+namespace {
 
 int byteAt(QByteArrayView bytes, qsizetype offset)
 {

@@ -12,8 +12,7 @@
 // fixed-size record per municipality with its parties and mandates. Record 0 is what typed
 // text reads; record i + 1 belongs to item i of the sorted name list; name slot 30 of record 1
 // holds the election year.
-namespace MunicipalityFiles
-{
+namespace MunicipalityFiles {
 inline const QString NameList = QStringLiteral("KommunNamn.txt");
 inline const QString Data = QStringLiteral("Kommundta.sav");
 } // namespace MunicipalityFiles
@@ -26,7 +25,8 @@ constexpr int MunicipalityMandatesOffset = 181;
 constexpr int MunicipalityMaxMandates = 255;
 constexpr int ElectionYearSlot = 30;
 
-struct MunicipalityRecord {
+struct MunicipalityRecord
+{
     // The stored party count, 0 to 255. Counts above 30 lie outside the format; such a
     // record still offers only its 30 slots.
     int partyCount = 0;

@@ -7,8 +7,7 @@
 #include <QStringList>
 #include <utility>
 
-namespace
-{
+namespace {
 
 constexpr char EndOfData = '\x1a';
 

@@ -38,7 +38,8 @@ enum class SeatFileOutcome {
     TooManyParties, // the party count is above MaxSeatFileParties; nothing to write
 };
 
-struct SeatFileBytes {
+struct SeatFileBytes
+{
     SeatFileOutcome outcome;
     QByteArray bytes;
 };

@@ -21,7 +21,8 @@ class TVisaForm;
 // The main window: the party table, the counts, the calculation and the menus.
 // Controls and handlers are public, with the names the program's design gives them, so that
 // the windows and the tests reach them the way a user does.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow
+{
     Q_OBJECT
 
 public:

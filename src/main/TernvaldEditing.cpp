@@ -9,8 +9,7 @@
 
 // Editing the party table: the editing switch, the row commands and the status bar.
 
-namespace
-{
+namespace {
 
 // The four grid-line options are always on; only editing is switched.
 constexpr int FirstNeverEditedColumn = PartyColumn::Seats;

@@ -10,8 +10,7 @@
 
 // Seat files: opening and saving the input of a calculation.
 
-namespace
-{
+namespace {
 
 const QString partyCountMessage =
     QStringLiteral("Antal Partier måste vara ett tal mellan 1 och 30");
