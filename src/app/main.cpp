@@ -1,16 +1,7 @@
-#include "Application.h"
-#include "QtDialogs.h"
-
-#include <QApplication>
-#include <QDir>
+#include "Program.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(ApplicationTitle);
-
-    QtDialogs dialogs;
-    ApplicationWindows windows(dialogs, QDir::currentPath());
-    windows.Form1.show();
+    Program program(argc, argv);
     return QApplication::exec();
 }

@@ -1,11 +1,9 @@
 // Takes the README's pictures: the main window after a calculation that stopped for a drawing
 // of lots, the overview, and one help topic, each saved as a PNG in the folder given.
 // Run in the folder of the municipality data files.
-#include "Application.h"
 #include "HelpTopics.h"
-#include "QtDialogs.h"
+#include "Program.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTimer>
 
@@ -20,14 +18,10 @@ void save(QWidget& window, const QString& folder, const QString& name)
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(ApplicationTitle);
+    Program program(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-
-    QtDialogs dialogs;
-    ApplicationWindows windows(dialogs, QDir::currentPath());
+    ApplicationWindows& windows = program.windows;
     TForm1& form = windows.Form1;
-    form.show();
 
     // Lottorp's seventh seat is tied among three parties: the calculation stops for a drawing.
     const int lottorp = form.ComboBox1->findText(QStringLiteral("Lottorp"));
@@ -43,7 +37,7 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
     save(windows.TillForm, folder, QStringLiteral("overview.png"));
 
-    QTimer::singleShot(200, &application, [&] {
+    QTimer::singleShot(200, &program.application, [&] {
         if (QWidget* help = QApplication::activeModalWidget()) {
             save(*help, folder, QStringLiteral("help.png"));
             help->close();

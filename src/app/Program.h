@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Application.h"
+#include "QtDialogs.h"
+
+#include <QApplication>
+
+// The program's start-up: the application object titled "Zeriruzuvu", the three windows created
+// in order with the real dialogs and the data files of the folder it started in, and the main
+// window shown. The program itself, the start-up benchmark and the screenshots start this way.
+class Program
+{
+public:
+    Program(int& argc, char** argv);
+
+    QApplication application;
+    QtDialogs dialogs;
+    ApplicationWindows windows;
+};
