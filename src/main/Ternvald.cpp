@@ -4,6 +4,7 @@
 #include "Emblem.h"
 #include "HandlerGuard.h"
 #include "IntegerText.h"
+#include "Messages.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,8 +17,6 @@
 
 namespace {
 
-const QString partyCountMessage =
-    QStringLiteral("Antal Partier måste vara ett tal mellan 1 och 30");
 constexpr int MaxParties = 30;
 // Enough rows for any table the row commands can show; cells beyond read as empty.
 constexpr int PartyTableStoreRows = 1000;
@@ -244,7 +243,7 @@ void TForm1::Button1Click()
 
     const auto count = tryParseInteger(Edit1->text());
     if (!count || *count < 1 || *count > MaxParties) {
-        ShowMessageBox(partyCountMessage);
+        ShowMessageBox(Message::PartyCount);
         return;
     }
 

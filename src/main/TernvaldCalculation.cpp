@@ -1,5 +1,7 @@
 #include "Ternvald.h"
 
+#include "Messages.h"
+
 #include <QAction>
 #include <QPushButton>
 
@@ -13,10 +15,10 @@ void TForm1::Button2Click()
         StringGrid1->cells(), shownPartyRows(), StringGrid2->cells(), Edit2->text(), calculation);
     switch (outcome) {
     case AllocationOutcome::SeatCountRefused:
-        ShowMessageBox(QStringLiteral("Antal Platser måste vara ett tal mellan 1 och 30"));
+        ShowMessageBox(Message::SeatCount);
         return;
     case AllocationOutcome::NoMandates:
-        ShowMessageBox(QStringLiteral("Beräkning kan ej utföras om alla mandat är = 0"));
+        ShowMessageBox(Message::NoMandates);
         return;
     case AllocationOutcome::StoppedForLots:
         Visaversikt1->setEnabled(true);

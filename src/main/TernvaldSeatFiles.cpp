@@ -1,6 +1,7 @@
 #include "Ternvald.h"
 
 #include "IntegerText.h"
+#include "Messages.h"
 #include "SeatFile.h"
 #include "TextFile.h"
 #include "Till.h"
@@ -9,13 +10,6 @@
 #include <QLineEdit>
 
 // Seat files: opening and saving the input of a calculation.
-
-namespace {
-
-const QString partyCountMessage =
-    QStringLiteral("Antal Partier måste vara ett tal mellan 1 och 30");
-
-} // namespace
 
 void TForm1::ppna1Click()
 {
@@ -63,7 +57,7 @@ void TForm1::WriteSeatFile(const QString& path)
     // Everything is checked before the file is touched, so a refused save leaves it whole.
     const SeatFileBytes file = seatFileBytes(Edit1->text(), Edit2->text(), StringGrid1->cells());
     if (file.outcome == SeatFileOutcome::TooManyParties) {
-        ShowMessageBox(partyCountMessage);
+        ShowMessageBox(Message::PartyCount);
         return;
     }
     writeFileAtomically(path, file.bytes);

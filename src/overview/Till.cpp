@@ -3,6 +3,7 @@
 #include "ClassicLook.h"
 #include "HandlerGuard.h"
 #include "IntegerText.h"
+#include "Messages.h"
 #include "Ternvald.h"
 
 #include <QAction>
@@ -15,8 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString seatCountMessage = QStringLiteral("Antal Platser måste vara ett tal mellan 1 och 30");
 
 constexpr int HeadingRows = 2;
 constexpr int RowHeight = 16;
@@ -149,7 +148,7 @@ void TTillForm::Button2Click()
     Button1->setEnabled(false);
     const auto maximum = tryParseInteger(Edit2->text());
     if (!maximum || *maximum < 1 || *maximum > MaxOverviewCommitteeSize) {
-        ShowMessageBox(seatCountMessage);
+        ShowMessageBox(Message::SeatCount);
         return;
     }
     SetupOverviewGrid(0);
@@ -167,7 +166,7 @@ void TTillForm::ComputeOverview()
         StringGrid1->cells(), StringGrid1->colCount() - 1, StringGrid1->rowCount() - HeadingRows,
         Edit2->text(), calculation, lotGenerator);
     if (outcome == OverviewOutcome::MaximumRefused)
-        ShowMessageBox(seatCountMessage);
+        ShowMessageBox(Message::SeatCount);
 }
 
 void TTillForm::Avsluta1Click()
