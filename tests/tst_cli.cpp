@@ -4,6 +4,7 @@
 #include "Allocation.h"
 #include "MunicipalityData.h"
 #include "MunicipalityTable.h"
+#include "TestFiles.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -29,21 +30,6 @@ Run runCli(const QStringList& arguments)
         return {};
     return {process.exitCode(), process.readAllStandardOutput(),
             QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QByteArray manyParties(const QByteArray& municipality, int count)

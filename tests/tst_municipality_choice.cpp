@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "MunicipalityData.h"
 #include "ScriptedDialogs.h"
+#include "TestFiles.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -68,13 +69,6 @@ QByteArray dataBytes(const QList<MunicipalityRecord>& records)
     for (const MunicipalityRecord& record : records)
         bytes += encodeMunicipalityRecord(record);
     return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace

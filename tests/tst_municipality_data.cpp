@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 #include "MunicipalityData.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,13 +25,6 @@ QByteArray rawRecord(int partyCount, const QList<QByteArray>& names, const QList
     for (int k = 0; k < mandates.size(); ++k)
         bytes[181 + k] = static_cast<char>(mandates[k]);
     return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "MunicipalityData.h"
 #include "ScriptedDialogs.h"
+#include "TestFiles.h"
 #include "TextFile.h"
 
 #include <QApplication>
@@ -17,19 +18,6 @@ const QString partyCountMessage =
 
 using Kind = ScriptedDialogs::Shown::Kind;
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // A data folder with two municipalities, so that a choice can be made.
 void writeMunicipalityFiles(const QString& folder)
 {
@@ -45,8 +33,8 @@ void writeMunicipalityFiles(const QString& folder)
     second.names[30].clear();
     QByteArray data = encodeMunicipalityRecord(typed) + encodeMunicipalityRecord(first) +
                       encodeMunicipalityRecord(second);
-    writeBytes(QDir(folder).filePath(MunicipalityFiles::Data), data);
-    writeBytes(QDir(folder).filePath(MunicipalityFiles::NameList), "Ale\r\nBjuv\r\n");
+    writeFile(QDir(folder).filePath(MunicipalityFiles::Data), data);
+    writeFile(QDir(folder).filePath(MunicipalityFiles::NameList), "Ale\r\nBjuv\r\n");
 }
 
 } // namespace
@@ -277,7 +265,7 @@ void SeatFileWindowTest::opensByTheReadingRules()
     QFETCH(QStringList, seats);
 
     setPartyTable({"P1", "P2", "P3", "P4"}, {"4", "3", "2", "1"});
-    writeBytes(path(QStringLiteral("f.pls")), bytes);
+    writeFile(path(QStringLiteral("f.pls")), bytes);
     open(QStringLiteral("f.pls"));
 
     QCOMPARE(dialogs.messages(), messages);
@@ -344,7 +332,7 @@ void SeatFileWindowTest::refusedSaveKeepsTheEarlierFile()
 
     const QByteArray earlier("1\r\n7\r\nTidigare\r\n5\r\n");
     const QString target = path(QStringLiteral("a.pls"));
-    writeBytes(target, earlier);
+    writeFile(target, earlier);
     open(QStringLiteral("a.pls"));
     if (readOnly) {
         QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadUser));
@@ -400,7 +388,7 @@ void SeatFileWindowTest::saveAsksForANameAfterStart()
 
 void SeatFileWindowTest::saveWritesTheOpenedFileWithoutAsking()
 {
-    writeBytes(path(QStringLiteral("a.pls")), "1\r\n7\r\nA\r\n2\r\n");
+    writeFile(path(QStringLiteral("a.pls")), "1\r\n7\r\nA\r\n2\r\n");
     open(QStringLiteral("a.pls"));
     form->Edit2->setText(QStringLiteral("11"));
     form->StringGrid1->setCell(1, 1, QStringLiteral("Ändrad"));
@@ -412,7 +400,7 @@ void SeatFileWindowTest::saveWritesTheOpenedFileWithoutAsking()
 
 void SeatFileWindowTest::saveAsDoesNotMoveWhereSaveWrites()
 {
-    writeBytes(path(QStringLiteral("a.pls")), "1\r\n7\r\nA\r\n2\r\n");
+    writeFile(path(QStringLiteral("a.pls")), "1\r\n7\r\nA\r\n2\r\n");
     open(QStringLiteral("a.pls"));
     dialogs.answerFile(path(QStringLiteral("b.pls")));
     form->Sparasom1->trigger();
@@ -429,7 +417,7 @@ void SeatFileWindowTest::saveAsDoesNotMoveWhereSaveWrites()
 
 void SeatFileWindowTest::saveAsksAgainAfterAMunicipalityChoice()
 {
-    writeBytes(path(QStringLiteral("a.pls")), "1\r\n7\r\nA\r\n2\r\n");
+    writeFile(path(QStringLiteral("a.pls")), "1\r\n7\r\nA\r\n2\r\n");
     open(QStringLiteral("a.pls"));
     QCOMPARE(form->ComboBox1->count(), 2);
     form->ComboBox1->setCurrentIndex(0);
