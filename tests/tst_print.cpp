@@ -13,6 +13,7 @@ namespace {
 
 const QString Date = QStringLiteral("1999-03-15");
 using PrintExpected::Closing;
+using PrintExpected::ExampleResultBody;
 using PrintExpected::fileBytes;
 using PrintExpected::ResultHeadings;
 using PrintExpected::tail;
@@ -186,17 +187,7 @@ void PrintReportsTest::resultExampleComesOutByteForByte()
     });
 
     const QStringList expected =
-        head("givet", YearLine1998, "     Exempelby") +
-        QStringList{
-            ResultHeadings,
-            "",
-            "     1              s              20             3                             ",
-            "     2              m              15             2                             ",
-            "     3              c              6                                            ",
-            "",
-            "     Sammanräknat                  41             5                             ",
-        } +
-        tail();
+        head("givet", YearLine1998, "     Exempelby") + ExampleResultBody + tail();
     QCOMPARE(bytes, fileBytes(expected));
     QCOMPARE(expected.size(), 26 + 3);
 }

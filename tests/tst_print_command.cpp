@@ -179,17 +179,8 @@ void PrintCommandTest::resultGoesToTheFileAsCalculated()
     printToFile(windows_->Form1.Skrivut1, "resultat");
 
     QCOMPARE(dialogs_->messages(), QStringList());
-    compareWithToday(
-        dir_->filePath("resultat"), "givet", YearLine1998, "     Exempelby",
-        {
-            ResultHeadings,
-            "",
-            "     1              s              20             3                             ",
-            "     2              m              15             2                             ",
-            "     3              c              6                                            ",
-            "",
-            "     Sammanräknat                  41             5                             ",
-        });
+    compareWithToday(dir_->filePath("resultat"), "givet", YearLine1998, "     Exempelby",
+                     ExampleResultBody);
 }
 
 void PrintCommandTest::resultAfterADrawingOfLots()

@@ -12,6 +12,17 @@ inline const QString YearLine1998 = QStringLiteral(
 inline const QString ResultHeadings = QStringLiteral(
     "                    Parti          Mandat         Platser        Lottning       ");
 
+// The result printout's lines after the head for the example: s 20, m 15, c 6 and 5 seats.
+inline const QStringList ExampleResultBody = {
+    ResultHeadings,
+    "",
+    "     1              s              20             3                             ",
+    "     2              m              15             2                             ",
+    "     3              c              6                                            ",
+    "",
+    "     Sammanräknat                  41             5                             ",
+};
+
 // Lines 1 to 15; `kind` is "givet" (the result) or "olika" (the overview).
 inline QStringList head(const QString& date, const QString& kind, const QString& yearLine,
                         const QString& captionLine)
