@@ -114,6 +114,38 @@ void checkDrawnRow(const QStringList& row, const Seats& before, const Columns& t
     QCOMPARE(won, winners);
 }
 
+// The overview as the seat loop gives it when every committee size is computed afresh from the
+// mandates, with the same drawing and marks: the reference for the engine's shared seat order.
+void computeEverySizeAfresh(CellStore& grid, int parties, int maximum, LotGenerator& generator)
+{
+    OverviewCalculation calculation;
+    for (int size = 1; size <= maximum; ++size) {
+        const int row = size + 1;
+        calculation.CommitteeSize = size;
+        calculation.SeatsLeft = size;
+        for (int column = 1; column <= parties; ++column)
+            calculation.tables.startParty(column,
+                                          parseInteger(grid.text(column, OverviewRow::Mandates)));
+        for (int seat = 1; seat <= size; ++seat) {
+            const int best =
+                scanHighestComparisonNumber(calculation.tables, parties, calculation.ties);
+            if (!seatsSufficeForTie(size, seat, calculation.ties))
+                continue;
+            grid.setText(best, row, decimalText(calculation.tables.giveSeat(best)));
+            --calculation.SeatsLeft;
+        }
+        drawOverviewLots(grid, calculation, generator);
+        if (calculation.ties.TieCount <= 0)
+            continue;
+        for (int i = 0; i <= calculation.ties.TieCount; ++i) {
+            const int column = calculation.ties.TieList[static_cast<size_t>(i)];
+            grid.setText(column, row,
+                         grid.text(column, row) + QStringLiteral("L") +
+                             calculation.LotMarkers[static_cast<size_t>(column)]);
+        }
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Seats)
@@ -145,6 +177,7 @@ private slots:
     void generatorIsSeededForEverySize();
 
     void everySizeMatchesTheMainCalculation();
+    void everySizeMatchesComputingItAfresh();
 };
 
 void OverviewAllocationTest::workedExample()
@@ -526,6 +559,32 @@ void OverviewAllocationTest::everySizeMatchesTheMainCalculation()
     }
     // The tables are built so that a good share of the sizes ends in a drawing.
     QVERIFY2(drawnSizes > 1000, qPrintable(QString::number(drawnSizes)));
+}
+
+// Same seeds, same cells: the shared seat order changes nothing, not even which tied party the
+// generator picks.
+void OverviewAllocationTest::everySizeMatchesComputingItAfresh()
+{
+    for (quint32 trial = 0; trial < 300; ++trial) {
+        std::mt19937 random(trial);
+        const int parties = 1 + static_cast<int>(random() % (trial % 2 == 0 ? 30 : 6));
+        QStringList mandates;
+        for (int i = 0; i < parties; ++i)
+            mandates << decimalText(static_cast<qint32>(random() % (trial % 3 == 0 ? 5 : 40)));
+        const int maximum = 1 + static_cast<int>(random() % MaxOverviewCommitteeSize);
+
+        Overview overview(mandates, trial);
+        QCOMPARE(overview.compute(decimalText(maximum)), OverviewOutcome::Completed);
+        Overview reference(mandates, trial);
+        computeEverySizeAfresh(reference.grid, parties, maximum, reference.generator);
+        for (int k = 1; k <= MaxOverviewCommitteeSize; ++k)
+            QVERIFY2(overview.size(k) == reference.size(k),
+                     qPrintable(QStringLiteral("trial %1, size %2: %3 / %4")
+                                    .arg(trial)
+                                    .arg(k)
+                                    .arg(overview.size(k).join(QLatin1Char(' ')),
+                                         reference.size(k).join(QLatin1Char(' ')))));
+    }
 }
 
 QTEST_GUILESS_MAIN(OverviewAllocationTest)

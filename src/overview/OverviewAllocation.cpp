@@ -14,34 +14,61 @@ int resultRow(int committeeSize)
     return committeeSize + 1;
 }
 
-// Starts every party of one committee size from its mandates and empties its result cell.
-// Returns false at the first party column without mandates.
-bool startCommitteeSize(CellStore& grid, int partyCount, OverviewCalculation& calculation)
+// The seat order of the largest committee: the party that takes each seat and the ties of the
+// scan that chose it. Every smaller committee gives the same seats in the same order up to its
+// first seat for which a tie leaves too few seats; that seat and all later ones are drawn. So
+// one run of the seat loop serves every size, and each size is still what computing it afresh
+// would give.
+struct SeatOrder
+{
+    std::array<int, MaxOverviewCommitteeSize + 1> Winners{};
+    std::array<Ties, MaxOverviewCommitteeSize + 1> ScanTies{};
+};
+
+// Reads the mandate row into the tables. Returns false at the first party column without
+// mandates; a text that is no number throws, as the columns are read in order.
+bool readMandates(const CellStore& grid, int partyCount, PartyTables& tables)
 {
     for (int column = 1; column <= partyCount; ++column) {
         const QString& mandates = grid.text(column, OverviewRow::Mandates);
         if (mandates.isEmpty())
             return false;
-        calculation.tables.startParty(column, parseInteger(mandates));
-        grid.clear(column, resultRow(calculation.CommitteeSize));
+        tables.startParty(column, parseInteger(mandates));
     }
     return true;
 }
 
-// Gives the seats of one committee size one by one to the highest comparison number. A seat
-// for which a tie leaves too few seats is not given, and neither is any later one: the scan
-// finds the same tie again. Those seats are left for the drawing.
-void giveSeats(CellStore& grid, int partyCount, OverviewCalculation& calculation)
+void runSeatLoop(PartyTables& tables, int partyCount, int seats, SeatOrder& order)
+{
+    for (int seat = 1; seat <= seats; ++seat) {
+        const size_t index = static_cast<size_t>(seat);
+        order.Winners[index] =
+            scanHighestComparisonNumber(tables, partyCount, order.ScanTies[index]);
+        tables.giveSeat(order.Winners[index]);
+    }
+}
+
+// Gives the seats of the current committee size as its own seat loop would: in the seat order,
+// until a tie leaves too few seats. Writes every party's count into the size's row and leaves
+// the seats not given, and the ties of the scan that stopped the loop, for the drawing.
+void giveSeats(CellStore& grid, int partyCount, const SeatOrder& order,
+               OverviewCalculation& calculation)
 {
     const int size = calculation.CommitteeSize;
-    calculation.SeatsLeft = size;
-    for (int seat = 1; seat <= size; ++seat) {
-        const int best =
-            scanHighestComparisonNumber(calculation.tables, partyCount, calculation.ties);
-        if (!seatsSufficeForTie(size, seat, calculation.ties))
-            continue;
-        grid.setText(best, resultRow(size), decimalText(calculation.tables.giveSeat(best)));
-        --calculation.SeatsLeft;
+    int given = 0;
+    while (given < size &&
+           seatsSufficeForTie(size, given + 1, order.ScanTies[static_cast<size_t>(given + 1)]))
+        ++given;
+    calculation.SeatsLeft = size - given;
+    calculation.ties = order.ScanTies[static_cast<size_t>(std::min(given + 1, size))];
+
+    auto& seats = calculation.tables.Seats;
+    std::fill(seats.begin(), seats.end(), 0);
+    for (int seat = 1; seat <= given; ++seat)
+        ++seats[static_cast<size_t>(order.Winners[static_cast<size_t>(seat)])];
+    for (int column = 1; column <= partyCount; ++column) {
+        if (seats[static_cast<size_t>(column)] > 0)
+            grid.setText(column, resultRow(size), decimalText(seats[static_cast<size_t>(column)]));
     }
 }
 
@@ -84,11 +111,14 @@ OverviewOutcome computeOverview(CellStore& grid, int partyCount, int resultRows,
     if (maximum <= 0 || partyCount < 1)
         return OverviewOutcome::NothingToCompute;
 
+    if (!readMandates(grid, partyCount, calculation.tables))
+        return OverviewOutcome::EmptyMandate;
+    SeatOrder order;
+    runSeatLoop(calculation.tables, partyCount, maximum, order);
+
     for (int size = 1; size <= maximum; ++size) {
         calculation.CommitteeSize = size;
-        if (!startCommitteeSize(grid, partyCount, calculation))
-            return OverviewOutcome::EmptyMandate;
-        giveSeats(grid, partyCount, calculation);
+        giveSeats(grid, partyCount, order, calculation);
         drawOverviewLots(grid, calculation, generator);
         markTiedParties(grid, calculation);
     }
