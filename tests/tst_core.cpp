@@ -24,7 +24,7 @@ private slots:
 
     void lotDrawingNeverRepeatsAPosition();
 
-    void windows1252RoundTripsEveryDefinedByte();
+    void windows1252RoundTripsEveryByte();
     void windows1252WritesQuestionMarkForMissingCharacters();
     void atomicWriteReplacesWholeFileOrNothing();
 };
@@ -176,22 +176,27 @@ void CoreTest::lotDrawingNeverRepeatsAPosition()
     }
 }
 
-void CoreTest::windows1252RoundTripsEveryDefinedByte()
+void CoreTest::windows1252RoundTripsEveryByte()
 {
     QByteArray bytes;
-    for (int b = 1; b < 256; ++b)
-        if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
-            bytes.append(static_cast<char>(b));
+    for (int b = 0; b < 256; ++b)
+        bytes.append(static_cast<char>(b));
     const QString text = Windows1252::decode(bytes);
-    for (const QChar c : QStringLiteral("åäöÅÄÖ©€"))
-        QVERIFY(text.contains(c));
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(text.mid(0xE4, 1), QStringLiteral("ä"));
+    QCOMPARE(text.mid(0x80, 4), QStringLiteral("€\u0081‚ƒ"));
+    QCOMPARE(text.mid(0x9C, 4), QStringLiteral("œ\u009DžŸ"));
     QCOMPARE(Windows1252::encode(text), bytes);
     QCOMPARE(Windows1252::encode(QStringLiteral("Väl")), QByteArray("V\xE4l"));
 }
 
 void CoreTest::windows1252WritesQuestionMarkForMissingCharacters()
 {
-    QCOMPARE(Windows1252::encode(QStringLiteral("a\u2212b\u4e2d")), QByteArray("a?b?"));
+    QCOMPARE(Windows1252::encode(QStringLiteral("a\u2212b\u4e2d\u200B")), QByteArray("a?b??"));
+    // A character beyond the basic plane is one character, and so one question mark.
+    QCOMPARE(Windows1252::encode(QStringLiteral("x\U0001F600y")), QByteArray("x?y"));
+    const QString loneSurrogates = QString(QChar(0xD800)) + u'z' + QChar(0xDC00);
+    QCOMPARE(Windows1252::encode(loneSurrogates), QByteArray("?z?"));
     QCOMPARE(crlfLines({QStringLiteral("å"), QString()}), QByteArray("\xE5\r\n\r\n"));
 }
 
