@@ -372,6 +372,7 @@ void StringGridTest::headingsShowChangedCells()
 
 void StringGridTest::headingsFollowFixedCounts()
 {
+    scrollToBottomRight();
     QTableView* rows = headings("headingRows");
     QTableView* columns = headings("headingColumns");
     QTableView* corner = headings("headingCorner");
@@ -398,9 +399,9 @@ void StringGridTest::headingsFollowFixedCounts()
 
 void StringGridTest::headingsFollowSizesAndCounts()
 {
+    scrollToBottomRight();
     QTableView* rows = headings("headingRows");
     QTableView* columns = headings("headingColumns");
-    scrollToBottomRight();
 
     grid_->setColWidth(0, 80);
     grid_->setDefaultRowHeight(20);

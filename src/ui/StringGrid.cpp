@@ -58,14 +58,8 @@ StringGrid::StringGrid(int storeColumns, int storeRows, QWidget* parent)
             emit cellClicked();
     });
 
-    // The headings are views of their own, laid over the cells in this order so that the corner
-    // lies on top; they follow every change of the cells' sizes, counts and scrolling.
-    headingRows_ = new FixedCellsView(*this);
-    headingColumns_ = new FixedCellsView(*this);
-    headingCorner_ = new FixedCellsView(*this);
-    headingRows_->setObjectName(QStringLiteral("headingRows"));
-    headingColumns_->setObjectName(QStringLiteral("headingColumns"));
-    headingCorner_->setObjectName(QStringLiteral("headingCorner"));
+    // Once the cells have scrolled, the headings are views of their own laid over them; they
+    // follow every change of the cells' sizes, counts and scrolling.
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
         connect(header, &QHeaderView::sectionResized, this, [this] { layOutHeadings(); });
         connect(header, &QHeaderView::sectionCountChanged, this, [this] { layOutHeadings(); });
@@ -273,10 +267,25 @@ bool StringGrid::overHeading(QPoint position) const
     return position.y() < headingHeight() || position.x() < headingWidth();
 }
 
+void StringGrid::createHeadings()
+{
+    // In this order, so that the corner lies on top.
+    headingRows_ = new FixedCellsView(*this);
+    headingColumns_ = new FixedCellsView(*this);
+    headingCorner_ = new FixedCellsView(*this);
+    headingRows_->setObjectName(QStringLiteral("headingRows"));
+    headingColumns_->setObjectName(QStringLiteral("headingColumns"));
+    headingCorner_->setObjectName(QStringLiteral("headingCorner"));
+}
+
 void StringGrid::layOutHeadings()
 {
-    if (!headingRows_)
-        return;
+    if (!headingRows_) {
+        // Unscrolled cells show their headings in place; most grids never need the views.
+        if (horizontalHeader()->offset() == 0 && verticalHeader()->offset() == 0)
+            return;
+        createHeadings();
+    }
     for (FixedCellsView* headings : {headingRows_, headingColumns_, headingCorner_})
         headings->takeSizes();
     const QRect cells = viewport()->geometry();
@@ -290,8 +299,10 @@ void StringGrid::layOutHeadings()
 
 void StringGrid::followScrolling()
 {
-    if (!headingRows_)
+    if (!headingRows_) {
+        layOutHeadings();
         return;
+    }
     headingRows_->follow(horizontalHeader()->offset(), 0);
     headingColumns_->follow(0, verticalHeader()->offset());
     headingCorner_->follow(0, 0);

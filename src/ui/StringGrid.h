@@ -86,13 +86,15 @@ private:
     int headingWidth() const;
     // Whether a point of the viewport shows a heading, scrolled or not.
     bool overHeading(QPoint position) const;
+    void createHeadings();
     void layOutHeadings();
     void followScrolling();
 
     CellStore store_;
     CellStoreModel model_;
     ScrollBars scrollBars_ = ScrollBars::None;
-    // The headings laid over the cells: the fixed rows, the fixed columns, and their corner.
+    // The headings laid over the cells, from the first scroll on: the fixed rows, the fixed
+    // columns, and their corner.
     FixedCellsView* headingRows_ = nullptr;
     FixedCellsView* headingColumns_ = nullptr;
     FixedCellsView* headingCorner_ = nullptr;
