@@ -1,5 +1,7 @@
 #include "Program.h"
 
+#include "ClassicStyle.h"
+
 #include <QDir>
 
 namespace {
@@ -12,6 +14,11 @@ int& titled(int& argc)
 }
 
 } // namespace
+
+Program::ClassicLook::ClassicLook()
+{
+    applyClassicLook();
+}
 
 Program::Program(int& argc, char** argv)
     : application(titled(argc), argv), windows(dialogs, QDir::currentPath())

@@ -14,6 +14,15 @@ public:
     Program(int& argc, char** argv);
 
     QApplication application;
+
+private:
+    // Gives the application its classic style and font before any window is built.
+    struct ClassicLook
+    {
+        ClassicLook();
+    } look_;
+
+public:
     QtDialogs dialogs;
     ApplicationWindows windows;
 };

@@ -35,8 +35,11 @@ QPixmap committeeEmblem()
         painter.setBrush(seatColours[i]);
         painter.drawEllipse(seats[i], 6, 6);
     }
-    painter.setPen(QPen(QColor(0x1F, 0x4E, 0x8C), 2));
-    painter.setFont(QFont(QStringLiteral("Sans Serif"), 6, QFont::Bold));
-    painter.drawText(QRectF(40, 66, 12, 12), Qt::AlignCenter, QStringLiteral("L"));
+    // The seat drawn by lot carries an "L", stroked rather than set in type: the picture is
+    // drawn while the window is built, before any other text needs a font.
+    painter.setPen(QPen(QColor(0x1F, 0x4E, 0x8C), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    const QPointF letterL[] = {{44, 68.5}, {44, 75}, {48.5, 75}};
+    painter.drawPolyline(letterL, 3);
     return picture;
 }
