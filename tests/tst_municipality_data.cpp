@@ -5,11 +5,14 @@
 #include "MunicipalityData.h"
 #include "TestFiles.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <random>
 
 namespace {
 
@@ -53,6 +56,7 @@ private slots:
 
     void boxOrderIsSwedishWhateverTheLocale();
     void equalNamesKeepTheirOrder();
+    void commonNamesCompareAsTheFullCollation();
     void sortedPositionsPairLinesWithRecords();
 };
 
@@ -287,6 +291,34 @@ void MunicipalityDataTest::boxOrderIsSwedishWhateverTheLocale()
         QCOMPARE(sortedMunicipalityNames(names), swedish);
     }
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+}
+
+// Names of letters, digits, spaces and hyphens are compared without the collation tables; every
+// pair must still compare as the Swedish collation compares it, and so must pairs with any
+// other character, which take the full collation.
+void MunicipalityDataTest::commonNamesCompareAsTheFullCollation()
+{
+    QCollator collator(QLocale(QLocale::Swedish, QLocale::Sweden));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QString common = QStringLiteral(" -09azAZvwVWåäöÅÄÖ");
+    const QString other = QStringLiteral("éüÜæøİ\u0308.'_");
+    std::mt19937 random(2024);
+    auto name = [&](bool withOther) {
+        QString text;
+        const int length = static_cast<int>(random() % 6);
+        for (int i = 0; i < length; ++i)
+            text += common[static_cast<qsizetype>(random() % common.size())];
+        if (withOther)
+            text.insert(static_cast<qsizetype>(random() % (text.size() + 1)),
+                        other[static_cast<qsizetype>(random() % other.size())]);
+        return text;
+    };
+    for (int trial = 0; trial < 20000; ++trial) {
+        const QString a = name(trial % 10 == 0);
+        const QString b = trial % 3 == 0 ? a.toUpper() : name(false);
+        QVERIFY2(municipalityNameLess(a, b) == (collator.compare(a, b) < 0),
+                 qPrintable(QStringLiteral("\"%1\" / \"%2\"").arg(a, b)));
+    }
 }
 
 void MunicipalityDataTest::equalNamesKeepTheirOrder()

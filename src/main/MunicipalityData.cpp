@@ -125,9 +125,61 @@ std::optional<QStringList> readNameList(const QString& path)
     return splitNameList(readWholeFile(path));
 }
 
+namespace {
+
+// The place in the Swedish order, case aside, of the characters that names are commonly made
+// of: space, hyphen, the digits, a to z, å, ä, ö. 0 for any other character.
+int commonSwedishRank(QChar character)
+{
+    const char16_t c = character.unicode();
+    if (c >= u'A' && c <= u'Z')
+        return 13 + (c - u'A');
+    if (c == u' ')
+        return 1;
+    if (c == u'-')
+        return 2;
+    if (c >= u'0' && c <= u'9')
+        return 3 + (c - u'0');
+    if (c >= u'a' && c <= u'z')
+        return 13 + (c - u'a');
+    switch (c) {
+    case u'å':
+    case u'Å':
+        return 39;
+    case u'ä':
+    case u'Ä':
+        return 40;
+    case u'ö':
+    case u'Ö':
+        return 41;
+    default:
+        return 0;
+    }
+}
+
+bool madeOfCommonCharacters(const QString& name)
+{
+    return std::all_of(name.begin(), name.end(),
+                       [](QChar character) { return commonSwedishRank(character) != 0; });
+}
+
+} // namespace
+
 bool municipalityNameLess(const QString& a, const QString& b)
 {
-    return swedishCollator().compare(a, b) < 0;
+    // Names of the common characters compare rank by rank as the collation compares them; this
+    // spares loading the collation tables, the larger part of the start-up's memory otherwise.
+    // Any other character may change the order of the ones around it, so such a pair goes to
+    // the full collation.
+    if (!madeOfCommonCharacters(a) || !madeOfCommonCharacters(b))
+        return swedishCollator().compare(a, b) < 0;
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const int difference = commonSwedishRank(a[i]) - commonSwedishRank(b[i]);
+        if (difference != 0)
+            return difference < 0;
+    }
+    return a.size() < b.size();
 }
 
 QStringList sortedMunicipalityNames(QStringList names)
