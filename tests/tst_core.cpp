@@ -124,6 +124,15 @@ void CoreTest::cellStoreKeepsTextsAndIgnoresCellsOutside()
     store.setText(4, 9, QStringLiteral("corner"));
     QCOMPARE(store.text(4, 9), QStringLiteral("corner"));
     QCOMPARE(changes, (QList<QPair<int, int>>{{4, 9}}));
+
+    // Clearing an area empties exactly its written cells, however far out they lie.
+    changes.clear();
+    store.setText(0, 8, QStringLiteral("left"));
+    store.clearArea(1, 99, 5, 99);
+    QVERIFY(store.text(4, 9).isEmpty());
+    QCOMPARE(store.text(0, 8), QStringLiteral("left"));
+    QCOMPARE(store.text(3, 4), QStringLiteral("x"));
+    QCOMPARE(changes, (QList<QPair<int, int>>{{0, 8}, {4, 9}}));
 }
 
 void CoreTest::scanFindsHighestAndEveryTie()

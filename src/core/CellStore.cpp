@@ -25,15 +25,21 @@ void CellStore::setText(int column, int row, const QString& text)
     if (cell == text)
         return;
     cell = text;
+    if (!text.isEmpty()) {
+        writtenColumns_ = std::max(writtenColumns_, column + 1);
+        writtenRows_ = std::max(writtenRows_, row + 1);
+    }
     if (listener_)
         listener_(column, row);
 }
 
 void CellStore::clearArea(int firstColumn, int lastColumn, int firstRow, int lastRow)
 {
-    for (int column = std::max(firstColumn, 0); column <= std::min(lastColumn, columns_ - 1);
-         ++column) {
-        for (int row = std::max(firstRow, 0); row <= std::min(lastRow, rows_ - 1); ++row) {
+    // Only cells ever written can hold a text; row by row, in the order they lie in memory.
+    const int columnEnd = std::min(lastColumn, writtenColumns_ - 1);
+    const int rowEnd = std::min(lastRow, writtenRows_ - 1);
+    for (int row = std::max(firstRow, 0); row <= rowEnd; ++row) {
+        for (int column = std::max(firstColumn, 0); column <= columnEnd; ++column) {
             QString& cell = cells_[static_cast<size_t>(row) * columns_ + column];
             if (cell.isEmpty())
                 continue;

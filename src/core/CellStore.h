@@ -35,5 +35,8 @@ private:
     int columns_;
     int rows_;
     std::vector<QString> cells_; // row-major
+    // Every cell at or beyond these counts of columns or rows has always been empty.
+    int writtenColumns_ = 0;
+    int writtenRows_ = 0;
     std::function<void(int, int)> listener_;
 };

@@ -127,7 +127,9 @@ OverviewOutcome computeOverview(CellStore& grid, int partyCount, int resultRows,
 
 void drawOverviewLots(CellStore& grid, OverviewCalculation& calculation, LotGenerator& generator)
 {
-    std::fill(calculation.LotMarkers.begin(), calculation.LotMarkers.end(), QString());
+    for (QString& marker : calculation.LotMarkers)
+        if (!marker.isEmpty())
+            marker.clear();
     LotDrawing drawing(generator, calculation.ties.TieCount); // seeds the generator
     if (calculation.SeatsLeft <= 0)
         return;
