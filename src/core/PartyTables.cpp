@@ -20,20 +20,24 @@ qint32 PartyTables::giveSeat(int party)
 
 int scanHighestComparisonNumber(const PartyTables& tables, int partyCount, Ties& ties)
 {
+    // Most numbers lie below the best so far, and one comparison settles those.
     int best = 1;
     float bestValue = tables.ComparisonNumbers[1];
-    ties.TieCount = 0;
+    int tieCount = 0;
     ties.TieList[0] = 1;
     for (int party = 2; party <= partyCount; ++party) {
         const float value = tables.ComparisonNumbers[party];
+        if (!(value >= bestValue))
+            continue;
         if (value > bestValue) {
             best = party;
             bestValue = value;
-            ties.TieCount = 0;
+            tieCount = 0;
             ties.TieList[0] = party;
-        } else if (value == bestValue) {
-            ties.TieList[++ties.TieCount] = party;
+        } else {
+            ties.TieList[++tieCount] = party;
         }
     }
+    ties.TieCount = tieCount;
     return best;
 }
