@@ -22,7 +22,8 @@ void CellStore::setText(int column, int row, const QString& text)
     if (!contains(column, row))
         return;
     QString& cell = cells_[static_cast<size_t>(row) * columns_ + column];
-    if (cell == text)
+    // Shared texts (empty ones, small numbers) are most often written where they already are.
+    if (cell.size() == text.size() && (cell.constData() == text.constData() || cell == text))
         return;
     cell = text;
     if (!text.isEmpty()) {

@@ -33,19 +33,21 @@ qsizetype hexPrefixLength(const QString& text, qsizetype i)
 
 std::optional<qint32> tryParseInteger(const QString& text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i) == u' ')
-        ++i;
-    if (i == text.size())
+    const QChar* const begin = text.constData();
+    const QChar* const end = begin + text.size();
+    const QChar* c = begin;
+    while (c != end && *c == u' ')
+        ++c;
+    if (c == end)
         return std::nullopt;
 
-    if (const qsizetype prefix = hexPrefixLength(text, i); prefix > 0) {
-        i += prefix;
-        if (i == text.size())
+    if (const qsizetype prefix = hexPrefixLength(text, c - begin); prefix > 0) {
+        c += prefix;
+        if (c == end)
             return std::nullopt;
         quint64 value = 0;
-        for (; i < text.size(); ++i) {
-            const int digit = hexDigitValue(text.at(i));
+        for (; c != end; ++c) {
+            const int digit = hexDigitValue(*c);
             if (digit < 0)
                 return std::nullopt;
             value = value * 16 + static_cast<quint64>(digit);
@@ -56,15 +58,15 @@ std::optional<qint32> tryParseInteger(const QString& text)
     }
 
     bool negative = false;
-    if (text.at(i) == u'+' || text.at(i) == u'-') {
-        negative = text.at(i) == u'-';
-        ++i;
+    if (*c == u'+' || *c == u'-') {
+        negative = *c == u'-';
+        ++c;
     }
-    if (i == text.size())
+    if (c == end)
         return std::nullopt;
     qint64 magnitude = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
+    for (; c != end; ++c) {
+        const char16_t u = c->unicode();
         if (u < u'0' || u > u'9')
             return std::nullopt;
         magnitude = magnitude * 10 + (u - u'0');
