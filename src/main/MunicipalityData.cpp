@@ -132,8 +132,6 @@ namespace {
 int commonSwedishRank(QChar character)
 {
     const char16_t c = character.unicode();
-    if (c >= u'A' && c <= u'Z')
-        return 13 + (c - u'A');
     if (c == u' ')
         return 1;
     if (c == u'-')
@@ -142,6 +140,8 @@ int commonSwedishRank(QChar character)
         return 3 + (c - u'0');
     if (c >= u'a' && c <= u'z')
         return 13 + (c - u'a');
+    if (c >= u'A' && c <= u'Z')
+        return 13 + (c - u'A');
     switch (c) {
     case u'å':
     case u'Å':
@@ -167,10 +167,9 @@ bool madeOfCommonCharacters(const QString& name)
 
 bool municipalityNameLess(const QString& a, const QString& b)
 {
-    // Names of the common characters compare rank by rank as the collation compares them; this
-    // spares loading the collation tables, the larger part of the start-up's memory otherwise.
-    // Any other character may change the order of the ones around it, so such a pair goes to
-    // the full collation.
+    // Names of the common characters compare rank by rank, as the collation compares them; this
+    // spares the start-up loading the collation tables (nearly 2 MiB). Any other character may
+    // change the order of the ones around it, so such a pair goes to the full collation.
     if (!madeOfCommonCharacters(a) || !madeOfCommonCharacters(b))
         return swedishCollator().compare(a, b) < 0;
     const qsizetype common = std::min(a.size(), b.size());
