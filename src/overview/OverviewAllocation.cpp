@@ -89,6 +89,15 @@ void markTiedParties(CellStore& grid, const OverviewCalculation& calculation)
 
 } // namespace
 
+void labelOverviewGrid(CellStore& grid, int shownRows)
+{
+    grid.setText(0, OverviewRow::Names, QStringLiteral("Parti"));
+    grid.setText(0, OverviewRow::Mandates, QStringLiteral("Ant Mandat"));
+    grid.setText(0, OverviewRow::FirstResult, QStringLiteral("1 plats"));
+    for (int row = OverviewRow::FirstResult + 1; row < shownRows; ++row)
+        grid.setText(0, row, decimalText(row - 1) + QStringLiteral(" platser"));
+}
+
 void clearOverviewGrid(CellStore& grid)
 {
     grid.clearArea(1, OverviewStoreColumns - 1, OverviewRow::FirstResult, OverviewStoreRows - 1);

@@ -40,6 +40,10 @@ enum class OverviewOutcome {
     MaximumRefused,   // more sizes than 30 or than the grid's result rows; nothing changed
 };
 
+// Writes the row labels of a grid that shows `shownRows` rows: "Parti", "Ant Mandat",
+// "1 plats" and "k platser" for every later row shown.
+void labelOverviewGrid(CellStore& grid, int shownRows);
+
 // Empties columns 1..49 of rows 2..49, shown or not.
 void clearOverviewGrid(CellStore& grid);
 

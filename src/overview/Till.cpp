@@ -124,11 +124,7 @@ void TTillForm::SetupOverviewGrid(quint8 flag)
     StringGrid1->setDefaultColWidth(PartyColumnWidth);
     StringGrid1->setColWidth(0, LabelColumnWidth);
 
-    StringGrid1->setCell(0, OverviewRow::Names, QStringLiteral("Parti"));
-    StringGrid1->setCell(0, OverviewRow::Mandates, QStringLiteral("Ant Mandat"));
-    StringGrid1->setCell(0, OverviewRow::FirstResult, QStringLiteral("1 plats"));
-    for (int row = OverviewRow::FirstResult + 1; row < StringGrid1->rowCount(); ++row)
-        StringGrid1->setCell(0, row, decimalText(row - 1) + QStringLiteral(" platser"));
+    labelOverviewGrid(StringGrid1->cells(), StringGrid1->rowCount());
 
     if (flag == 1)
         for (int column = 1; column < StringGrid1->colCount(); ++column)
