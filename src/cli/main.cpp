@@ -1,6 +1,7 @@
 // ulvrik-cli: makes the municipality data files from a plain table, and the table back from
 // the files, so that a municipality can check or update its data after an election.
 
+#include "ElectionImport.h"
 #include "Errors.h"
 #include "MunicipalityData.h"
 #include "MunicipalityTable.h"
@@ -9,7 +10,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
+#include <variant>
 
 namespace {
 
@@ -23,6 +26,11 @@ const char* const usageText =
     "  ulvrik-cli dump [MAPP] [TABELL]\n"
     "      Skriver tabellen som KommunNamn.txt och Kommundta.sav i MAPP säger, till TABELL\n"
     "      eller till standard ut.\n"
+    "  ulvrik-cli import [--preliminar] [--kortnamn FIL] [--tabell TABELL] [--mapp MAPP]\n"
+    "                    FIL.json ...\n"
+    "      Gör tabellen och de två filerna av valmyndighetens resultatfiler, en per kommun.\n"
+    "\n"
+    "  ulvrik-cli KOMMANDO --help visar hjälpen för kommandot.\n"
     "\n"
     "Tabellen är UTF-8-text med radslut LF. Första raden är \"valår;\" och valåret; varje\n"
     "annan rad är ett parti: kommun;parti;mandat. Rader med tomt kommunnamn, direkt efter\n"
@@ -124,6 +132,190 @@ int dump(const QString& folder, const QString& tablePath)
     return Done;
 }
 
+const char* const importHelpText =
+    "Användning: ulvrik-cli import [--preliminar] [--kortnamn FIL] [--tabell TABELL]\n"
+    "                              [--mapp MAPP] FIL.json ...\n"
+    "\n"
+    "Läser valmyndighetens resultatfiler för kommunfullmäktige (mandatfördelning, en\n"
+    "JSON-fil per kommun, uppackad ur kommunens _KF.zip) och skriver tabellen som\n"
+    "\"ulvrik-cli build\" läser samt KommunNamn.txt och Kommundta.sav gjorda av den.\n"
+    "Varje partis mandat tas ur kommunens samlade mandatfördelning, i filens ordning;\n"
+    "partier utan mandat tas inte med. Alla filer ska gälla samma valår.\n"
+    "\n"
+    "Alla fel i alla filer rapporteras, och då skrivs ingenting.\n"
+    "\n"
+    "Flaggor:\n"
+    "  --preliminar      läs även filer med preliminär räkning (annars bara slutlig)\n"
+    "  --kortnamn FIL    kortnamn för partiförkortningar som är längre än 5 tecken;\n"
+    "                    FIL är UTF-8-text med en rad per kortnamn:\n"
+    "                        kommun;förkortning;kortnamn\n"
+    "                    Tom kommun gäller alla kommuner. Tomma rader hoppas över.\n"
+    "  --tabell TABELL   tabellen skrivs hit (annars MAPP/kommuntabell.txt)\n"
+    "  --mapp MAPP       KommunNamn.txt och Kommundta.sav skrivs här (annars i den\n"
+    "                    aktuella mappen)\n"
+    "  --help            visar den här hjälpen\n";
+
+// Each command's own help, shown by "ulvrik-cli COMMAND --help".
+struct CommandHelp
+{
+    const char* command;
+    const char* text;
+};
+
+const CommandHelp commandHelps[] = {
+    {"import", importHelpText},
+};
+
+const char* helpOf(const QString& command)
+{
+    for (const CommandHelp& help : commandHelps)
+        if (command == QLatin1String(help.command))
+            return help.text;
+    return nullptr;
+}
+
+bool isHelpOption(const QString& argument)
+{
+    return argument == QLatin1String("-h") || argument == QLatin1String("--help");
+}
+
+int usageError(const QString& text)
+{
+    printError(text);
+    std::fputs(usageText, stderr);
+    return Usage;
+}
+
+struct ImportArguments
+{
+    bool acceptPreliminary = false;
+    QString shortNamesPath;
+    QString tablePath;
+    QString folder = QStringLiteral(".");
+    QStringList files;
+};
+
+// The import command's arguments, or the text that says what is wrong with them.
+std::variant<ImportArguments, QString> parseImportArguments(QStringList arguments)
+{
+    ImportArguments parsed;
+    const std::pair<QLatin1String, QString*> valueOptions[] = {
+        {QLatin1String("--kortnamn"), &parsed.shortNamesPath},
+        {QLatin1String("--tabell"), &parsed.tablePath},
+        {QLatin1String("--mapp"), &parsed.folder},
+    };
+    bool optionsEnded = false;
+    while (!arguments.isEmpty()) {
+        const QString argument = arguments.takeFirst();
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) ||
+            argument == QLatin1String("-")) {
+            parsed.files << argument;
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == QLatin1String("--preliminar")) {
+            parsed.acceptPreliminary = true;
+            continue;
+        }
+        const auto option =
+            std::find_if(std::begin(valueOptions), std::end(valueOptions),
+                         [&argument](const auto& o) { return o.first == argument; });
+        if (option == std::end(valueOptions))
+            return QStringLiteral("okänd flagga %1").arg(argument);
+        if (arguments.isEmpty())
+            return QStringLiteral("flaggan %1 saknar värde").arg(argument);
+        *option->second = arguments.takeFirst();
+    }
+    if (parsed.files.isEmpty())
+        return QStringLiteral("import behöver minst en JSON-fil");
+    if (parsed.tablePath.isEmpty())
+        parsed.tablePath = QDir(parsed.folder).filePath(QStringLiteral("kommuntabell.txt"));
+    return parsed;
+}
+
+// The bytes of each file, or the problems of those that cannot be read.
+std::optional<QByteArray> readInput(const QString& path, QStringList& problems)
+{
+    try {
+        return readWholeFile(path);
+    } catch (const FileError& error) {
+        problems << QStringLiteral("kan inte läsa %1: %2").arg(path, reason(error));
+        return std::nullopt;
+    }
+}
+
+// Refuses a target whose folder is missing before anything is written.
+void checkTargetFolders(const ImportArguments& arguments, QStringList& problems)
+{
+    QStringList folders{arguments.folder, QFileInfo(arguments.tablePath).path()};
+    folders.removeDuplicates();
+    for (const QString& folder : folders)
+        if (!QFileInfo(folder).isDir())
+            problems << QStringLiteral("mappen %1 finns inte").arg(folder);
+}
+
+int importFiles(const ImportArguments& arguments)
+{
+    QStringList problems;
+    ShortNames shortNames;
+    if (!arguments.shortNamesPath.isEmpty())
+        if (const auto bytes = readInput(arguments.shortNamesPath, problems))
+            shortNames = ShortNames(arguments.shortNamesPath, *bytes);
+    QList<ElectionFile> files;
+    for (const QString& path : arguments.files)
+        if (const auto bytes = readInput(path, problems))
+            files.append({path, *bytes});
+    checkTargetFolders(arguments, problems);
+
+    // With every file unreadable there is nothing to import, only their problems to report.
+    const ImportResult result =
+        files.isEmpty() ? ImportResult{}
+                        : importElectionFiles(files, shortNames, arguments.acceptPreliminary);
+    for (const QString& warning : result.warnings)
+        printError(QStringLiteral("varning: %1").arg(warning));
+    problems << result.problems;
+    if (!problems.isEmpty()) {
+        for (const QString& problem : problems)
+            printError(problem);
+        if (result.partyRefused)
+            printError(QStringLiteral("en partiförkortning som inte får plats kan ges ett "
+                                      "kortnamn med --kortnamn FIL (rader kommun;förkortning;"
+                                      "kortnamn)"));
+        printError(QStringLiteral("inga filer skrivna"));
+        return Refused;
+    }
+
+    const QDir target(arguments.folder);
+    try {
+        writeFileAtomically(arguments.tablePath, *result.table);
+        writeFileAtomically(target.filePath(MunicipalityFiles::Data), result.files->data);
+        writeFileAtomically(target.filePath(MunicipalityFiles::NameList), result.files->nameList);
+    } catch (const FileError& error) {
+        printError(QStringLiteral("kan inte skriva: %1").arg(reason(error)));
+        return Refused;
+    }
+    std::fputs(qPrintable(QStringLiteral("%1 %2 (valår %3) importerade till %4, %5 och %6\n")
+                              .arg(result.files->municipalities)
+                              .arg(result.files->municipalities == 1 ? QStringLiteral("kommun")
+                                                                     : QStringLiteral("kommuner"))
+                              .arg(result.year, arguments.tablePath,
+                                   target.filePath(MunicipalityFiles::NameList),
+                                   target.filePath(MunicipalityFiles::Data))),
+               stdout);
+    return Done;
+}
+
+int importCommand(const QStringList& arguments)
+{
+    const auto parsed = parseImportArguments(arguments);
+    if (const QString* fault = std::get_if<QString>(&parsed))
+        return usageError(*fault);
+    return importFiles(std::get<ImportArguments>(parsed));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -138,10 +330,17 @@ int main(int argc, char* argv[])
         return arguments.isEmpty() ? Usage : Done;
     }
     const QString command = arguments.takeFirst();
+    if (const char* help = helpOf(command);
+        help && !arguments.isEmpty() && isHelpOption(arguments[0])) {
+        std::fputs(help, stdout);
+        return Done;
+    }
     if (command == QLatin1String("build") && (arguments.size() == 1 || arguments.size() == 2))
         return build(arguments[0], arguments.value(1, QStringLiteral(".")));
     if (command == QLatin1String("dump") && arguments.size() <= 2)
         return dump(arguments.value(0, QStringLiteral(".")), arguments.value(1));
+    if (command == QLatin1String("import"))
+        return importCommand(arguments);
 
     printError(QStringLiteral("okänt kommando eller fel antal argument"));
     std::fputs(usageText, stderr);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ElectionFile.h"
+#include "MunicipalityTable.h"
+#include "ShortNames.h"
+
+// The election authority's result files, one per municipality, made into the table that
+// "ulvrik-cli build" reads and into the two data files built from it. Every file is checked
+// and every problem reported; the files are only made when there is none.
+
+struct ImportResult
+{
+    std::optional<QByteArray> table;               // set with `files` when all was accepted
+    std::optional<MunicipalityFilesContent> files; // KommunNamn.txt and Kommundta.sav
+    QString year;
+    QStringList problems;
+    QStringList warnings;
+    bool partyRefused = false; // a party abbreviation from a file was refused: a short name helps
+};
+
+ImportResult importElectionFiles(const QList<ElectionFile>& files, const ShortNames& shortNames,
+                                 bool acceptPreliminary);

@@ -1,0 +1,74 @@
+#include "ShortNames.h"
+
+#include <QHash>
+
+ShortNames::ShortNames(const QString& source, const QByteArray& bytes) : source_(source)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    QHash<QPair<QString, QString>, int> lineOf;
+
+    for (int index = 0; index < lines.size(); ++index) {
+        const int lineNumber = index + 1;
+        auto refuse = [this, lineNumber](const QString& text) {
+            problems_ << QStringLiteral("%1, rad %2: %3").arg(source_).arg(lineNumber).arg(text);
+        };
+        QByteArray lineBytes = lines[index];
+        if (lineBytes.endsWith('\r'))
+            lineBytes.chop(1);
+        const QString line = QString::fromUtf8(lineBytes);
+        if (line.toUtf8() != lineBytes) {
+            refuse(QStringLiteral("raden är inte UTF-8-text"));
+            continue;
+        }
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList fields = line.split(QLatin1Char(';'));
+        if (fields.size() != 3) {
+            refuse(QStringLiteral("raden ska ha tre fält: kommun;förkortning;kortnamn"));
+            continue;
+        }
+        const ShortNameEntry entry{fields[0], fields[1], fields[2], lineNumber};
+        if (entry.abbreviation.isEmpty() || entry.shortName.isEmpty()) {
+            refuse(QStringLiteral("förkortningen och kortnamnet får inte vara tomma"));
+            continue;
+        }
+        const QPair key{entry.municipality, entry.abbreviation};
+        if (const auto seen = lineOf.constFind(key); seen != lineOf.constEnd()) {
+            refuse(QStringLiteral("förkortningen \"%1\" har redan ett kortnamn på rad %2")
+                       .arg(entry.abbreviation)
+                       .arg(*seen));
+            continue;
+        }
+        lineOf.insert(key, lineNumber);
+        entries_.append(entry);
+    }
+}
+
+const ShortNameEntry* ShortNames::find(const QString& municipality,
+                                       const QString& abbreviation) const
+{
+    const ShortNameEntry* general = nullptr;
+    for (const ShortNameEntry& entry : entries_) {
+        if (entry.abbreviation != abbreviation)
+            continue;
+        if (entry.municipality == municipality)
+            return &entry;
+        if (entry.municipality.isEmpty())
+            general = &entry;
+    }
+    return general;
+}
+
+QStringList ShortNames::unusedEntries(const QList<const ShortNameEntry*>& used) const
+{
+    QStringList unused;
+    for (const ShortNameEntry& entry : entries_)
+        if (!used.contains(&entry))
+            unused << QStringLiteral("%1, rad %2: kortnamnet för \"%3\" används inte")
+                          .arg(source_)
+                          .arg(entry.line)
+                          .arg(entry.abbreviation);
+    return unused;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The short names a user gives for party abbreviations that do not fit the data files
+// (at most 5 bytes in Windows-1252), read from a file given to "ulvrik-cli import --kortnamn".
+//
+// The file is UTF-8 text, lines ended by LF or CR LF, one entry a line:
+//
+//     kommun;förkortning;kortnamn
+//     Exempelby;Lokalp;LP
+//     ;Medborgarlistan;ML
+//
+// An empty municipality makes the entry hold in every municipality; an entry for the
+// municipality itself goes before it. Blank lines are ignored. Every other line must have
+// the three fields, a non-empty abbreviation and short name, and no pair of municipality and
+// abbreviation may stand twice.
+
+struct ShortNameEntry
+{
+    QString municipality; // empty: every municipality
+    QString abbreviation;
+    QString shortName;
+    int line = 0;
+};
+
+class ShortNames
+{
+public:
+    ShortNames() = default;
+    // Reads the file's bytes; `source` names the file in the problems.
+    ShortNames(const QString& source, const QByteArray& bytes);
+
+    const QString& source() const { return source_; }
+    const QStringList& problems() const { return problems_; }
+
+    // The entry for the party of this municipality, or null when the file gives none.
+    const ShortNameEntry* find(const QString& municipality, const QString& abbreviation) const;
+
+    // The lines that no municipality used, most likely misspelt.
+    QStringList unusedEntries(const QList<const ShortNameEntry*>& used) const;
+
+private:
+    QString source_;
+    QList<ShortNameEntry> entries_;
+    QStringList problems_;
+};
