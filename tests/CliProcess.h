@@ -11,9 +11,11 @@ struct CliRun
     QString err;
 };
 
-inline CliRun runCliProcess(const QString& program, const QStringList& arguments)
+inline CliRun runCliProcess(const QString& program, const QStringList& arguments,
+                            const QString& workingDirectory = QString())
 {
     QProcess process;
+    process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return {};

@@ -1,10 +1,12 @@
 // ulvrik-cli: makes the municipality data files from a plain table, and the table back from
 // the files, so that a municipality can check or update its data after an election.
 
+#include "CliOutput.h"
 #include "ElectionImport.h"
 #include "Errors.h"
 #include "MunicipalityData.h"
 #include "MunicipalityTable.h"
+#include "ReportCommands.h"
 #include "TextFile.h"
 
 #include <QCoreApplication>
@@ -15,8 +17,6 @@
 #include <variant>
 
 namespace {
-
-enum ExitStatus { Done = 0, Refused = 1, Usage = 2 };
 
 const char* const usageText =
     "Användning:\n"
@@ -29,17 +29,16 @@ const char* const usageText =
     "  ulvrik-cli import [--preliminar] [--kortnamn FIL] [--tabell TABELL] [--mapp MAPP]\n"
     "                    FIL.json ...\n"
     "      Gör tabellen och de två filerna av valmyndighetens resultatfiler, en per kommun.\n"
+    "  ulvrik-cli result --platser N (PLATSFIL | --kommun NAMN) [--seed S] [--csv] [-o FIL]\n"
+    "      Fördelar N platser som huvudfönstret och skriver resultatets utskrift.\n"
+    "  ulvrik-cli overview --max N (PLATSFIL | --kommun NAMN) [--seed S] [--csv] [-o FIL]\n"
+    "      Skriver översikten för nämnder med 1 till N platser.\n"
     "\n"
     "  ulvrik-cli KOMMANDO --help visar hjälpen för kommandot.\n"
     "\n"
     "Tabellen är UTF-8-text med radslut LF. Första raden är \"valår;\" och valåret; varje\n"
     "annan rad är ett parti: kommun;parti;mandat. Rader med tomt kommunnamn, direkt efter\n"
     "valårsraden, blir post 0: det som text som skrivs i kommunrutan läser.\n";
-
-void printError(const QString& text)
-{
-    std::fputs(qPrintable(QStringLiteral("ulvrik-cli: %1\n").arg(text)), stderr);
-}
 
 // The file errors in the tool's own language.
 QString reason(const FileError& error)
@@ -164,6 +163,8 @@ struct CommandHelp
 
 const CommandHelp commandHelps[] = {
     {"import", importHelpText},
+    {"result", ResultHelpText},
+    {"overview", OverviewHelpText},
 };
 
 const char* helpOf(const QString& command)
@@ -341,6 +342,10 @@ int main(int argc, char* argv[])
         return dump(arguments.value(0, QStringLiteral(".")), arguments.value(1));
     if (command == QLatin1String("import"))
         return importCommand(arguments);
+    if (command == QLatin1String("result"))
+        return runResultCommand(arguments);
+    if (command == QLatin1String("overview"))
+        return runOverviewCommand(arguments);
 
     printError(QStringLiteral("okänt kommando eller fel antal argument"));
     std::fputs(usageText, stderr);

@@ -1,0 +1,225 @@
+#include "CommitteeReports.h"
+
+#include "Allocation.h"
+#include "Errors.h"
+#include "IntegerText.h"
+#include "Messages.h"
+#include "MunicipalityData.h"
+#include "OverviewAllocation.h"
+#include "PrintReports.h"
+#include "SeatFile.h"
+#include "TextFile.h"
+#include "TextFileOutput.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+QString fileReason(const FileError& error)
+{
+    return error.text() == FileErrorText::NotFound ? QStringLiteral("filen finns inte")
+                                                   : error.text();
+}
+
+// The year in the data file, or nothing when the folder has none: the window starts without
+// one too.
+QString electionYearIn(const QString& dataFolder)
+{
+    try {
+        return readElectionYear(QDir(dataFolder).filePath(MunicipalityFiles::Data));
+    } catch (const FileError&) {
+        return QString();
+    }
+}
+
+// "&Välj": the party count must lie in 1..30; the rows get their numbers.
+int confirmPartyCount(Committee& committee)
+{
+    const auto count = tryParseInteger(committee.partyCountText);
+    if (!count || *count < 1 || *count > MaxSeatFileParties)
+        throw CommitteeRefused(Message::PartyCount);
+    for (int row = 1; row <= *count + 1; ++row)
+        committee.partyTable.setText(PartyColumn::Number, row, decimalText(row));
+    return *count;
+}
+
+LotGenerator seededGenerator(quint32 seed)
+{
+    return LotGenerator([seed] { return seed; });
+}
+
+QString csvField(const QString& text)
+{
+    if (!text.contains(u';') && !text.contains(u'"'))
+        return text;
+    return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+QString csvLine(const QStringList& fields)
+{
+    QStringList quoted;
+    for (const QString& field : fields)
+        quoted << csvField(field);
+    return quoted.join(u';');
+}
+
+ReportHead headOf(const Committee& committee, const QString& date)
+{
+    return {.date = date, .electionYear = committee.electionYear, .caption = committee.caption};
+}
+
+} // namespace
+
+Committee committeeFromSeatFile(const QString& path, const QString& dataFolder)
+{
+    QByteArray bytes;
+    try {
+        bytes = readWholeFile(path);
+    } catch (const FileError& error) {
+        throw CommitteeRefused(
+            QStringLiteral("kan inte läsa platsfilen %1: %2").arg(path, fileReason(error)));
+    }
+    Committee committee;
+    SeatFileReader reader(bytes);
+    committee.partyCountText = reader.readLine();
+    reader.readLine(); // the seat count: the tool is given its own
+    const int count = confirmPartyCount(committee);
+    readSeatFileParties(reader, count, committee.partyTable);
+    // The window names the file as the open dialog leaves it: from its own folder on.
+    committee.caption = u'/' + QFileInfo(path).fileName();
+    committee.electionYear = electionYearIn(dataFolder);
+    return committee;
+}
+
+Committee committeeFromMunicipality(const QString& name, const QString& dataFolder)
+{
+    const QDir folder(dataFolder);
+    const QString nameListPath = folder.filePath(MunicipalityFiles::NameList);
+    const QString dataPath = folder.filePath(MunicipalityFiles::Data);
+    Committee committee;
+    MunicipalityRecord record;
+    try {
+        const std::optional<QStringList> names = readNameList(nameListPath);
+        if (!names)
+            throw CommitteeRefused(QStringLiteral("%1 finns inte").arg(nameListPath));
+        const qsizetype item = sortedMunicipalityNames(*names).indexOf(name);
+        if (item < 0)
+            throw CommitteeRefused(
+                QStringLiteral("kommunen \"%1\" finns inte i %2").arg(name, nameListPath));
+        record = readMunicipalityRecord(dataPath, static_cast<int>(item) + 1);
+        committee.electionYear = readElectionYear(dataPath);
+    } catch (const FileError& error) {
+        throw CommitteeRefused(
+            QStringLiteral("kan inte läsa kommundata i %1: %2").arg(dataFolder, fileReason(error)));
+    }
+    committee.partyCountText = decimalText(record.partyCount);
+    for (int party = 1; party <= record.partiesInSlots(); ++party) {
+        committee.partyTable.setText(PartyColumn::Name, party, record.names[party]);
+        committee.partyTable.setText(PartyColumn::Mandates, party,
+                                     decimalText(record.mandates[party]));
+    }
+    confirmPartyCount(committee);
+    committee.caption = name;
+    return committee;
+}
+
+Report resultReport(Committee& committee, int seats, quint32 seed, ReportFormat format,
+                    const QString& date)
+{
+    const int count = confirmPartyCount(committee);
+    CellStore totals(6, 1);
+    totals.setText(TotalsColumn::Label, 0, QStringLiteral("Sammanräknat"));
+    MainCalculation calculation;
+    const QString seatsText = decimalText(seats);
+    Report report;
+    switch (allocateSeats(committee.partyTable, count, totals, seatsText, calculation)) {
+    case AllocationOutcome::SeatCountRefused:
+        throw CommitteeRefused(Message::SeatCount);
+    case AllocationOutcome::NoMandates:
+        throw CommitteeRefused(Message::NoMandates);
+    case AllocationOutcome::StoppedForLots: {
+        LotGenerator generator = seededGenerator(seed);
+        drawLots(committee.partyTable, totals, seatsText, calculation, generator);
+        report.drawn = true;
+        break;
+    }
+    case AllocationOutcome::Completed:
+        break;
+    }
+
+    if (format == ReportFormat::Csv) {
+        QStringList lines{QStringLiteral("Parti;Mandat;Platser;Lottning")};
+        for (int row = 1; row <= count; ++row) {
+            QStringList fields;
+            for (const int column :
+                 {PartyColumn::Name, PartyColumn::Mandates, PartyColumn::Seats, PartyColumn::Lot})
+                fields << committee.partyTable.text(column, row);
+            lines << csvLine(fields);
+        }
+        report.bytes = crlfLines(lines);
+        return report;
+    }
+    TextBytesOutput output;
+    PrintResult({.head = headOf(committee, date),
+                 .partyCountText = committee.partyCountText,
+                 .partyTable = committee.partyTable,
+                 .totals = totals},
+                output);
+    report.bytes = output.bytes();
+    return report;
+}
+
+Report overviewReport(const Committee& committee, int maximum, quint32 seed, ReportFormat format,
+                      const QString& date)
+{
+    if (maximum < 1 || maximum > MaxOverviewCommitteeSize)
+        throw CommitteeRefused(Message::SeatCount);
+    const auto count = tryParseInteger(committee.partyCountText).value_or(0);
+    const int columns = std::clamp(count + 1, 1, OverviewStoreColumns);
+    const int rows = maximum + OverviewRow::FirstResult;
+
+    CellStore grid(OverviewStoreColumns, OverviewStoreRows);
+    labelOverviewGrid(grid, rows);
+    for (int party = 1; party < columns; ++party) {
+        grid.setText(party, OverviewRow::Names,
+                     committee.partyTable.text(PartyColumn::Name, party));
+        grid.setText(party, OverviewRow::Mandates,
+                     committee.partyTable.text(PartyColumn::Mandates, party));
+    }
+    OverviewCalculation calculation;
+    LotGenerator generator = seededGenerator(seed);
+    try {
+        computeOverview(grid, columns - 1, rows - OverviewRow::FirstResult, decimalText(maximum),
+                        calculation, generator);
+    } catch (const ConversionError& error) {
+        throw CommitteeRefused(
+            QStringLiteral("ett mandattal är inget heltal (%1)").arg(error.text()));
+    }
+
+    Report report;
+    for (int row = OverviewRow::FirstResult; row < rows && !report.drawn; ++row)
+        for (int column = 1; column < columns; ++column)
+            report.drawn = report.drawn || grid.text(column, row).contains(u'L');
+
+    if (format == ReportFormat::Csv) {
+        QStringList lines;
+        for (int row = 0; row < rows; ++row) {
+            QStringList fields;
+            for (int column = 0; column < columns; ++column)
+                fields << grid.text(column, row);
+            lines << csvLine(fields);
+        }
+        report.bytes = crlfLines(lines);
+        return report;
+    }
+    TextBytesOutput output;
+    PrintOverview({.head = headOf(committee, date),
+                   .maximumText = decimalText(maximum),
+                   .partyCountText = committee.partyCountText,
+                   .grid = grid},
+                  output);
+    report.bytes = output.bytes();
+    return report;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "CellStore.h"
+
+#include <QByteArray>
+#include <QString>
+
+// What the main window holds once a seat file is opened or a municipality chosen, for the
+// tool's reports: the party count as read, the party table, the caption the printouts name and
+// the election year of the data files.
+struct Committee
+{
+    QString partyCountText;
+    CellStore partyTable{5, 40};
+    QString caption;
+    QString electionYear;
+};
+
+// Input that the reports refuse, with the Swedish text to show.
+class CommitteeRefused
+{
+public:
+    explicit CommitteeRefused(QString text) : text_(std::move(text)) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+// The committee as "&Öppna platsfil..." reads the seat file at `path`. The election year comes
+// from the data file in `dataFolder`, when there is one.
+Committee committeeFromSeatFile(const QString& path, const QString& dataFolder);
+
+// The committee as choosing `name` in the municipality box reads it from the data files in
+// `dataFolder`.
+Committee committeeFromMunicipality(const QString& name, const QString& dataFolder);
+
+enum class ReportFormat { Printout, Csv };
+
+struct Report
+{
+    QByteArray bytes;   // Windows-1252, CR LF
+    bool drawn = false; // whether a drawing of lots took place
+};
+
+// The result for `seats` seats as "&Beräkna" gives it, and "&Lotta" with `seed` when the
+// calculation stops at a tie. `date` heads the printout.
+Report resultReport(Committee& committee, int seats, quint32 seed, ReportFormat format,
+                    const QString& date);
+
+// The overview for committees of 1 to `maximum` seats as "Visa &översikt" gives it, every
+// drawing seeded with `seed`.
+Report overviewReport(const Committee& committee, int maximum, quint32 seed, ReportFormat format,
+                      const QString& date);

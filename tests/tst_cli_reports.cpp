@@ -1,0 +1,349 @@
+// ulvrik-cli result and overview: the same bytes as the windows' print-to-file for the same
+// table, seat count and seed, the examples' printouts, CSV, and every refusal.
+
+#include "Allocation.h"
+#include "Application.h"
+#include "CliProcess.h"
+#include "OverviewAllocation.h"
+#include "ScriptedDialogs.h"
+#include "SeatFile.h"
+#include "TestFiles.h"
+#include "tst_print_expected.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace PrintExpected;
+
+namespace {
+
+constexpr quint32 Seed = 4242;
+
+using Run = CliRun;
+
+Run runCli(const QString& folder, const QStringList& arguments)
+{
+    return runCliProcess(QStringLiteral(ULVRIK_CLI), arguments, folder);
+}
+
+QByteArray bytesAt(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// A seat file of the parties, given as name and mandates.
+QByteArray seatFile(const QList<QStringList>& parties, const QString& seats)
+{
+    CellStore table(5, 40);
+    for (int row = 1; row <= parties.size(); ++row) {
+        table.setText(PartyColumn::Name, row, parties[row - 1][0]);
+        table.setText(PartyColumn::Mandates, row, parties[row - 1][1]);
+    }
+    return seatFileBytes(QString::number(parties.size()), seats, table).bytes;
+}
+
+QString bundledYear()
+{
+    const QByteArray table =
+        bytesAt(QDir(QStringLiteral(ULVRIK_DATA_DIR)).filePath(QStringLiteral("kommuntabell.txt")));
+    // The first line is "valår;" and the year.
+    return QString::fromUtf8(table.left(table.indexOf('\n'))).section(u';', 1);
+}
+
+QString today()
+{
+    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+
+} // namespace
+
+using Parties = QList<QStringList>;
+Q_DECLARE_METATYPE(Parties)
+
+class CliReportsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void resultIsTheWindowsPrintout_data();
+    void resultIsTheWindowsPrintout();
+    void overviewIsTheWindowsPrintout();
+    void municipalityResultIsTheWindowsPrintout();
+    void examplesComeOutThroughTheTool();
+    void csv();
+    void seedIsReportedAndRepeats();
+    void refusals_data();
+    void refusals();
+    void refusalLeavesTheOutputFile();
+
+private:
+    QString path(const QString& name) const { return QDir(dir_->path()).filePath(name); }
+    void writeSeatFile(const Parties& parties, const QString& seats = QStringLiteral("7"));
+    // The windows started in the folder, with every drawing seeded with Seed.
+    void startWindows();
+    QByteArray printToFile(QAction* command, const QString& name);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<ApplicationWindows> windows_;
+};
+
+void CliReportsTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    // The folder holds the bundled data files, as the program's start folder does.
+    for (const QString& name : {QStringLiteral("KommunNamn.txt"), QStringLiteral("Kommundta.sav")})
+        QVERIFY(QFile::copy(QDir(QStringLiteral(ULVRIK_DATA_DIR)).filePath(name), path(name)));
+    QVERIFY(QDir::setCurrent(dir_->path()));
+}
+
+void CliReportsTest::cleanup()
+{
+    windows_.reset();
+    dialogs_.reset();
+    QDir::setCurrent(QDir::tempPath());
+    dir_.reset();
+}
+
+void CliReportsTest::writeSeatFile(const Parties& parties, const QString& seats)
+{
+    writeFile(path(QStringLiteral("val.pls")), seatFile(parties, seats));
+}
+
+void CliReportsTest::startWindows()
+{
+    dialogs_ = std::make_unique<ScriptedDialogs>();
+    windows_ = std::make_unique<ApplicationWindows>(*dialogs_, dir_->path());
+    windows_->Form1.lotGenerator = LotGenerator([] { return Seed; });
+    windows_->TillForm.lotGenerator = LotGenerator([] { return Seed; });
+}
+
+QByteArray CliReportsTest::printToFile(QAction* command, const QString& name)
+{
+    dialogs_->answerPrint(true);
+    dialogs_->answerFile(path(name));
+    command->trigger();
+    return bytesAt(path(name));
+}
+
+void CliReportsTest::resultIsTheWindowsPrintout_data()
+{
+    QTest::addColumn<Parties>("parties");
+    QTest::addColumn<int>("seats");
+    QTest::newRow("no tie") << Parties{{"s", "20"}, {"m", "15"}, {"c", "6"}} << 5;
+    QTest::newRow("drawing for the last seat")
+        << Parties{{"s", "10"}, {"v", "6"}, {"mp", "3"}} << 5;
+    QTest::newRow("drawing for two seats among four")
+        << Parties{{"a", "4"}, {"b", "4"}, {"c", "4"}, {"d", "4"}, {"e", "9"}} << 5;
+    QTest::newRow("a mandate that is no number")
+        << Parties{{"x", "tolv"}, {"y", "12"}, {"z", "5"}} << 3;
+}
+
+void CliReportsTest::resultIsTheWindowsPrintout()
+{
+    QFETCH(Parties, parties);
+    QFETCH(int, seats);
+    writeSeatFile(parties);
+
+    startWindows();
+    TForm1& form = windows_->Form1;
+    dialogs_->answerFile(path(QStringLiteral("val.pls")));
+    form.ppna1->trigger();
+    form.Edit2->setText(QString::number(seats));
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    if (form.Button3->isEnabled())
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+    const QByteArray window = printToFile(form.Skrivut1, QStringLiteral("fonster.txt"));
+
+    const Run run = runCli(dir_->path(), {"result", "--platser", QString::number(seats), "val.pls",
+                                          "--seed", QString::number(Seed)});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, window);
+}
+
+void CliReportsTest::overviewIsTheWindowsPrintout()
+{
+    writeSeatFile({{"s", "10"}, {"v", "6"}, {"mp", "3"}, {"kd", "3"}, {"l", "2"}});
+    startWindows();
+    TForm1& form = windows_->Form1;
+    dialogs_->answerFile(path(QStringLiteral("val.pls")));
+    form.ppna1->trigger();
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    form.Visaversikt1->trigger();
+    const QByteArray window =
+        printToFile(windows_->TillForm.Skrivut1, QStringLiteral("oversikt.txt"));
+
+    const Run run = runCli(dir_->path(), {"overview", "--max", "20", "val.pls", "--seed",
+                                          QString::number(Seed), "-o", "verktyg.txt"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.contains(QStringLiteral("--seed %1").arg(Seed)));
+    QCOMPARE(bytesAt(path(QStringLiteral("verktyg.txt"))), window);
+}
+
+void CliReportsTest::municipalityResultIsTheWindowsPrintout()
+{
+    startWindows();
+    TForm1& form = windows_->Form1;
+    const int item = form.ComboBox1->findText(QStringLiteral("Lottorp"));
+    QVERIFY(item >= 0);
+    form.ComboBox1->setCurrentIndex(item);
+    emit form.ComboBox1->activated(item);
+    form.Edit2->setText(QStringLiteral("7"));
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    if (form.Button3->isEnabled())
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+    const QByteArray window = printToFile(form.Skrivut1, QStringLiteral("fonster.txt"));
+
+    const Run run =
+        runCli(QDir::tempPath(), {"result", "--platser", "7", "--kommun", "Lottorp", "--mapp",
+                                  dir_->path(), "--seed", QString::number(Seed)});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, window);
+}
+
+void CliReportsTest::examplesComeOutThroughTheTool()
+{
+    writeSeatFile({{"s", "20"}, {"m", "15"}, {"c", "6"}});
+    const QString yearLine = QString(YearLine1998).replace(QStringLiteral("1998"), bundledYear());
+
+    const Run result = runCli(dir_->path(), {"result", "--platser", "5", "val.pls"});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, fileBytes(head(today(), QStringLiteral("givet"), yearLine,
+                                        QStringLiteral("     /val.pls")) +
+                                   ExampleResultBody + tail()));
+
+    const Run overview = runCli(dir_->path(), {"overview", "--max", "6", "val.pls"});
+    QCOMPARE(overview.exitCode, 0);
+    const QStringList rows{
+        "     Parti          s     m     c     ", "     Ant Mandat     20    15    6     ",
+        "      1 plats       1                 ", "      2 platser     1     1           ",
+        "      3 platser     2     1           ", "      4 platser     2     2           ",
+        "      5 platser     3     2           ", "      6 platser     3     2     1     ",
+    };
+    QCOMPARE(overview.out, fileBytes(head(today(), QStringLiteral("olika"), yearLine,
+                                          QStringLiteral("     /val.pls")) +
+                                     rows + tail()));
+}
+
+void CliReportsTest::csv()
+{
+    writeSeatFile({{"s", "20"}, {"m;x", "15"}, {"c", "6"}});
+    const Run result = runCli(dir_->path(), {"result", "--platser", "5", "val.pls", "--csv"});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QByteArray("Parti;Mandat;Platser;Lottning\r\n"
+                                    "s;20;3;\r\n\"m;x\";15;2;\r\nc;6;;\r\n"));
+
+    writeSeatFile({{"a", "2"}, {"b", "2"}});
+    const Run overview = runCli(dir_->path(), {"overview", "--max", "3", "val.pls", "--csv",
+                                               "--seed", QString::number(Seed)});
+    QCOMPARE(overview.exitCode, 0);
+    const QList<QByteArray> lines = overview.out.split('\n');
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[0], QByteArray("Parti;a;b\r"));
+    QCOMPARE(lines[1], QByteArray("Ant Mandat;2;2\r"));
+    // One seat between two equal parties is drawn; two seats are one each.
+    QVERIFY(lines[2] == "1 plats;1L*;L\r" || lines[2] == "1 plats;L;1L*\r");
+    QCOMPARE(lines[3], QByteArray("2 platser;1;1\r"));
+    QVERIFY(lines[4] == "3 platser;2L*;1L\r" || lines[4] == "3 platser;1L;2L*\r");
+}
+
+void CliReportsTest::seedIsReportedAndRepeats()
+{
+    writeSeatFile({{"a", "5"}, {"b", "5"}, {"c", "5"}, {"d", "5"}, {"e", "5"}, {"f", "5"}});
+    static const QRegularExpression seedPattern(QStringLiteral("--seed (\\d+)"));
+    const Run first = runCli(dir_->path(), {"result", "--platser", "3", "val.pls", "--csv"});
+    QCOMPARE(first.exitCode, 0);
+    const auto match = seedPattern.match(first.err);
+    QVERIFY2(match.hasMatch(), qPrintable(first.err));
+    const Run again = runCli(dir_->path(), {"result", "--platser", "3", "val.pls", "--csv",
+                                            "--seed", match.captured(1)});
+    QCOMPARE(again.out, first.out);
+    // Three of the six tied parties win a seat by lot.
+    QCOMPARE(first.out.count(";1;L*"), 3);
+    QCOMPARE(first.out.count(";;L\r"), 3);
+}
+
+void CliReportsTest::refusals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no source") << QStringList{"result", "--platser", "5"} << 2 << "antingen";
+    QTest::newRow("file and municipality")
+        << QStringList{"result", "--platser", "5", "val.pls", "--kommun", "Lottorp"} << 2
+        << "antingen";
+    QTest::newRow("no seat count") << QStringList{"result", "val.pls"} << 2 << "--platser N";
+    QTest::newRow("seat count no number")
+        << QStringList{"result", "--platser", "fem", "val.pls"} << 2 << "inget heltal";
+    QTest::newRow("unknown option")
+        << QStringList{"overview", "--max", "5", "--färg", "val.pls"} << 2 << "okänd flagga";
+    QTest::newRow("option without value")
+        << QStringList{"result", "val.pls", "--platser"} << 2 << "saknar värde";
+    QTest::newRow("seed no number")
+        << QStringList{"result", "--platser", "5", "val.pls", "--seed", "-1"} << 2 << "--seed";
+    QTest::newRow("31 seats") << QStringList{"result", "--platser", "31", "val.pls"} << 1
+                              << "Antal Platser måste vara ett tal mellan 1 och 30";
+    QTest::newRow("overview of 0 seats") << QStringList{"overview", "--max", "0", "val.pls"} << 1
+                                         << "Antal Platser måste vara ett tal mellan 1 och 30";
+    QTest::newRow("missing seat file")
+        << QStringList{"result", "--platser", "5", "saknas.pls"} << 1 << "filen finns inte";
+    QTest::newRow("unknown municipality")
+        << QStringList{"result", "--platser", "5", "--kommun", "Ingenstans"} << 1
+        << "\"Ingenstans\" finns inte";
+    QTest::newRow("seat file with no mandates")
+        << QStringList{"result", "--platser", "5", "noll.pls"} << 1
+        << "Beräkning kan ej utföras om alla mandat är = 0";
+    QTest::newRow("seat file with 31 parties")
+        << QStringList{"result", "--platser", "5", "stor.pls"} << 1
+        << "Antal Partier måste vara ett tal mellan 1 och 30";
+    QTest::newRow("output folder missing")
+        << QStringList{"result", "--platser", "5", "val.pls", "-o", "saknas/ut.txt"} << 1
+        << "kan inte skriva";
+}
+
+void CliReportsTest::refusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    writeSeatFile({{"s", "20"}, {"m", "15"}});
+    writeFile(path(QStringLiteral("noll.pls")), seatFile({{"a", "0"}, {"b", "0"}}, "3"));
+    writeFile(path(QStringLiteral("stor.pls")), QByteArray("31\r\n5\r\n"));
+
+    const Run run = runCli(dir_->path(), arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(run.out, QByteArray());
+    if (exitCode == 2)
+        QVERIFY(run.err.contains(QStringLiteral("Användning")));
+}
+
+void CliReportsTest::refusalLeavesTheOutputFile()
+{
+    writeFile(path(QStringLiteral("ut.txt")), "tidigare");
+    writeSeatFile({{"s", "20"}, {"m", "15"}});
+    const Run run = runCli(dir_->path(), {"result", "--platser", "0", "val.pls", "-o", "ut.txt"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(bytesAt(path(QStringLiteral("ut.txt"))), QByteArray("tidigare"));
+
+    const Run help = runCli(dir_->path(), {"overview", "--help"});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.contains("ulvrik-cli overview --max N"));
+}
+
+QTEST_MAIN(CliReportsTest)
+#include "tst_cli_reports.moc"
