@@ -2,6 +2,7 @@
 // with its line, and the bundled example data.
 
 #include "Allocation.h"
+#include "CliProcess.h"
 #include "MunicipalityData.h"
 #include "MunicipalityTable.h"
 #include "TestFiles.h"
@@ -9,27 +10,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
+using Run = CliRun;
 
 Run runCli(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(ULVRIK_CLI), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runCliProcess(QStringLiteral(ULVRIK_CLI), arguments);
 }
 
 QByteArray manyParties(const QByteArray& municipality, int count)

@@ -1,6 +1,7 @@
 #include "CommitteeReports.h"
 
 #include "Allocation.h"
+#include "CliOutput.h"
 #include "Errors.h"
 #include "IntegerText.h"
 #include "Messages.h"
@@ -16,12 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-QString fileReason(const FileError& error)
-{
-    return error.text() == FileErrorText::NotFound ? QStringLiteral("filen finns inte")
-                                                   : error.text();
-}
 
 // The year in the data file, or nothing when the folder has none: the window starts without
 // one too.
@@ -79,7 +74,7 @@ Committee committeeFromSeatFile(const QString& path, const QString& dataFolder)
         bytes = readWholeFile(path);
     } catch (const FileError& error) {
         throw CommitteeRefused(
-            QStringLiteral("kan inte läsa platsfilen %1: %2").arg(path, fileReason(error)));
+            QStringLiteral("kan inte läsa platsfilen %1: %2").arg(path, fileErrorReason(error)));
     }
     Committee committee;
     SeatFileReader reader(bytes);
@@ -111,8 +106,8 @@ Committee committeeFromMunicipality(const QString& name, const QString& dataFold
         record = readMunicipalityRecord(dataPath, static_cast<int>(item) + 1);
         committee.electionYear = readElectionYear(dataPath);
     } catch (const FileError& error) {
-        throw CommitteeRefused(
-            QStringLiteral("kan inte läsa kommundata i %1: %2").arg(dataFolder, fileReason(error)));
+        throw CommitteeRefused(QStringLiteral("kan inte läsa kommundata i %1: %2")
+                                   .arg(dataFolder, fileErrorReason(error)));
     }
     committee.partyCountText = decimalText(record.partyCount);
     for (int party = 1; party <= record.partiesInSlots(); ++party) {

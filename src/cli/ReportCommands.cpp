@@ -120,7 +120,8 @@ bool writeOutput(const QByteArray& bytes, const QString& outputPath)
     try {
         writeFileAtomically(outputPath, bytes);
     } catch (const FileError& error) {
-        printError(QStringLiteral("kan inte skriva %1: %2").arg(outputPath, error.text()));
+        printError(
+            QStringLiteral("kan inte skriva %1: %2").arg(outputPath, fileErrorReason(error)));
         return false;
     }
     return true;

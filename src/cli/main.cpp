@@ -40,14 +40,6 @@ const char* const usageText =
     "annan rad är ett parti: kommun;parti;mandat. Rader med tomt kommunnamn, direkt efter\n"
     "valårsraden, blir post 0: det som text som skrivs i kommunrutan läser.\n";
 
-// The file errors in the tool's own language.
-QString reason(const FileError& error)
-{
-    if (error.text() == FileErrorText::NotFound)
-        return QStringLiteral("filen finns inte");
-    return error.text();
-}
-
 void printProblems(const QString& source, const QList<TableProblem>& problems)
 {
     for (const TableProblem& problem : problems) {
@@ -65,7 +57,8 @@ int build(const QString& tablePath, const QString& folder)
     try {
         table = readWholeFile(tablePath);
     } catch (const FileError& error) {
-        printError(QStringLiteral("kan inte läsa tabellen %1: %2").arg(tablePath, reason(error)));
+        printError(
+            QStringLiteral("kan inte läsa tabellen %1: %2").arg(tablePath, fileErrorReason(error)));
         return Refused;
     }
 
@@ -81,7 +74,7 @@ int build(const QString& tablePath, const QString& folder)
         writeFileAtomically(target.filePath(MunicipalityFiles::Data), result.files->data);
         writeFileAtomically(target.filePath(MunicipalityFiles::NameList), result.files->nameList);
     } catch (const FileError& error) {
-        printError(QStringLiteral("kan inte skriva i %1: %2").arg(folder, reason(error)));
+        printError(QStringLiteral("kan inte skriva i %1: %2").arg(folder, fileErrorReason(error)));
         return Refused;
     }
     std::fputs(qPrintable(QStringLiteral("%1 kommuner skrivna till %2 och %3\n")
@@ -102,8 +95,8 @@ int dump(const QString& folder, const QString& tablePath)
         try {
             *bytes = readWholeFile(source.filePath(name));
         } catch (const FileError& error) {
-            printError(
-                QStringLiteral("kan inte läsa %1: %2").arg(source.filePath(name), reason(error)));
+            printError(QStringLiteral("kan inte läsa %1: %2")
+                           .arg(source.filePath(name), fileErrorReason(error)));
             return Refused;
         }
     }
@@ -125,7 +118,7 @@ int dump(const QString& folder, const QString& tablePath)
     try {
         writeFileAtomically(tablePath, *result.table);
     } catch (const FileError& error) {
-        printError(QStringLiteral("kan inte skriva %1: %2").arg(tablePath, reason(error)));
+        printError(QStringLiteral("kan inte skriva %1: %2").arg(tablePath, fileErrorReason(error)));
         return Refused;
     }
     return Done;
@@ -243,7 +236,7 @@ std::optional<QByteArray> readInput(const QString& path, QStringList& problems)
     try {
         return readWholeFile(path);
     } catch (const FileError& error) {
-        problems << QStringLiteral("kan inte läsa %1: %2").arg(path, reason(error));
+        problems << QStringLiteral("kan inte läsa %1: %2").arg(path, fileErrorReason(error));
         return std::nullopt;
     }
 }
@@ -295,7 +288,7 @@ int importFiles(const ImportArguments& arguments)
         writeFileAtomically(target.filePath(MunicipalityFiles::Data), result.files->data);
         writeFileAtomically(target.filePath(MunicipalityFiles::NameList), result.files->nameList);
     } catch (const FileError& error) {
-        printError(QStringLiteral("kan inte skriva: %1").arg(reason(error)));
+        printError(QStringLiteral("kan inte skriva: %1").arg(fileErrorReason(error)));
         return Refused;
     }
     std::fputs(qPrintable(QStringLiteral("%1 %2 (valår %3) importerade till %4, %5 och %6\n")
