@@ -3,6 +3,7 @@
 // that the target checks. The checks are the targets' own, from fuzz/.
 
 #include "../fuzz/CliTableCheck.h"
+#include "../fuzz/ElectionFileCheck.h"
 #include "../fuzz/IntegerParserCheck.h"
 #include "../fuzz/MunicipalityRecordCheck.h"
 #include "../fuzz/NameListCheck.h"
@@ -30,6 +31,7 @@ const Target targets[] = {
     {"municipality_record", &MunicipalityRecordFuzz::check},
     {"name_list", &NameListFuzz::check},
     {"cli_table", &CliTableFuzz::check},
+    {"election_file", &ElectionFileFuzz::check},
 };
 
 const QString fuzzDir = QStringLiteral(ULVRIK_FUZZ_DIR);

@@ -34,7 +34,7 @@ ShortNames::ShortNames(const QString& source, const QByteArray& bytes) : source_
             refuse(QStringLiteral("förkortningen och kortnamnet får inte vara tomma"));
             continue;
         }
-        const QPair key{entry.municipality, entry.abbreviation};
+        const QPair<QString, QString> key{entry.municipality, entry.abbreviation};
         if (const auto seen = lineOf.constFind(key); seen != lineOf.constEnd()) {
             refuse(QStringLiteral("förkortningen \"%1\" har redan ett kortnamn på rad %2")
                        .arg(entry.abbreviation)
