@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -52,11 +53,12 @@ QString csvField(const QString& text)
     return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
 }
 
-QString csvLine(const QStringList& fields)
+// One row of the cells as a CSV line: the given columns, in their order.
+QString csvLine(const CellStore& cells, int row, const QList<int>& columns)
 {
     QStringList quoted;
-    for (const QString& field : fields)
-        quoted << csvField(field);
+    for (const int column : columns)
+        quoted << csvField(cells.text(column, row));
     return quoted.join(u';');
 }
 
@@ -146,13 +148,10 @@ Report resultReport(Committee& committee, int seats, quint32 seed, ReportFormat 
 
     if (format == ReportFormat::Csv) {
         QStringList lines{QStringLiteral("Parti;Mandat;Platser;Lottning")};
-        for (int row = 1; row <= count; ++row) {
-            QStringList fields;
-            for (const int column :
-                 {PartyColumn::Name, PartyColumn::Mandates, PartyColumn::Seats, PartyColumn::Lot})
-                fields << committee.partyTable.text(column, row);
-            lines << csvLine(fields);
-        }
+        for (int row = 1; row <= count; ++row)
+            lines << csvLine(
+                committee.partyTable, row,
+                {PartyColumn::Name, PartyColumn::Mandates, PartyColumn::Seats, PartyColumn::Lot});
         report.bytes = crlfLines(lines);
         return report;
     }
@@ -199,13 +198,11 @@ Report overviewReport(const Committee& committee, int maximum, quint32 seed, Rep
             report.drawn = report.drawn || grid.text(column, row).contains(u'L');
 
     if (format == ReportFormat::Csv) {
+        QList<int> shownColumns(columns);
+        std::iota(shownColumns.begin(), shownColumns.end(), 0);
         QStringList lines;
-        for (int row = 0; row < rows; ++row) {
-            QStringList fields;
-            for (int column = 0; column < columns; ++column)
-                fields << grid.text(column, row);
-            lines << csvLine(fields);
-        }
+        for (int row = 0; row < rows; ++row)
+            lines << csvLine(grid, row, shownColumns);
         report.bytes = crlfLines(lines);
         return report;
     }
