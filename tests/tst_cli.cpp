@@ -66,6 +66,8 @@ private slots:
     void buildThenDumpGivesBackTheTable_data();
     void buildThenDumpGivesBackTheTable();
     void recordsStandInTheBoxOrder();
+    void recordZeroIsWhatTypedTextReads_data();
+    void recordZeroIsWhatTypedTextReads();
 
     void buildRefusesEachBadLine_data();
     void buildRefusesEachBadLine();
@@ -74,6 +76,7 @@ private slots:
     void dumpRefusesWhatNoTableSays_data();
     void dumpRefusesWhatNoTableSays();
     void dumpWarnsOfBytesAfterTheLastRecord();
+    void dumpWarnsOfARecordZeroWithoutParties();
     void usageErrors();
 
     void bundledFilesAreBuiltFromTheBundledTable();
@@ -144,6 +147,41 @@ void CliTest::recordsStandInTheBoxOrder()
     QCOMPARE(readElectionYear(data), QStringLiteral("2026"));
 }
 
+void CliTest::recordZeroIsWhatTypedTextReads_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("mandates");
+
+    QTest::newRow("no lines: ten empty parties, as in the bundled data")
+        << QByteArray("valår;2026\nA;s;1\n") << QStringList(10, QString()) << QList<int>(10, 0);
+    QTest::newRow("lines of its own")
+        << QByteArray("valår;2026\n;x;1\n;;0\nA;s;1\n") << QStringList{"x", ""} << QList<int>{1, 0};
+    QTest::newRow("nine empty parties")
+        << "valår;2026\n" + QByteArray(";;0\n").repeated(9) + "A;s;1\n"
+        << QStringList(9, QString()) << QList<int>(9, 0);
+}
+
+void CliTest::recordZeroIsWhatTypedTextReads()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, mandates);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("t.txt"), table);
+    QCOMPARE(runCli({"build", dir.filePath("t.txt"), dir.path()}).exitCode, 0);
+    const MunicipalityRecord record = readMunicipalityRecord(dir.filePath("Kommundta.sav"), 0);
+    QCOMPARE(record.partyCount, names.size());
+    for (int k = 1; k <= record.partyCount; ++k) {
+        QCOMPARE(record.names[k], names[k - 1]);
+        QCOMPARE(record.mandates[k], mandates[k - 1]);
+    }
+    const Run dumped = runCli({"dump", dir.path()});
+    QCOMPARE(dumped.err, QString());
+    QCOMPARE(dumped.out, table);
+}
+
 void CliTest::buildRefusesEachBadLine_data()
 {
     QTest::addColumn<QByteArray>("table");
@@ -175,6 +213,9 @@ void CliTest::buildRefusesEachBadLine_data()
     QTest::newRow("municipality split") << year + "A;s;1\nB;m;2\nA;c;3\n"
                                         << 4 << "kommunen \"A\" står redan på rad 2";
     QTest::newRow("record 0 after a municipality") << year + "A;s;1\n;;0\n" << 3 << "post 0";
+    QTest::newRow("record 0 spelt out as the ten empty parties it has without lines")
+        << year + QByteArray(";;0\n").repeated(10) + "A;s;1\n"
+        << 2 << "post 0 med tio tomma partier är vad en tabell utan rader för post 0 ger";
     QTest::newRow("no year line") << QByteArray("A;s;1\n") << 1 << "valår";
     QTest::newRow("year of 6 bytes")
         << QByteArray("valår;199800\nA;s;1\n") << 1 << "valåret \"199800\" är längre än 5 byte";
@@ -300,6 +341,25 @@ void CliTest::dumpWarnsOfBytesAfterTheLastRecord()
     QCOMPARE(run.out, QByteArray("valår;2022\nA;s;1\n"));
     QVERIFY2(run.err.contains("varning: Kommundta.sav har 5 byte efter post 1"),
              qPrintable(run.err));
+}
+
+void CliTest::dumpWarnsOfARecordZeroWithoutParties()
+{
+    // As files made before record 0 got its ten empty parties: the table cannot say "no
+    // parties", so it leaves record 0 out and a build gives it the ten.
+    MunicipalityRecord one;
+    one.partyCount = 1;
+    one.names[1] = "s";
+    one.mandates[1] = 3;
+    QTemporaryDir dir;
+    writeFile(dir.filePath("KommunNamn.txt"), "A\r\n");
+    writeFile(dir.filePath("Kommundta.sav"),
+              encodeMunicipalityRecord(MunicipalityRecord()) + encodeMunicipalityRecord(one));
+
+    const Run run = runCli({"dump", dir.path()});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("valår;\nA;s;3\n"));
+    QVERIFY2(run.err.contains("varning: post 0 har inga partier"), qPrintable(run.err));
 }
 
 void CliTest::usageErrors()

@@ -67,6 +67,27 @@ MunicipalityRecord recordOf(const QList<Party>& parties)
     return record;
 }
 
+// What typed text reads when the table gives no lines for record 0, as in the bundled data:
+// ten parties without names or mandates, so the box shows ten empty rows and no message.
+constexpr int defaultRecordZeroParties = 10;
+
+MunicipalityRecord defaultRecordZero()
+{
+    MunicipalityRecord record;
+    record.partyCount = defaultRecordZeroParties;
+    return record;
+}
+
+bool isDefaultRecordZero(const MunicipalityRecord& record)
+{
+    if (record.partyCount != defaultRecordZeroParties)
+        return false;
+    for (int k = 1; k <= defaultRecordZeroParties; ++k)
+        if (!record.names[k].isEmpty() || record.mandates[k] != 0)
+            return false;
+    return true;
+}
+
 void sortByLine(QList<TableProblem>& problems)
 {
     std::stable_sort(problems.begin(), problems.end(),
@@ -188,6 +209,11 @@ BuildResult buildMunicipalityFiles(const QByteArray& table)
         municipality.parties.append(party);
     }
 
+    if (recordZero.size() == defaultRecordZeroParties && isDefaultRecordZero(recordOf(recordZero)))
+        problems.append({recordZero.first().line,
+                         QStringLiteral("post 0 med tio tomma partier är vad en tabell utan "
+                                        "rader för post 0 ger; ta bort raderna \";;0\"")});
+
     if (municipalities.isEmpty() && problems.isEmpty())
         problems.append({0, QStringLiteral("tabellen har ingen kommun")});
 
@@ -212,7 +238,7 @@ BuildResult buildMunicipalityFiles(const QByteArray& table)
     }
 
     std::vector<MunicipalityRecord> records(municipalities.size() + 1);
-    records[0] = recordOf(recordZero);
+    records[0] = recordZero.isEmpty() ? defaultRecordZero() : recordOf(recordZero);
     for (size_t index = 0; index < positions.size(); ++index)
         records[static_cast<size_t>(positions[index]) + 1] =
             recordOf(municipalities[static_cast<qsizetype>(index)].parties);
@@ -313,7 +339,11 @@ DumpResult dumpMunicipalityFiles(const QByteArray& nameList, const QByteArray& d
 
     const std::vector<int> positions = sortedPositions(names);
     QByteArray table = (yearKey + QLatin1Char(';') + year + QLatin1Char('\n')).toUtf8();
-    if (recordZero)
+    if (recordZero && recordZero->partyCount == 0)
+        result.warnings << QStringLiteral("post 0 har inga partier, så text som skrivs i "
+                                          "kommunrutan ger ett felmeddelande; tabellen har inga "
+                                          "rader för post 0, och build ger den tio tomma partier");
+    if (recordZero && !isDefaultRecordZero(*recordZero))
         for (int k = 1; k <= recordZero->partyCount; ++k)
             table += (QLatin1Char(';') + recordZero->names[k] + QLatin1Char(';') +
                       decimalText(recordZero->mandates[k]) + QLatin1Char('\n'))

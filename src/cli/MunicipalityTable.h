@@ -10,7 +10,6 @@
 // The table is UTF-8 text, each line ended by LF:
 //
 //     valår;2022
-//     ;;0
 //     Exempelby;s;20
 //     Exempelby;m;15
 //
@@ -18,7 +17,9 @@
 // slot 30 of record 1. Every other line is one party: municipality;party;mandates. The lines
 // of one municipality stand together, its parties in their order. Lines with an empty
 // municipality name make up record 0, the record that text typed into the choice box reads;
-// they stand directly after the year line, and without them record 0 is empty (no parties).
+// they stand directly after the year line. Without them record 0 holds ten empty parties (no
+// name, 0 mandates), so that typing in the box shows ten empty rows; a table may therefore
+// not spell out exactly those ten parties, and a dump leaves them out.
 //
 // Party names and the year hold at most 5 bytes in Windows-1252; mandates are written as
 // plain decimal 0 to 255 (no sign, blanks or leading zeros); no text holds a control
