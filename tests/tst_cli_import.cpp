@@ -1,5 +1,6 @@
 // ulvrik-cli import, run as the user runs it: the election authority's result files made by
-// the test, to the table and the two data files, and every refusal that writes nothing.
+// the test in the authority's layout (the 2022 and the 2026 one, unpacked and in zips as
+// published), to the table and the two data files, and every refusal that writes nothing.
 
 #include "CliProcess.h"
 #include "TestFiles.h"
@@ -8,44 +9,69 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <zip.h>
 
 namespace {
 
 using Parties = QList<std::pair<QString, int>>;
-using Files = QList<std::pair<QString, QByteArray>>; // file name, bytes
+using Members = QList<std::pair<QString, QByteArray>>; // name, bytes
+using Files = QList<std::pair<QString, QByteArray>>;   // file name, bytes (or a size marker)
 
 CliRun runCli(const QStringList& arguments)
 {
     return runCliProcess(QStringLiteral(ULVRIK_CLI), arguments);
 }
 
+QJsonObject party(const QString& fullName, const QString& abbreviation, int mandates)
+{
+    return QJsonObject{{"partibeteckning", fullName},      {"partikod", "9"},
+                       {"partiforkortning", abbreviation}, {"antalMandat", mandates},
+                       {"antalFastaMandat", mandates},     {"antalUtjamningsmandat", 0},
+                       {"antalMandatForegaendeVal", 1}};
+}
+
 QJsonObject distribution(const Parties& parties)
 {
     QJsonArray list;
     for (const auto& [abbreviation, mandates] : parties)
-        list.append(QJsonObject{{"partibeteckning", abbreviation + " partiet"},
-                                {"partiforkortning", abbreviation},
-                                {"partikod", "0"},
-                                {"antalMandat", mandates}});
+        list.append(party(abbreviation + " partiet", abbreviation, mandates));
     return QJsonObject{{"partiLista", list}};
 }
 
-// A final result file of a municipal council, as the election authority publishes it.
-QJsonObject councilFile(const QString& municipality, const Parties& parties)
+// A final mandate file of a municipal council as the authority publishes it for the 2026
+// election: with `valdatum`, and without `test` (only test data has it).
+QJsonObject councilFile(const QString& municipality, const QString& code, const Parties& parties)
 {
     int total = 0;
-    for (const auto& party : parties)
-        total += party.second;
-    return QJsonObject{{"valtyp", "KF"},
+    for (const auto& entry : parties)
+        total += entry.second;
+    return QJsonObject{{"valtillfalle", "Val_2026"},
+                       {"valklass", "val"},
                        {"rakningstillfalle", "slutlig"},
+                       {"valtyp", "KF"},
                        {"valdatum", "2026-09-13"},
-                       {"test", false},
+                       {"senasteUppdateringstid", "2026-09-17T14:02:11"},
+                       {"antalUppdateringar", 3},
                        {"valomrade", QJsonObject{{"namn", municipality},
-                                                 {"kod", "9999"},
+                                                 {"kod", code},
                                                  {"totaltAntalMandat", total},
-                                                 {"mandatfordelning", distribution(parties)}}}};
+                                                 {"mandatfordelning", distribution(parties)},
+                                                 {"valda", QJsonArray{}},
+                                                 {"valkretsLista", QJsonArray{}}}}};
+}
+
+// The same for the 2022 election: no `valdatum`; the occasion carries the date.
+QJsonObject councilFile2022(const QString& municipality, const QString& code,
+                            const Parties& parties)
+{
+    QJsonObject file = councilFile(municipality, code, parties);
+    file.remove("valdatum");
+    file["valtillfalle"] = "Val_20220911";
+    file["senasteUppdateringstid"] = "2022-09-15T10:00:00";
+    return file;
 }
 
 QByteArray json(const QJsonObject& object)
@@ -71,27 +97,126 @@ QJsonObject withAreaField(QJsonObject object, const QString& key, const QJsonVal
     return object;
 }
 
+QJsonObject withPartyList(const QJsonObject& object, const QJsonArray& list)
+{
+    return withAreaField(object, "mandatfordelning", QJsonObject{{"partiLista", list}});
+}
+
 // Two constituencies whose own distributions differ from the municipality-wide one.
 QByteArray withConstituencies()
 {
     return json(withAreaField(
-        councilFile("Storstad", {{"S", 30}, {"M", 0}, {"SD", 21}}), "valkretsLista",
+        councilFile("Storstad", "0180", {{"S", 30}, {"M", 0}, {"SD", 21}}), "valkretsLista",
         QJsonArray{
             QJsonObject{{"namn", "Valkrets 1"}, {"mandatfordelning", distribution({{"S", 16}})}},
             QJsonObject{{"namn", "Valkrets 2"},
                         {"mandatfordelning", distribution({{"S", 14}, {"X", 21}})}}}));
 }
 
-const QJsonObject lillby = councilFile("Lillby", {{"C", 7}, {"KD", 2}});
+// Votes per election district: what the zip holds beside the mandates.
+QByteArray voteFile(const QString& code)
+{
+    return json(QJsonObject{
+        {"valtillfalle", "Val_2026"},
+        {"valtyp", "KF"},
+        {"rakningstillfalle", "slutlig"},
+        {"valdatum", "2026-09-13"},
+        {"valdistrikt",
+         QJsonArray{QJsonObject{{"namn", "Centrum"},
+                                {"kod", code + "0101"},
+                                {"partiRoster", QJsonArray{QJsonObject{{"partiforkortning", "S"},
+                                                                       {"antalRoster", 812}}}}}}}});
+}
+
+// A summary of the country ("OS") or a county ("01"): no single municipality.
+QByteArray summaryFile(const QString& code)
+{
+    return json(withAreaField(councilFile("Sammanställning", code, {{"S", 100}}), "namn",
+                              code == "OS" ? "Sverige" : "Stockholms län"));
+}
+
+// The zip's bytes, written by libzip as the authority's zips are: deflated members.
+QByteArray zipOf(const Members& members)
+{
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath("a.zip").toLocal8Bit();
+    int error = 0;
+    zip_t* archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return {};
+    for (const auto& [name, bytes] : members) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.constData(),
+                                                 static_cast<zip_uint64_t>(bytes.size()), 0);
+        if (!source || zip_file_add(archive, name.toUtf8().constData(), source, 0) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return {};
+        }
+    }
+    if (zip_close(archive) != 0)
+        return {};
+    return fileBytes(QString::fromLocal8Bit(path));
+}
+
+// The published zip of a municipality: the mandates, the votes and a signature for each.
+QByteArray publishedZip(const QString& code, const QByteArray& mandates)
+{
+    const QString mandateName =
+        QStringLiteral("Val_2026_slutlig_mandatfordelning_%1_KF.json").arg(code);
+    const QString voteName = QStringLiteral("Val_2026_slutlig_rostfordelning_%1_KF.json").arg(code);
+    return zipOf({{mandateName, mandates},
+                  {mandateName + "_sign.sha256", QByteArray(64, 'a')},
+                  {voteName, voteFile(code)},
+                  {voteName + "_sign.sha256", QByteArray(64, 'b')}});
+}
+
+QString zipName(const QString& code)
+{
+    return QStringLiteral("Val_2026_slutlig_%1_KF.zip").arg(code);
+}
+
+// The zip with the uncompressed size of its one member set to `size` in both the member's
+// own header and the zip's directory, leaving the packed data as it is.
+QByteArray withStatedSize(QByteArray zip, quint32 size)
+{
+    for (const auto& [signature, offset] :
+         {std::pair{QByteArray("PK\x03\x04"), 22}, std::pair{QByteArray("PK\x01\x02"), 24}}) {
+        const qsizetype header = zip.indexOf(signature);
+        if (header < 0)
+            return {};
+        for (int byte = 0; byte < 4; ++byte)
+            zip[header + offset + byte] = static_cast<char>((size >> (8 * byte)) & 0xff);
+    }
+    return zip;
+}
+
+const QJsonObject lillby = councilFile("Lillby", "2031", {{"C", 7}, {"KD", 2}});
 const QJsonObject localParty =
-    councilFile("Åsby", {{"S", 9}, {"Åsbypartiet", 4}, {"Medborgarlistan", 2}, {"KD", 1}});
+    councilFile("Åsby", "0999", {{"S", 9}, {"Åsbypartiet", 4}, {"Medborgarlistan", 2}, {"KD", 1}});
+// A local party that the file gives no abbreviation, as some have.
+const QJsonObject withoutAbbreviation = withPartyList(
+    lillby, {party("Centerpartiet", "C", 7), party("Lillbys väl", "", 3), party("X", "", 0)});
+
+// Marks a file of that many bytes, made sparse rather than written.
+QByteArray sized(qint64 bytes)
+{
+    return "<size " + QByteArray::number(bytes) + ">";
+}
 
 QStringList inFolder(const QTemporaryDir& dir, const Files& files)
 {
     QStringList paths;
     for (const auto& [name, bytes] : files) {
-        writeFile(dir.filePath(name), bytes);
-        paths << dir.filePath(name);
+        const QString path = dir.filePath(name);
+        if (bytes.startsWith("<size ")) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) ||
+                !file.resize(bytes.mid(6, bytes.size() - 7).toLongLong()))
+                return {};
+        } else {
+            writeFile(path, bytes);
+        }
+        paths << path;
     }
     return paths;
 }
@@ -105,6 +230,9 @@ QStringList shortNameOptions(const QTemporaryDir& dir, const QByteArray& shortNa
     return {"--kortnamn", dir.filePath("kortnamn.txt")};
 }
 
+// Record 0 as typing in the municipality box reads it: ten parties without names or mandates.
+const QByteArray tenEmptyParties = QByteArray(1, '\x0a') + QByteArray(210, '\0');
+
 } // namespace
 
 class CliImportTest : public QObject
@@ -114,8 +242,11 @@ class CliImportTest : public QObject
 private slots:
     void importWritesTheTableAndTheFiles_data();
     void importWritesTheTableAndTheFiles();
+    void wholeDownloadImportsInOneCommand();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
+    void manyProblemsOfAFileAreCounted_data();
+    void manyProblemsOfAFileAreCounted();
     void usageErrors_data();
     void usageErrors();
     void helpIsPrinted();
@@ -127,20 +258,48 @@ void CliImportTest::importWritesTheTableAndTheFiles_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QByteArray>("shortNames");
     QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QStringList>("warnings");
 
-    QTest::newRow("constituencies ignored, party without mandates left out")
+    QTest::newRow("2026 files without test, constituencies ignored, no mandates left out")
         << Files{{"storstad.json", withConstituencies()}, {"lillby.json", json(lillby)}}
         << QStringList() << QByteArray()
-        << QByteArray("valår;2026\nStorstad;S;30\nStorstad;SD;21\nLillby;C;7\nLillby;KD;2\n");
+        << QByteArray("valår;2026\nStorstad;S;30\nStorstad;SD;21\nLillby;C;7\nLillby;KD;2\n")
+        << QStringList();
+    QTest::newRow("2022 files: the year from valtillfalle")
+        << Files{{"a.json", json(councilFile2022("Lillby", "2031", {{"C", 7}, {"KD", 2}}))},
+                 {"b.json", json(councilFile2022("Storby", "0180", {{"M", 3}}))}}
+        << QStringList() << QByteArray()
+        << QByteArray("valår;2022\nLillby;C;7\nLillby;KD;2\nStorby;M;3\n") << QStringList();
+    QTest::newRow("zips as published: mandates taken, votes and signatures left")
+        << Files{{zipName("2031"), publishedZip("2031", json(lillby))},
+                 {zipName("0180"), publishedZip("0180", withConstituencies())}}
+        << QStringList() << QByteArray()
+        << QByteArray("valår;2026\nLillby;C;7\nLillby;KD;2\nStorstad;S;30\nStorstad;SD;21\n")
+        << QStringList();
+    QTest::newRow("a zip, an unpacked file, a summary zip and a vote file together")
+        << Files{{zipName("2031"), publishedZip("2031", json(lillby))},
+                 {zipName("OS"), publishedZip("OS", summaryFile("OS"))},
+                 {"Val_2026_slutlig_rostfordelning_0180_KF.json", voteFile("0180")},
+                 {"storstad.json", withConstituencies()}}
+        << QStringList() << QByteArray()
+        << QByteArray("valår;2026\nLillby;C;7\nLillby;KD;2\nStorstad;S;30\nStorstad;SD;21\n")
+        << QStringList{zipName("OS") + " hoppas över: sammanställning för landet eller ett län, "
+                                       "inte en kommun (valomrade.kod är \"OS\")",
+                       "rostfordelning_0180_KF.json hoppas över: rösterna per valdistrikt"};
     QTest::newRow("preliminary count with --preliminar")
         << Files{{"lillby.json", json(withField(lillby, "rakningstillfalle", "preliminär"))}}
         << QStringList{"--preliminar"} << QByteArray()
-        << QByteArray("valår;2026\nLillby;C;7\nLillby;KD;2\n");
+        << QByteArray("valår;2026\nLillby;C;7\nLillby;KD;2\n") << QStringList();
     QTest::newRow("short names for this municipality and for all, CR LF, blank lines")
         << Files{{"asby.json", json(localParty)}, {"lillby.json", json(lillby)}} << QStringList()
         << QByteArray("\n;KD;Krd\r\nÅsby;Åsbypartiet;ÅP\r\n\n;Medborgarlistan;ML\nLillby;KD;KDL\n")
         << QByteArray("valår;2026\nÅsby;S;9\nÅsby;ÅP;4\nÅsby;ML;2\nÅsby;Krd;1\nLillby;C;7\n"
-                      "Lillby;KDL;2\n");
+                      "Lillby;KDL;2\n")
+        << QStringList();
+    QTest::newRow("empty abbreviation named by the party's full name")
+        << Files{{"lillby.json", json(withoutAbbreviation)}} << QStringList()
+        << QByteArray("Lillby;Lillbys väl;LV\n")
+        << QByteArray("valår;2026\nLillby;C;7\nLillby;LV;3\n") << QStringList();
 }
 
 void CliImportTest::importWritesTheTableAndTheFiles()
@@ -149,6 +308,7 @@ void CliImportTest::importWritesTheTableAndTheFiles()
     QFETCH(QStringList, options);
     QFETCH(QByteArray, shortNames);
     QFETCH(QByteArray, table);
+    QFETCH(QStringList, warnings);
 
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("ut"));
@@ -156,16 +316,79 @@ void CliImportTest::importWritesTheTableAndTheFiles()
     options << shortNameOptions(dir, shortNames);
     const CliRun run =
         runCli(QStringList{"import", "--mapp", target} + options + inFolder(dir, files));
-    QCOMPARE(run.err, QString());
+    QCOMPARE(run.err.count('\n'), warnings.size());
+    for (const QString& warning : warnings)
+        QVERIFY2(run.err.contains("ulvrik-cli: varning: " + dir.path() + "/") &&
+                     run.err.contains(warning),
+                 qPrintable(run.err));
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.startsWith(QByteArray::number(files.size()) + " kommun"), run.out);
-    QVERIFY(run.out.contains("valår 2026"));
+    QSet<QByteArray> municipalities;
+    for (const QByteArray& line : table.split('\n').mid(1, table.count('\n') - 1))
+        municipalities.insert(line.split(';').first());
+    QVERIFY2(run.out.startsWith(QByteArray::number(municipalities.size()) + " kommun") &&
+                 run.out.contains("(valår " + table.mid(7, 4) + ")"),
+             run.out);
     QCOMPARE(run.out.count('\n'), 1);
 
     QCOMPARE(fileBytes(QDir(target).filePath("kommuntabell.txt")), table);
     const CliRun dumped = runCli({"dump", target});
     QCOMPARE(dumped.err, QString());
     QCOMPARE(dumped.out, table);
+    QCOMPARE(fileBytes(QDir(target).filePath("Kommundta.sav")).left(211), tenEmptyParties);
+}
+
+void CliImportTest::wholeDownloadImportsInOneCommand()
+{
+    // Every municipality's zip of a download, the country's and a county's summaries among
+    // them, all given at once as "*_KF.zip" gives them.
+    QTemporaryDir download;
+    const QList<std::pair<QString, QJsonObject>> municipalities{
+        {"0180", councilFile("Stockholm", "0180", {{"S", 40}, {"M", 25}, {"V", 15}})},
+        {"1480", councilFile("Göteborg", "1480", {{"S", 30}, {"M", 20}})},
+        {"2031", lillby},
+        {"0999", localParty}};
+    for (const auto& [code, file] : municipalities)
+        writeFile(download.filePath(zipName(code)), publishedZip(code, json(file)));
+    writeFile(download.filePath(zipName("OS")), publishedZip("OS", summaryFile("OS")));
+    writeFile(download.filePath(zipName("01")), publishedZip("01", summaryFile("01")));
+    writeFile(download.filePath("Val_2026_slutlig_roster_KF.zip"),
+              zipOf({{"Val_2026_slutlig_rostfordelning_0180_KF.json", voteFile("0180")}}));
+    const QStringList zips = QDir(download.path()).entryList({"*_KF.zip"}, QDir::Files);
+    QCOMPARE(zips.size(), 7);
+
+    QTemporaryDir target;
+    writeFile(target.filePath("kortnamn.txt"), ";Åsbypartiet;ÅP\n;Medborgarlistan;ML\n");
+    QStringList arguments{"import", "--kortnamn", target.filePath("kortnamn.txt"), "--mapp",
+                          target.path()};
+    for (const QString& zip : zips)
+        arguments << download.filePath(zip);
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, "4 kommuner (valår 2026) importerade till " +
+                          target.filePath("kommuntabell.txt").toUtf8() + ", " +
+                          target.filePath("KommunNamn.txt").toUtf8() + " och " +
+                          target.filePath("Kommundta.sav").toUtf8() + "\n");
+    // Zips without a mandate member are known before any file is read, so come first.
+    QCOMPARE(run.err,
+             "ulvrik-cli: varning: " + download.filePath("Val_2026_slutlig_roster_KF.zip") +
+                 " hoppas över: zip-filen har ingen mandatfördelning (ingen fil "
+                 "*_mandatfordelning_*.json)\n"
+                 "ulvrik-cli: varning: " +
+                 download.filePath(zipName("01")) +
+                 " hoppas över: sammanställning för landet eller ett län, inte en "
+                 "kommun (valomrade.kod är \"01\")\n"
+                 "ulvrik-cli: varning: " +
+                 download.filePath(zipName("OS")) +
+                 " hoppas över: sammanställning för landet eller ett län, inte en "
+                 "kommun (valomrade.kod är \"OS\")\n");
+
+    const CliRun dumped = runCli({"dump", target.path()});
+    QCOMPARE(dumped.exitCode, 0);
+    // In the order of the files, which is the order of the municipality codes.
+    QCOMPARE(dumped.out, QByteArray("valår;2026\nStockholm;S;40\nStockholm;M;25\nStockholm;V;15\n"
+                                    "Åsby;S;9\nÅsby;ÅP;4\nÅsby;ML;2\nÅsby;KD;1\n"
+                                    "Göteborg;S;30\nGöteborg;M;20\nLillby;C;7\nLillby;KD;2\n"));
+    QCOMPARE(fileBytes(target.filePath("Kommundta.sav")).left(211), tenEmptyParties);
 }
 
 void CliImportTest::refusalsWriteNothing_data()
@@ -194,33 +417,122 @@ void CliImportTest::refusalsWriteNothing_data()
         << QStringList{"kortnamn.txt, rad 1: raden ska ha tre fält",
                        "kortnamn.txt, rad 2: förkortningen och kortnamnet får inte vara tomma",
                        "kortnamn.txt, rad 4: förkortningen \"KD\" har redan ett kortnamn på rad 3"};
+    QTest::newRow("empty abbreviation without a short name")
+        << good + Files{{"tom.json", json(withAreaField(withoutAbbreviation, "namn", "Tomby"))}}
+        << QStringList() << QByteArray(";Lillbys väl partiet;LV\n")
+        << QStringList{"tom.json: kommunen \"Tomby\", partiet \"Lillbys väl\" har ingen "
+                       "förkortning i filen (partiforkortning är tom) och behöver ett kortnamn",
+                       "--kortnamn FIL (rader kommun;förkortning eller partibeteckning;kortnamn)"};
+    QTest::newRow("neither abbreviation nor full name")
+        << Files{{"n.json", json(withPartyList(lillby, {party("", "", 3)}))}} << QStringList()
+        << none
+        << QStringList{"n.json: partiet valomrade.mandatfordelning.partiLista[0] har varken "
+                       "förkortning"};
     QTest::newRow("preliminary count")
         << Files{{"p.json", json(withField(lillby, "rakningstillfalle", "preliminär"))}}
         << QStringList() << none << QStringList{"p.json: räkningen är preliminär", "--preliminar"};
+    QTest::newRow("preliminary count in a zip")
+        << Files{{zipName("2031").replace("slutlig", "preliminar"),
+                  publishedZip("2031", json(withField(lillby, "rakningstillfalle", "preliminär")))}}
+        << QStringList() << none
+        << QStringList{"Val_2026_preliminar_2031_KF.zip: räkningen är preliminär"};
     QTest::newRow("count neither final nor preliminary, even with --preliminar")
         << Files{{"p.json", json(withField(lillby, "rakningstillfalle", "delvis"))}}
         << QStringList{"--preliminar"} << none << QStringList{"p.json: räkningen är varken"};
     QTest::newRow("test file") << good + Files{{"t.json", json(withField(lillby, "test", true))}}
                                << QStringList() << none
                                << QStringList{"t.json: filen är en testfil"};
+    QTest::newRow("rehearsal") << Files{{"g.json",
+                                         json(withField(lillby, "valtillfalle", "Genrep_2026"))}}
+                               << QStringList() << none
+                               << QStringList{
+                                      "g.json: filen är från en generalrepetition (valtillfalle är "
+                                      "\"Genrep_2026\"), inte ett valresultat"};
+    QTest::newRow("2022 file without a year in valtillfalle")
+        << Files{{"y.json", json(withField(councilFile2022("Lillby", "2031", {{"C", 1}}),
+                                           "valtillfalle", "Extraval"))}}
+        << QStringList() << none
+        << QStringList{"y.json: valåret saknas: filen har inget valdatum, och valtillfalle "
+                       "(\"Extraval\")"};
     QTest::newRow("regional council")
         << Files{{"rf.json", json(withField(lillby, "valtyp", "RF"))}} << QStringList() << none
         << QStringList{"rf.json: filen gäller inte ett "
                        "kommunfullmäktigeval (valtyp är \"RF\""};
-    QTest::newRow("broken JSON") << good + Files{{"trasig.json", "{\"valtyp\": \"KF\","}}
-                                 << QStringList() << none
-                                 << QStringList{"trasig.json: filen är inte giltig JSON"};
-    QTest::newRow("zip by name") << Files{{"0180_KF.zip", json(lillby)}} << QStringList() << none
-                                 << QStringList{"0180_KF.zip: filen är en zip-fil; packa upp"};
-    QTest::newRow("zip by its bytes")
-        << Files{{"kf.json", QByteArray("PK\x03\x04\x14\0\0\0", 8)}} << QStringList() << none
-        << QStringList{"kf.json: filen är en zip-fil; packa upp"};
+    QTest::newRow("broken JSON")
+        << good + Files{{"trasig.json", "{\"valtyp\": \"KF\","}} << QStringList() << none
+        << QStringList{"trasig.json: filen är inte giltig JSON: ett objekt slutar inte med } "
+                       "(vid byte 16)"};
+    QTest::newRow("nesting too deep")
+        << Files{{"djup.json",
+                  "{\"valomrade\":" + QByteArray(1100, '[') + QByteArray(1100, ']') + "}"}}
+        << QStringList() << none
+        << QStringList{"djup.json: filen är inte giltig JSON: objekt och listor ligger i fler "
+                       "än 1024 nivåer i varandra"};
+    QTest::newRow("the same key twice")
+        << Files{{"d.json", "{\"valtyp\":\"KF\"," + json(lillby).mid(1)}} << QStringList() << none
+        << QStringList{"d.json: nyckeln \"valtyp\" står två gånger i filens objekt"};
+    QTest::newRow("the same key twice, once escaped, in a party")
+        << Files{{"d.json", json(lillby).replace("\"antalMandat\": 7", "\"antalMandat\": 7, "
+                                                                       "\"antal\\u004dandat\": 1")}}
+        << QStringList() << none
+        << QStringList{"d.json: nyckeln \"antalMandat\" står två gånger i objektet "
+                       "valomrade.mandatfordelning.partiLista[0]"};
+    QTest::newRow("mandates of 2^31 and more, quoted as written")
+        << Files{{"m.json", json(lillby)
+                                .replace("\"antalMandat\": 7,", "\"antalMandat\": 2147483648,")
+                                .replace("\"antalMandat\": 2,", "\"antalMandat\": "
+                                                                "99999999999999999999,")}}
+        << QStringList() << none
+        << QStringList{"m.json: fältet valomrade.mandatfordelning.partiLista[0].antalMandat är "
+                       "2147483648; ett parti kan ha högst 255 mandat",
+                       "partiLista[1].antalMandat är 99999999999999999999;"};
+    QTest::newRow("mandates not whole, negative, above 255")
+        << Files{{"m.json", json(lillby)
+                                .replace("\"antalMandat\": 7,", "\"antalMandat\": 1.5,")
+                                .replace("\"antalMandat\": 2,", "\"antalMandat\": -2e0,")}}
+        << QStringList() << none
+        << QStringList{"partiLista[0].antalMandat (1.5) ska vara ett heltal från 0 och uppåt",
+                       "partiLista[1].antalMandat (-2e0) ska vara ett heltal"};
+    QTest::newRow("a zip that is no zip")
+        << Files{{zipName("2031"), json(lillby)}} << QStringList() << none
+        << QStringList{zipName("2031") + ": zip-filen kan inte läsas: filen är inte en zip-fil"};
+    QTest::newRow("zip bomb: a member of 9 MiB")
+        << Files{{zipName("2031"), zipOf({{"Val_2026_slutlig_mandatfordelning_2031_KF.json",
+                                           QByteArray(9 * 1024 * 1024, ' ')}})}}
+        << QStringList() << none
+        << QStringList{zipName("2031") +
+                       ": Val_2026_slutlig_mandatfordelning_2031_KF.json i zip-filen är 9437184 "
+                       "byte uppackad, mer än de 8 MiB en mandatfördelning kan vara; den packas "
+                       "inte upp"};
+    QTest::newRow("a member said to be 3 GB")
+        << Files{{zipName("2031"), withStatedSize(publishedZip("2031", json(lillby)), 3u << 30)}}
+        << QStringList() << none << QStringList{"i zip-filen är 3221225472 byte uppackad"};
+    QTest::newRow("a member longer than the zip says")
+        << Files{{zipName("2031"),
+                  withStatedSize(zipOf({{"Val_2026_slutlig_mandatfordelning_2031_KF.json",
+                                         QByteArray(1024 * 1024, ' ')}}),
+                                 100)}}
+        << QStringList() << none
+        << QStringList{"i zip-filen är skadad: den är inte 100 byte uppackad som zip-filen "
+                       "säger"};
+    QTest::newRow("a zip file of 33 MiB")
+        << Files{{zipName("2031"), sized(33 * 1024 * 1024)}} << QStringList() << none
+        << QStringList{zipName("2031") + ": zip-filen är större än 32 MiB"};
+    QTest::newRow("a JSON file of 9 MiB")
+        << Files{{"stor.json", sized(9 * 1024 * 1024)}} << QStringList() << none
+        << QStringList{"stor.json: filen är större än 8 MiB"};
+    QTest::newRow("a JSON file of 200 MiB")
+        << Files{{"stor.json", sized(200 * 1024 * 1024)}} << QStringList() << none
+        << QStringList{"stor.json: filen är större än 8 MiB"};
+    QTest::newRow("a folder") << Files() << QStringList{"."} << none
+                              << QStringList{"kan inte läsa .: det är en mapp, inte en fil"};
     QTest::newRow("two election years")
-        << good + Files{{"gammal.json", json(withField(localParty, "valdatum", "2022-09-11"))}}
-        << QStringList() << QByteArray(";Åsbypartiet;ÅP\n;Medborgarlistan;ML\n")
+        << good + Files{{"gammal.json", json(councilFile2022("Åsby", "0999", {{"S", 1}}))}}
+        << QStringList() << none
         << QStringList{"olika valår: 2022 (", "gammal.json), 2026 (", "lillby.json)"};
     QTest::newRow("mandates not distributed yet")
-        << Files{{"n.json", json(withAreaField(lillby, "mandatfordelning", QJsonValue::Null))}}
+        << good + Files{{"n.json", json(withAreaField(withAreaField(lillby, "namn", "Nyby"),
+                                                      "mandatfordelning", QJsonValue::Null))}}
         << QStringList() << none
         << QStringList{"n.json: mandaten är inte fördelade än (valomrade.mandatfordelning"};
     QTest::newRow("missing and mistyped fields")
@@ -231,17 +543,21 @@ void CliImportTest::refusalsWriteNothing_data()
                        "f.json: fältet valomrade.namn saknas"};
     const QJsonArray badParties{QJsonObject{{"partiforkortning", "C"}, {"antalMandat", 1.5}},
                                 QJsonObject{{"antalMandat", 2}}};
-    QTest::newRow("party without abbreviation, mandates not whole")
-        << Files{{"m.json", json(withAreaField(lillby, "mandatfordelning",
-                                               QJsonObject{{"partiLista", badParties}}))}}
-        << QStringList() << none
-        << QStringList{"m.json: fältet valomrade.mandatfordelning.partiLista[0].antalMandat ska "
-                       "vara ett heltal",
+    QTest::newRow("party without abbreviation field, mandates not whole")
+        << Files{{"m.json", json(withPartyList(lillby, badParties))}} << QStringList() << none
+        << QStringList{"m.json: fältet valomrade.mandatfordelning.partiLista[0].antalMandat (1.5) "
+                       "ska vara ett heltal",
                        "m.json: fältet valomrade.mandatfordelning.partiLista[1].partiforkortning "
                        "saknas"};
     QTest::newRow("same municipality twice")
         << good + Files{{"igen.json", json(lillby)}} << QStringList() << none
         << QStringList{"igen.json: kommunen \"Lillby\" finns redan i", "lillby.json"};
+    QTest::newRow("only files that are skipped")
+        << Files{{zipName("OS"), publishedZip("OS", summaryFile("OS"))},
+                 {"r.json", voteFile("2031")}}
+        << QStringList() << none
+        << QStringList{"varning: ", "hoppas över",
+                       "ingen av filerna är en kommuns mandatfördelning; inget att importera"};
     QTest::newRow("every problem of every file")
         << Files{{"a.json", json(withField(withField(lillby, "test", true), "valtyp", "RD"))},
                  {"b.json", "inte json"},
@@ -263,8 +579,11 @@ void CliImportTest::refusalsWriteNothing()
     for (const QString& name : outputs)
         writeFile(dir.filePath(name), "tidigare " + name.toUtf8());
     options << shortNameOptions(dir, shortNames);
+    const QStringList paths = inFolder(dir, files);
+    QCOMPARE(paths.size(), files.size());
     const CliRun run =
-        runCli(QStringList{"import", "--mapp", dir.path()} + options + inFolder(dir, files));
+        runCliProcess(QStringLiteral(ULVRIK_CLI),
+                      QStringList{"import", "--mapp", dir.path()} + paths + options, dir.path());
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
     for (const QString& message : messages)
@@ -274,12 +593,51 @@ void CliImportTest::refusalsWriteNothing()
         QCOMPARE(fileBytes(dir.filePath(name)), "tidigare " + name.toUtf8());
 }
 
+void CliImportTest::manyProblemsOfAFileAreCounted_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("problems");
+
+    QJsonArray unnamed;
+    for (int k = 0; k < 50; ++k)
+        unnamed.append(QJsonObject{{"antalMandat", 1}});
+    QTest::newRow("50 parties without an abbreviation")
+        << json(withPartyList(lillby, unnamed)) << 50;
+    QJsonArray longNames;
+    for (int k = 0; k < 25; ++k)
+        longNames.append(party("Parti", QStringLiteral("Parti%1").arg(k + 10), 1));
+    QTest::newRow("25 abbreviations too long") << json(withPartyList(lillby, longNames)) << 25;
+}
+
+void CliImportTest::manyProblemsOfAFileAreCounted()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, problems);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("m.json"), file);
+    writeFile(dir.filePath("b.json"), "inte json");
+    const CliRun run =
+        runCli({"import", "--mapp", dir.path(), dir.filePath("m.json"), dir.filePath("b.json")});
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
+    const QString file1 = "ulvrik-cli: " + dir.filePath("m.json") + ": ";
+    QStringList ofFile;
+    for (const QString& line : lines)
+        if (line.startsWith(file1))
+            ofFile << line;
+    QCOMPARE(ofFile.size(), 21);
+    QCOMPARE(ofFile.last(), file1 + QStringLiteral("... och %1 fel till").arg(problems - 20));
+    QVERIFY2(run.err.contains(dir.filePath("b.json") + ": filen är inte giltig JSON"),
+             qPrintable(run.err));
+}
+
 void CliImportTest::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("no files") << QStringList{"import", "--preliminar"} << "minst en JSON-fil";
+    QTest::newRow("no files") << QStringList{"import", "--preliminar"} << "minst en fil";
     QTest::newRow("unknown option")
         << QStringList{"import", "--snabbt", "a.json"} << "okänd flagga --snabbt";
     QTest::newRow("missing option value")

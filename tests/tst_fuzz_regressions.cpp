@@ -4,6 +4,7 @@
 
 #include "../fuzz/CliTableCheck.h"
 #include "../fuzz/ElectionFileCheck.h"
+#include "../fuzz/ElectionZipCheck.h"
 #include "../fuzz/IntegerParserCheck.h"
 #include "../fuzz/MunicipalityRecordCheck.h"
 #include "../fuzz/NameListCheck.h"
@@ -32,6 +33,7 @@ const Target targets[] = {
     {"name_list", &NameListFuzz::check},
     {"cli_table", &CliTableFuzz::check},
     {"election_file", &ElectionFileFuzz::check},
+    {"election_zip", &ElectionZipFuzz::check},
 };
 
 const QString fuzzDir = QStringLiteral(ULVRIK_FUZZ_DIR);

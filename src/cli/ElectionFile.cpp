@@ -1,33 +1,54 @@
 #include "ElectionFile.h"
 
+#include "IntegerText.h"
+
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
+#include <cmath>
+#include <vector>
 
 namespace {
 
 const QString municipalCouncil = QStringLiteral("KF");
 const QString finalCount = QStringLiteral("slutlig");
 const QString preliminaryCount = QStringLiteral("preliminär");
+const QString listPath = QStringLiteral("valomrade.mandatfordelning.partiLista");
 
-// The problems of one file, each headed by the file's name.
+// The data file holds a party's mandates in one byte.
+constexpr double maxMandates = 255;
+
+// The problems of one file, each headed by the file's name; only the first ones are listed.
 class FileProblems
 {
 public:
     FileProblems(const QString& file, QStringList& problems) : file_(file), problems_(problems) {}
     void add(const QString& text)
     {
-        problems_ << QStringLiteral("%1: %2").arg(file_, text);
-        found_ = true;
+        if (count_ < MaxListedProblemsPerFile)
+            problems_ << QStringLiteral("%1: %2").arg(file_, text);
+        ++count_;
     }
-    bool found() const { return found_; }
+    bool found() const { return count_ > 0; }
+    void finish()
+    {
+        if (count_ > MaxListedProblemsPerFile)
+            problems_ << moreProblemsLine(file_, count_ - MaxListedProblemsPerFile);
+    }
 
 private:
     const QString& file_;
     QStringList& problems_;
-    bool found_ = false;
+    qsizetype count_ = 0;
 };
+
+QString quoted(const QString& text)
+{
+    return QStringLiteral("\"%1\"").arg(text);
+}
 
 QString kindName(QJsonValue::Type type)
 {
@@ -61,13 +82,208 @@ std::optional<QJsonValue> field(const QJsonObject& object, const QString& key, c
     return value;
 }
 
-bool isZip(const ElectionFile& file)
+// As `field`, for a field that may be left out.
+std::optional<QJsonValue> optionalField(const QJsonObject& object, const QString& key,
+                                        const QString& path, QJsonValue::Type type,
+                                        FileProblems& problems)
 {
-    return file.name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) ||
-           file.bytes.startsWith(QByteArrayLiteral("PK\x03\x04"));
+    if (!object.contains(key))
+        return std::nullopt;
+    return field(object, key, path, type, problems);
 }
 
-void checkElection(const QJsonObject& root, bool acceptPreliminary, FileProblems& problems)
+QString parseErrorReason(QJsonParseError::ParseError error)
+{
+    switch (error) {
+    case QJsonParseError::UnterminatedObject:
+        return QStringLiteral("ett objekt slutar inte med }");
+    case QJsonParseError::MissingNameSeparator:
+        return QStringLiteral("kolon saknas efter en nyckel");
+    case QJsonParseError::UnterminatedArray:
+        return QStringLiteral("en lista slutar inte med ]");
+    case QJsonParseError::MissingValueSeparator:
+        return QStringLiteral("kommatecken saknas mellan två värden");
+    case QJsonParseError::IllegalValue:
+        return QStringLiteral("ett värde är varken objekt, lista, text, tal, true, false eller "
+                              "null");
+    case QJsonParseError::TerminationByNumber:
+        return QStringLiteral("filen slutar mitt i ett tal");
+    case QJsonParseError::IllegalNumber:
+        return QStringLiteral("ett tal är inte skrivet som JSON skriver tal");
+    case QJsonParseError::IllegalEscapeSequence:
+        return QStringLiteral("en text har en ogiltig \\-följd");
+    case QJsonParseError::IllegalUTF8String:
+        return QStringLiteral("en text är inte giltig UTF-8");
+    case QJsonParseError::UnterminatedString:
+        return QStringLiteral("en text slutar inte med \"");
+    case QJsonParseError::MissingObject:
+        return QStringLiteral("filen börjar inte med ett objekt");
+    case QJsonParseError::DeepNesting:
+        return QStringLiteral("objekt och listor ligger i fler än 1024 nivåer i varandra");
+    case QJsonParseError::DocumentTooLarge:
+        return QStringLiteral("filen är för stor");
+    case QJsonParseError::GarbageAtEnd:
+        return QStringLiteral("det står mer efter filens objekt");
+    default:
+        return QStringLiteral("okänt fel");
+    }
+}
+
+// What the Qt reader does not say about a document it accepted: an object holding the same
+// key twice (the reader keeps the last one), and the mandates of each party as the file
+// writes them (the reader holds numbers as doubles).
+struct JsonScan
+{
+    QString fault;
+    QHash<qsizetype, QString> mandateTexts; // by party index, for those not plain 0 to 999
+};
+
+struct JsonFrame
+{
+    bool object = false;
+    bool expectKey = false;
+    QString key;         // objects: the member being read
+    qsizetype index = 0; // lists: the item being read
+    QSet<QString> keys;
+};
+
+// The text of a JSON string's inside (the document is valid, so every escape is whole).
+QString decodedString(QByteArrayView inside)
+{
+    if (!inside.contains('\\'))
+        return QString::fromUtf8(inside);
+    QString text;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < inside.size(); ++i) {
+        if (inside[i] != '\\')
+            continue;
+        text += QString::fromUtf8(inside.sliced(start, i - start));
+        const char escape = inside[++i];
+        switch (escape) {
+        case 'b':
+            text += QLatin1Char('\b');
+            break;
+        case 'f':
+            text += QLatin1Char('\f');
+            break;
+        case 'n':
+            text += QLatin1Char('\n');
+            break;
+        case 'r':
+            text += QLatin1Char('\r');
+            break;
+        case 't':
+            text += QLatin1Char('\t');
+            break;
+        case 'u':
+            // UTF-16 units: a surrogate pair comes together as two of them.
+            text += QChar(static_cast<char16_t>(
+                QByteArray(inside.sliced(i + 1, 4).data(), 4).toUShort(nullptr, 16)));
+            i += 4;
+            break;
+        default:
+            text += QLatin1Char(escape);
+        }
+        start = i + 1;
+    }
+    return text + QString::fromUtf8(inside.sliced(start));
+}
+
+// The position after the string that starts with the quote at `start`.
+qsizetype stringEnd(QByteArrayView json, qsizetype start)
+{
+    qsizetype i = start + 1;
+    while (json[i] != '"')
+        i += json[i] == '\\' ? 2 : 1;
+    return i + 1;
+}
+
+QString objectPath(const std::vector<JsonFrame>& stack)
+{
+    QString path;
+    for (size_t k = 0; k + 1 < stack.size(); ++k)
+        path += stack[k].object ? (path.isEmpty() ? QString() : QStringLiteral(".")) + stack[k].key
+                                : QStringLiteral("[%1]").arg(stack[k].index);
+    return path;
+}
+
+bool atMandateCount(const std::vector<JsonFrame>& stack)
+{
+    return stack.size() == 5 && stack[0].object && stack[0].key == QLatin1String("valomrade") &&
+           stack[1].object && stack[1].key == QLatin1String("mandatfordelning") &&
+           stack[2].object && stack[2].key == QLatin1String("partiLista") && !stack[3].object &&
+           stack[4].object && stack[4].key == QLatin1String("antalMandat");
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isNumberCharacter(char c)
+{
+    return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// Only run on a document that the Qt reader accepted.
+JsonScan scanJson(QByteArrayView json)
+{
+    static const QRegularExpression plainNumber(QStringLiteral("^(0|[1-9][0-9]{0,2})$"));
+    // Only the first problems are listed, so a few mandate texts are all that is ever shown.
+    constexpr qsizetype keptMandateTexts = 100;
+    JsonScan scan;
+    std::vector<JsonFrame> stack;
+    qsizetype i = 0;
+    while (i < json.size()) {
+        const char c = json[i];
+        if (c == '{' || c == '[') {
+            stack.push_back({c == '{', c == '{', {}, 0, {}});
+            ++i;
+        } else if (c == '}' || c == ']') {
+            stack.pop_back();
+            ++i;
+        } else if (c == ',') {
+            JsonFrame& frame = stack.back();
+            if (frame.object)
+                frame.expectKey = true;
+            else
+                ++frame.index;
+            ++i;
+        } else if (c == '"') {
+            const qsizetype end = stringEnd(json, i);
+            if (!stack.empty() && stack.back().object && stack.back().expectKey) {
+                JsonFrame& frame = stack.back();
+                frame.key = decodedString(json.sliced(i + 1, end - i - 2));
+                frame.expectKey = false;
+                if (frame.keys.contains(frame.key)) {
+                    const QString path = objectPath(stack);
+                    scan.fault = QStringLiteral("nyckeln %1 står två gånger i %2; varje nyckel "
+                                                "får stå en gång i ett objekt")
+                                     .arg(quoted(frame.key),
+                                          path.isEmpty() ? QStringLiteral("filens objekt")
+                                                         : QStringLiteral("objektet ") + path);
+                    return scan;
+                }
+                frame.keys.insert(frame.key);
+            }
+            i = end;
+        } else if (isDigit(c) || c == '-') {
+            qsizetype end = i;
+            while (end < json.size() && isNumberCharacter(json[end]))
+                ++end;
+            const QString text = QString::fromLatin1(json.sliced(i, end - i));
+            if (atMandateCount(stack) && scan.mandateTexts.size() < keptMandateTexts &&
+                !plainNumber.match(text).hasMatch())
+                scan.mandateTexts.insert(stack[3].index, text);
+            i = end;
+        } else {
+            ++i; // blanks, colons and the letters of true, false and null
+        }
+    }
+    return scan;
+}
+
+bool checkElection(const QJsonObject& root, bool acceptPreliminary, FileProblems& problems)
 {
     const auto type = field(root, QStringLiteral("valtyp"), QStringLiteral("valtyp"),
                             QJsonValue::String, problems);
@@ -76,8 +292,15 @@ void checkElection(const QJsonObject& root, bool acceptPreliminary, FileProblems
                                     "\"%1\", inte \"KF\")")
                          .arg(type->toString()));
 
-    const auto test =
-        field(root, QStringLiteral("test"), QStringLiteral("test"), QJsonValue::Bool, problems);
+    const auto occasion = field(root, QStringLiteral("valtillfalle"),
+                                QStringLiteral("valtillfalle"), QJsonValue::String, problems);
+    if (occasion && occasion->toString().startsWith(QLatin1String("Genrep")))
+        problems.add(QStringLiteral("filen är från en generalrepetition (valtillfalle är %1), "
+                                    "inte ett valresultat")
+                         .arg(quoted(occasion->toString())));
+
+    const auto test = optionalField(root, QStringLiteral("test"), QStringLiteral("test"),
+                                    QJsonValue::Bool, problems);
     if (test && test->toBool())
         problems.add(QStringLiteral("filen är en testfil (test är true), inte ett valresultat"));
 
@@ -90,26 +313,45 @@ void checkElection(const QJsonObject& root, bool acceptPreliminary, FileProblems
         problems.add(QStringLiteral("räkningen är varken slutlig eller preliminär "
                                     "(rakningstillfalle är \"%1\")")
                          .arg(count->toString()));
+    return occasion.has_value();
 }
 
-std::optional<QString> electionYear(const QJsonObject& root, FileProblems& problems)
+// The year from the election date where the file gives one (2026), else from the occasion,
+// "Val_20220911" (2022).
+std::optional<QString> electionYear(const QJsonObject& root, bool occasionRead,
+                                    FileProblems& problems)
 {
-    const auto date = field(root, QStringLiteral("valdatum"), QStringLiteral("valdatum"),
-                            QJsonValue::String, problems);
-    if (!date)
-        return std::nullopt;
     static const QRegularExpression yearFirst(QStringLiteral("^[0-9]{4}"));
-    if (!yearFirst.match(date->toString()).hasMatch()) {
-        problems.add(QStringLiteral("fältet valdatum (\"%1\") börjar inte med ett årtal")
-                         .arg(date->toString()));
+    static const QRegularExpression occasionYear(QStringLiteral("^Val_([0-9]{4})"));
+    if (root.contains(QStringLiteral("valdatum"))) {
+        const auto date = field(root, QStringLiteral("valdatum"), QStringLiteral("valdatum"),
+                                QJsonValue::String, problems);
+        if (!date)
+            return std::nullopt;
+        if (!yearFirst.match(date->toString()).hasMatch()) {
+            problems.add(QStringLiteral("fältet valdatum (\"%1\") börjar inte med ett årtal")
+                             .arg(date->toString()));
+            return std::nullopt;
+        }
+        return date->toString().left(4);
+    }
+    if (!occasionRead)
+        return std::nullopt;
+    const QString occasion = root.value(QStringLiteral("valtillfalle")).toString();
+    const QRegularExpressionMatch match = occasionYear.match(occasion);
+    if (!match.hasMatch()) {
+        problems.add(QStringLiteral("valåret saknas: filen har inget valdatum, och "
+                                    "valtillfalle (%1) börjar inte med \"Val_\" och ett årtal")
+                         .arg(quoted(occasion)));
         return std::nullopt;
     }
-    return date->toString().left(4);
+    return match.captured(1);
 }
 
-std::optional<ElectedParty> readParty(const QJsonValue& entry, const QString& path,
-                                      FileProblems& problems)
+std::optional<ElectedParty> readParty(const QJsonValue& entry, qsizetype index,
+                                      const JsonScan& scan, FileProblems& problems)
 {
+    const QString path = QStringLiteral("%1[%2]").arg(listPath).arg(index);
     if (!entry.isObject()) {
         problems.add(QStringLiteral("fältet %1 ska vara ett objekt").arg(path));
         return std::nullopt;
@@ -118,19 +360,44 @@ std::optional<ElectedParty> readParty(const QJsonValue& entry, const QString& pa
     const auto abbreviation =
         field(party, QStringLiteral("partiforkortning"), path + QStringLiteral(".partiforkortning"),
               QJsonValue::String, problems);
+    const auto fullName =
+        optionalField(party, QStringLiteral("partibeteckning"),
+                      path + QStringLiteral(".partibeteckning"), QJsonValue::String, problems);
+    bool whole = abbreviation && (fullName || !party.contains(QStringLiteral("partibeteckning")));
+    if (abbreviation && abbreviation->toString().isEmpty() &&
+        (!fullName || fullName->toString().isEmpty())) {
+        problems.add(QStringLiteral("partiet %1 har varken förkortning (partiforkortning är tom) "
+                                    "eller partibeteckning")
+                         .arg(path));
+        whole = false;
+    }
+
     const QString mandatesPath = path + QStringLiteral(".antalMandat");
     const auto mandates =
         field(party, QStringLiteral("antalMandat"), mandatesPath, QJsonValue::Double, problems);
-    const qint64 count = mandates ? mandates->toInteger(-1) : -1;
-    if (mandates && count < 0)
-        problems.add(
-            QStringLiteral("fältet %1 ska vara ett heltal från 0 och uppåt").arg(mandatesPath));
-    if (!abbreviation || count < 0)
+    if (!mandates)
         return std::nullopt;
-    return ElectedParty{abbreviation->toString(), static_cast<int>(qMin<qint64>(count, INT_MAX))};
+    const double count = mandates->toDouble();
+    const bool counted = count >= 0 && std::floor(count) == count;
+    if (!counted || count > maxMandates) {
+        // The number as the file writes it: 2147483648 is not to be shown as the largest int.
+        const QString written = scan.mandateTexts.value(index, QString::number(count, 'g', 17));
+        problems.add(counted ? QStringLiteral("fältet %1 är %2; ett parti kan ha högst 255 "
+                                              "mandat")
+                                   .arg(mandatesPath, written)
+                             : QStringLiteral("fältet %1 (%2) ska vara ett heltal från 0 och "
+                                              "uppåt")
+                                   .arg(mandatesPath, written));
+        return std::nullopt;
+    }
+    if (!whole)
+        return std::nullopt;
+    return ElectedParty{abbreviation->toString(), fullName ? fullName->toString() : QString(),
+                        static_cast<int>(count)};
 }
 
-std::optional<QList<ElectedParty>> readDistribution(const QJsonObject& area, FileProblems& problems)
+std::optional<QList<ElectedParty>> readDistribution(const QJsonObject& area, const JsonScan& scan,
+                                                    FileProblems& problems)
 {
     const QString path = QStringLiteral("valomrade.mandatfordelning");
     if (area.value(QStringLiteral("mandatfordelning")).isNull()) {
@@ -141,7 +408,6 @@ std::optional<QList<ElectedParty>> readDistribution(const QJsonObject& area, Fil
         field(area, QStringLiteral("mandatfordelning"), path, QJsonValue::Object, problems);
     if (!distribution)
         return std::nullopt;
-    const QString listPath = path + QStringLiteral(".partiLista");
     const auto list = field(distribution->toObject(), QStringLiteral("partiLista"), listPath,
                             QJsonValue::Array, problems);
     if (!list)
@@ -151,8 +417,7 @@ std::optional<QList<ElectedParty>> readDistribution(const QJsonObject& area, Fil
     bool whole = true;
     const QJsonArray entries = list->toArray();
     for (qsizetype index = 0; index < entries.size(); ++index) {
-        const auto party =
-            readParty(entries[index], QStringLiteral("%1[%2]").arg(listPath).arg(index), problems);
+        const auto party = readParty(entries[index], index, scan, problems);
         if (!party)
             whole = false;
         else if (party->mandates > 0)
@@ -167,42 +432,84 @@ std::optional<QList<ElectedParty>> readDistribution(const QJsonObject& area, Fil
     return parties;
 }
 
-} // namespace
-
-std::optional<ElectionResult> readElectionFile(const ElectionFile& file, bool acceptPreliminary,
-                                               QStringList& problems)
+// Why the file is not one municipality's mandate distribution, or nothing when it is.
+std::optional<QString> notAMunicipality(const QJsonObject& root)
 {
-    FileProblems fileProblems(file.name, problems);
-    if (isZip(file)) {
-        fileProblems.add(QStringLiteral("filen är en zip-fil; packa upp den först och ge "
-                                        "JSON-filen i den"));
+    static const QRegularExpression municipalityCode(QStringLiteral("^[0-9]{4}$"));
+    const QJsonValue area = root.value(QStringLiteral("valomrade"));
+    if (area.isUndefined())
+        return root.contains(QStringLiteral("valdistrikt"))
+                   ? QStringLiteral("rösterna per valdistrikt, inte mandatfördelningen")
+                   : QStringLiteral("ingen kommuns mandatfördelning (fältet valomrade saknas)");
+    const QJsonValue code = area.toObject().value(QStringLiteral("kod"));
+    if (code.isString() && !municipalityCode.match(code.toString()).hasMatch())
+        return QStringLiteral("sammanställning för landet eller ett län, inte en kommun "
+                              "(valomrade.kod är %1)")
+            .arg(quoted(code.toString()));
+    return std::nullopt;
+}
+
+std::optional<ElectionResult> readDocument(const ElectionFile& file, bool acceptPreliminary,
+                                           FileProblems& problems, QStringList& skipped)
+{
+    QByteArrayView json(file.bytes);
+    if (json.startsWith("\xEF\xBB\xBF"))
+        json = json.sliced(3);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        problems.add(QStringLiteral("filen är inte giltig JSON: %1 (vid byte %2)")
+                         .arg(parseErrorReason(parseError.error),
+                              decimalText(static_cast<int>(parseError.offset))));
         return std::nullopt;
     }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        fileProblems.add(document.isNull()
-                             ? QStringLiteral("filen är inte giltig JSON (fel vid byte %1)")
-                                   .arg(parseError.offset)
-                             : QStringLiteral("JSON-filen är inte ett objekt"));
+    if (!document.isObject()) {
+        problems.add(QStringLiteral("JSON-filen är inte ett objekt"));
+        return std::nullopt;
+    }
+    const JsonScan scan = scanJson(json);
+    if (!scan.fault.isEmpty()) {
+        problems.add(scan.fault);
         return std::nullopt;
     }
     const QJsonObject root = document.object();
+    if (const auto reason = notAMunicipality(root)) {
+        skipped << QStringLiteral("%1 hoppas över: %2").arg(file.name, *reason);
+        return std::nullopt;
+    }
 
-    checkElection(root, acceptPreliminary, fileProblems);
-    const std::optional<QString> year = electionYear(root, fileProblems);
+    const bool occasionRead = checkElection(root, acceptPreliminary, problems);
+    const std::optional<QString> year = electionYear(root, occasionRead, problems);
     const auto area = field(root, QStringLiteral("valomrade"), QStringLiteral("valomrade"),
-                            QJsonValue::Object, fileProblems);
+                            QJsonValue::Object, problems);
     std::optional<QJsonValue> name;
     std::optional<QList<ElectedParty>> parties;
     if (area) {
         name = field(area->toObject(), QStringLiteral("namn"), QStringLiteral("valomrade.namn"),
-                     QJsonValue::String, fileProblems);
+                     QJsonValue::String, problems);
         if (name && name->toString().isEmpty())
-            fileProblems.add(QStringLiteral("fältet valomrade.namn är tomt"));
-        parties = readDistribution(area->toObject(), fileProblems);
+            problems.add(QStringLiteral("fältet valomrade.namn är tomt"));
+        field(area->toObject(), QStringLiteral("kod"), QStringLiteral("valomrade.kod"),
+              QJsonValue::String, problems);
+        parties = readDistribution(area->toObject(), scan, problems);
     }
-    if (fileProblems.found())
+    if (problems.found())
         return std::nullopt;
     return ElectionResult{file.name, name->toString(), *year, *parties};
+}
+
+} // namespace
+
+QString moreProblemsLine(const QString& file, qsizetype more)
+{
+    return QStringLiteral("%1: ... och %2 fel till").arg(file).arg(more);
+}
+
+std::optional<ElectionResult> readElectionFile(const ElectionFile& file, bool acceptPreliminary,
+                                               QStringList& problems, QStringList& skipped)
+{
+    FileProblems fileProblems(file.name, problems);
+    auto result = readDocument(file, acceptPreliminary, fileProblems, skipped);
+    fileProblems.finish();
+    return result;
 }

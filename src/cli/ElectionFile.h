@@ -6,9 +6,16 @@
 #include <QStringList>
 #include <optional>
 
-// One result file of the election authority (JSON, one per municipality), read for the
-// municipal council's mandates. Only the municipality-wide distribution is read: for
-// municipalities with constituencies it holds the totals.
+// One result file of the election authority (JSON), read for a municipal council's mandates.
+// Only the municipality-wide distribution is read: for municipalities with constituencies it
+// holds the totals.
+//
+// The files of the 2022 and the 2026 election are both read: `valdatum` gives the year where
+// it stands, otherwise `valtillfalle` does ("Val_20220911"); `test` is absent unless the file
+// is test data. A file that is no single municipality's mandate distribution is skipped
+// rather than refused: one without `valomrade` (the votes per district, `valdistrikt`, or a
+// summary) and one whose `valomrade.kod` is not a municipality's four digits (the country's
+// or a county's summary).
 
 struct ElectionFile
 {
@@ -18,19 +25,28 @@ struct ElectionFile
 
 struct ElectedParty
 {
-    QString abbreviation;
-    int mandates = 0;
+    QString abbreviation; // may be empty: some local parties have none
+    QString fullName;     // `partibeteckning`, empty when the file gives none
+    int mandates = 0;     // 1 to 255
 };
 
 struct ElectionResult
 {
     QString file;
     QString municipality;
-    QString year;                // the first four characters of the election date
+    QString year;                // four digits
     QList<ElectedParty> parties; // those with mandates, in the file's order
 };
 
-// The municipality's result, or nothing with every problem of the file added to `problems`.
-// A preliminary count is refused unless `acceptPreliminary`.
+// At most this many problems of one file are listed; a last line says how many more there are.
+inline constexpr int MaxListedProblemsPerFile = 20;
+
+// The line that follows a file's listed problems when `more` of them are left out.
+QString moreProblemsLine(const QString& file, qsizetype more);
+
+// The municipality's result; or nothing, with every problem of the file added to `problems`
+// (each naming the file), or with one line added to `skipped` when the file is no single
+// municipality's mandate distribution. A preliminary count is refused unless
+// `acceptPreliminary`.
 std::optional<ElectionResult> readElectionFile(const ElectionFile& file, bool acceptPreliminary,
-                                               QStringList& problems);
+                                               QStringList& problems, QStringList& skipped);

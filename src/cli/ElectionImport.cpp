@@ -8,6 +8,7 @@ namespace {
 // Where a line of the table came from, so that the table's problems name the file.
 struct LineOrigin
 {
+    QString file;
     QString text; // "file: kommunen X, partiet Y"
     bool fromFileAbbreviation = false;
 };
@@ -16,6 +17,33 @@ struct DraftTable
 {
     QByteArray bytes;
     QList<LineOrigin> origins; // by line, from line 1
+};
+
+// The problems of the files in the order found, at most the first ones of each file listed.
+class FileProblemList
+{
+public:
+    void add(const QString& file, const QString& text) { entries_.append({file, text}); }
+
+    QStringList lines() const
+    {
+        QHash<QString, qsizetype> total;
+        for (const auto& entry : entries_)
+            ++total[entry.first];
+        QHash<QString, qsizetype> listed;
+        QStringList lines;
+        for (const auto& [file, text] : entries_) {
+            const qsizetype count = ++listed[file];
+            if (count <= MaxListedProblemsPerFile)
+                lines << text;
+            if (count == MaxListedProblemsPerFile && total[file] > count)
+                lines << moreProblemsLine(file, total[file] - count);
+        }
+        return lines;
+    }
+
+private:
+    QList<std::pair<QString, QString>> entries_;
 };
 
 QString quoted(const QString& text)
@@ -31,12 +59,12 @@ bool breaksTable(const QString& text)
 }
 
 QList<ElectionResult> readAll(const QList<ElectionFile>& files, bool acceptPreliminary,
-                              QStringList& problems)
+                              QStringList& problems, QStringList& skipped)
 {
     QList<ElectionResult> results;
     QHash<QString, QString> fileOf;
     for (const ElectionFile& file : files) {
-        auto result = readElectionFile(file, acceptPreliminary, problems);
+        auto result = readElectionFile(file, acceptPreliminary, problems, skipped);
         if (!result)
             continue;
         if (const auto seen = fileOf.constFind(result->municipality); seen != fileOf.constEnd()) {
@@ -64,8 +92,10 @@ void checkOneYear(const QList<ElectionResult>& results, QStringList& problems)
                     .arg(years.join(QStringLiteral(", ")));
 }
 
+// The table's lines: the year, then every party with mandates. It has no lines for record 0,
+// so that the data files get the usual one of ten empty parties.
 DraftTable draftTable(const QList<ElectionResult>& results, const ShortNames& shortNames,
-                      QStringList& problems, QStringList& warnings)
+                      FileProblemList& problems, QStringList& warnings, bool& partyRefused)
 {
     DraftTable draft;
     auto addLine = [&draft](const QString& line, const LineOrigin& origin) {
@@ -73,42 +103,53 @@ DraftTable draftTable(const QList<ElectionResult>& results, const ShortNames& sh
         draft.origins.append(origin);
     };
     addLine(QStringLiteral("valår;%1").arg(results.first().year),
-            {QStringLiteral("%1: valåret").arg(results.first().file)});
+            {results.first().file, QStringLiteral("%1: valåret").arg(results.first().file)});
 
     QList<const ShortNameEntry*> used;
     for (const ElectionResult& result : results) {
         const QString where =
             QStringLiteral("%1: kommunen %2").arg(result.file, quoted(result.municipality));
         if (breaksTable(result.municipality)) {
-            problems << QStringLiteral("%1: namnet har semikolon eller radbrytning").arg(where);
+            problems.add(result.file,
+                         QStringLiteral("%1: namnet har semikolon eller radbrytning").arg(where));
             continue;
         }
         QHash<QString, QString> abbreviationOf;
         for (const ElectedParty& party : result.parties) {
-            const ShortNameEntry* entry = shortNames.find(result.municipality, party.abbreviation);
-            QString partyWhere =
-                QStringLiteral("%1, partiet %2").arg(where, quoted(party.abbreviation));
+            const ShortNameEntry* entry =
+                shortNames.find(result.municipality, party.abbreviation, party.fullName);
+            const QString fileName =
+                party.abbreviation.isEmpty() ? party.fullName : party.abbreviation;
+            QString partyWhere = QStringLiteral("%1, partiet %2").arg(where, quoted(fileName));
             if (entry) {
                 used.append(entry);
                 partyWhere += QStringLiteral(" (kortnamnet %1 från %2, rad %3)")
                                   .arg(quoted(entry->shortName), shortNames.source())
                                   .arg(entry->line);
+            } else if (party.abbreviation.isEmpty()) {
+                problems.add(result.file,
+                             QStringLiteral("%1 har ingen förkortning i filen (partiforkortning "
+                                            "är tom) och behöver ett kortnamn")
+                                 .arg(partyWhere));
+                partyRefused = true;
+                continue;
             }
             const QString name = entry ? entry->shortName : party.abbreviation;
             if (breaksTable(name)) {
-                problems
-                    << QStringLiteral("%1: namnet har semikolon eller radbrytning").arg(partyWhere);
+                problems.add(result.file, QStringLiteral("%1: namnet har semikolon eller "
+                                                         "radbrytning")
+                                              .arg(partyWhere));
                 continue;
             }
             if (const auto other = abbreviationOf.constFind(name);
                 other != abbreviationOf.constEnd()) {
-                problems << QStringLiteral("%1: samma namn %2 som partiet %3")
-                                .arg(partyWhere, quoted(name), quoted(*other));
+                problems.add(result.file, QStringLiteral("%1: samma namn %2 som partiet %3")
+                                              .arg(partyWhere, quoted(name), quoted(*other)));
                 continue;
             }
-            abbreviationOf.insert(name, party.abbreviation);
+            abbreviationOf.insert(name, fileName);
             addLine(QStringLiteral("%1;%2;%3").arg(result.municipality, name).arg(party.mandates),
-                    {partyWhere, entry == nullptr});
+                    {result.file, partyWhere, entry == nullptr});
         }
     }
     warnings << shortNames.unusedEntries(used);
@@ -117,29 +158,38 @@ DraftTable draftTable(const QList<ElectionResult>& results, const ShortNames& sh
 
 } // namespace
 
-ImportResult importElectionFiles(const QList<ElectionFile>& files, const ShortNames& shortNames,
+ImportResult importElectionFiles(const ElectionInputs& inputs, const ShortNames& shortNames,
                                  bool acceptPreliminary)
 {
     ImportResult result;
-    result.problems << shortNames.problems();
-    const QList<ElectionResult> results = readAll(files, acceptPreliminary, result.problems);
+    result.problems << shortNames.problems() << inputs.problems;
+    result.warnings << inputs.skipped;
+    const QList<ElectionResult> results =
+        readAll(inputs.files, acceptPreliminary, result.problems, result.warnings);
     if (results.isEmpty()) {
         if (result.problems.isEmpty())
-            result.problems << QStringLiteral("inga filer att läsa");
+            result.problems << (result.warnings.isEmpty()
+                                    ? QStringLiteral("inga filer att läsa")
+                                    : QStringLiteral("ingen av filerna är en kommuns "
+                                                     "mandatfördelning; inget att importera"));
         return result;
     }
     checkOneYear(results, result.problems);
     result.year = results.first().year;
 
-    const DraftTable draft = draftTable(results, shortNames, result.problems, result.warnings);
+    FileProblemList tableProblems;
+    const DraftTable draft =
+        draftTable(results, shortNames, tableProblems, result.warnings, result.partyRefused);
     BuildResult built = buildMunicipalityFiles(draft.bytes);
     for (const TableProblem& problem : built.problems) {
         const bool named = problem.line > 0 && problem.line <= draft.origins.size();
         const LineOrigin origin = named ? draft.origins[problem.line - 1] : LineOrigin{};
-        result.problems << (named ? QStringLiteral("%1: %2").arg(origin.text, problem.text)
-                                  : problem.text);
+        tableProblems.add(origin.file, named
+                                           ? QStringLiteral("%1: %2").arg(origin.text, problem.text)
+                                           : problem.text);
         result.partyRefused = result.partyRefused || origin.fromFileAbbreviation;
     }
+    result.problems << tableProblems.lines();
     if (result.problems.isEmpty()) {
         result.table = draft.bytes;
         result.files = std::move(built.files);

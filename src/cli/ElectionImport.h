@@ -1,12 +1,15 @@
 #pragma once
 
 #include "ElectionFile.h"
+#include "ElectionInputs.h"
 #include "MunicipalityTable.h"
 #include "ShortNames.h"
 
 // The election authority's result files, one per municipality, made into the table that
 // "ulvrik-cli build" reads and into the two data files built from it. Every file is checked
-// and every problem reported; the files are only made when there is none.
+// and every problem reported (the first ones of each file); the files are only made when
+// there is none. Files that are no municipality's mandate distribution are skipped with a
+// warning.
 
 struct ImportResult
 {
@@ -14,9 +17,9 @@ struct ImportResult
     std::optional<MunicipalityFilesContent> files; // KommunNamn.txt and Kommundta.sav
     QString year;
     QStringList problems;
-    QStringList warnings;
+    QStringList warnings;      // skipped files and unused short names, one line each
     bool partyRefused = false; // a party abbreviation from a file was refused: a short name helps
 };
 
-ImportResult importElectionFiles(const QList<ElectionFile>& files, const ShortNames& shortNames,
+ImportResult importElectionFiles(const ElectionInputs& inputs, const ShortNames& shortNames,
                                  bool acceptPreliminary);

@@ -46,19 +46,25 @@ ShortNames::ShortNames(const QString& source, const QByteArray& bytes) : source_
     }
 }
 
-const ShortNameEntry* ShortNames::find(const QString& municipality,
-                                       const QString& abbreviation) const
+const ShortNameEntry* ShortNames::find(const QString& municipality, const QString& abbreviation,
+                                       const QString& fullName) const
 {
-    const ShortNameEntry* general = nullptr;
-    for (const ShortNameEntry& entry : entries_) {
-        if (entry.abbreviation != abbreviation)
+    for (const QString& name : {abbreviation, fullName}) {
+        if (name.isEmpty())
             continue;
-        if (entry.municipality == municipality)
-            return &entry;
-        if (entry.municipality.isEmpty())
-            general = &entry;
+        const ShortNameEntry* general = nullptr;
+        for (const ShortNameEntry& entry : entries_) {
+            if (entry.abbreviation != name)
+                continue;
+            if (entry.municipality == municipality)
+                return &entry;
+            if (entry.municipality.isEmpty())
+                general = &entry;
+        }
+        if (general)
+            return general;
     }
-    return general;
+    return nullptr;
 }
 
 QStringList ShortNames::unusedEntries(const QList<const ShortNameEntry*>& used) const

@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // The short names a user gives for party abbreviations that do not fit the data files
-// (at most 5 bytes in Windows-1252), read from a file given to "ulvrik-cli import --kortnamn".
+// (at most 5 bytes in Windows-1252), and for parties that the file gives no abbreviation,
+// read from a file given to "ulvrik-cli import --kortnamn".
 //
 // The file is UTF-8 text, lines ended by LF or CR LF, one entry a line:
 //
@@ -15,9 +16,11 @@
 //     ;Medborgarlistan;ML
 //
 // An empty municipality makes the entry hold in every municipality; an entry for the
-// municipality itself goes before it. Blank lines are ignored. Every other line must have
-// the three fields, a non-empty abbreviation and short name, and no pair of municipality and
-// abbreviation may stand twice.
+// municipality itself goes before it. In place of the abbreviation a line may give the
+// party's full name (`partibeteckning`): that is how a party whose abbreviation is empty
+// gets a name; an entry by abbreviation goes before one by full name. Blank lines are ignored.
+// Every other line must have the three fields, a non-empty abbreviation and short name, and no pair
+// of municipality and abbreviation may stand twice.
 
 struct ShortNameEntry
 {
@@ -37,8 +40,10 @@ public:
     const QString& source() const { return source_; }
     const QStringList& problems() const { return problems_; }
 
-    // The entry for the party of this municipality, or null when the file gives none.
-    const ShortNameEntry* find(const QString& municipality, const QString& abbreviation) const;
+    // The entry for the party of this municipality, or null when the file gives none. Empty
+    // texts match no entry.
+    const ShortNameEntry* find(const QString& municipality, const QString& abbreviation,
+                               const QString& fullName = QString()) const;
 
     // The lines that no municipality used, most likely misspelt.
     QStringList unusedEntries(const QList<const ShortNameEntry*>& used) const;

@@ -27,8 +27,8 @@ const char* const usageText =
     "      Skriver tabellen som KommunNamn.txt och Kommundta.sav i MAPP säger, till TABELL\n"
     "      eller till standard ut.\n"
     "  ulvrik-cli import [--preliminar] [--kortnamn FIL] [--tabell TABELL] [--mapp MAPP]\n"
-    "                    FIL.json ...\n"
-    "      Gör tabellen och de två filerna av valmyndighetens resultatfiler, en per kommun.\n"
+    "                    FIL ...\n"
+    "      Gör tabellen och de två filerna av valmyndighetens resultatfiler (_KF.zip).\n"
     "  ulvrik-cli result --platser N (PLATSFIL | --kommun NAMN) [--seed S] [--csv] [-o FIL]\n"
     "      Fördelar N platser som huvudfönstret och skriver resultatets utskrift.\n"
     "  ulvrik-cli overview --max N (PLATSFIL | --kommun NAMN) [--seed S] [--csv] [-o FIL]\n"
@@ -38,7 +38,8 @@ const char* const usageText =
     "\n"
     "Tabellen är UTF-8-text med radslut LF. Första raden är \"valår;\" och valåret; varje\n"
     "annan rad är ett parti: kommun;parti;mandat. Rader med tomt kommunnamn, direkt efter\n"
-    "valårsraden, blir post 0: det som text som skrivs i kommunrutan läser.\n";
+    "valårsraden, blir post 0: det som text som skrivs i kommunrutan läser. Utan dem får\n"
+    "post 0 tio tomma partier.\n";
 
 void printProblems(const QString& source, const QList<TableProblem>& problems)
 {
@@ -126,22 +127,26 @@ int dump(const QString& folder, const QString& tablePath)
 
 const char* const importHelpText =
     "Användning: ulvrik-cli import [--preliminar] [--kortnamn FIL] [--tabell TABELL]\n"
-    "                              [--mapp MAPP] FIL.json ...\n"
+    "                              [--mapp MAPP] FIL ...\n"
     "\n"
-    "Läser valmyndighetens resultatfiler för kommunfullmäktige (mandatfördelning, en\n"
-    "JSON-fil per kommun, uppackad ur kommunens _KF.zip) och skriver tabellen som\n"
-    "\"ulvrik-cli build\" läser samt KommunNamn.txt och Kommundta.sav gjorda av den.\n"
-    "Varje partis mandat tas ur kommunens samlade mandatfördelning, i filens ordning;\n"
-    "partier utan mandat tas inte med. Alla filer ska gälla samma valår.\n"
+    "Läser valmyndighetens resultatfiler för kommunfullmäktige, kommunernas _KF.zip som\n"
+    "de publiceras (eller mandatfördelningens JSON-fil uppackad ur dem), och skriver\n"
+    "tabellen som \"ulvrik-cli build\" läser samt KommunNamn.txt och Kommundta.sav\n"
+    "gjorda av den. Varje partis mandat tas ur kommunens samlade mandatfördelning, i\n"
+    "filens ordning; partier utan mandat tas inte med. Alla filer ska gälla samma valår.\n"
     "\n"
-    "Alla fel i alla filer rapporteras, och då skrivs ingenting.\n"
+    "Filer som inte är en kommuns mandatfördelning (röster per valdistrikt, landets och\n"
+    "länens sammanställningar) hoppas över med en varning. Alla fel i alla filer\n"
+    "rapporteras, och då skrivs ingenting.\n"
     "\n"
     "Flaggor:\n"
     "  --preliminar      läs även filer med preliminär räkning (annars bara slutlig)\n"
-    "  --kortnamn FIL    kortnamn för partiförkortningar som är längre än 5 tecken;\n"
-    "                    FIL är UTF-8-text med en rad per kortnamn:\n"
+    "  --kortnamn FIL    kortnamn för partiförkortningar som är längre än 5 tecken\n"
+    "                    eller tomma; FIL är UTF-8-text med en rad per kortnamn:\n"
     "                        kommun;förkortning;kortnamn\n"
-    "                    Tom kommun gäller alla kommuner. Tomma rader hoppas över.\n"
+    "                    Tom kommun gäller alla kommuner. I stället för förkortningen\n"
+    "                    kan raden ge partiets fulla namn (partibeteckning). Tomma\n"
+    "                    rader hoppas över.\n"
     "  --tabell TABELL   tabellen skrivs hit (annars MAPP/kommuntabell.txt)\n"
     "  --mapp MAPP       KommunNamn.txt och Kommundta.sav skrivs här (annars i den\n"
     "                    aktuella mappen)\n"
@@ -224,7 +229,7 @@ std::variant<ImportArguments, QString> parseImportArguments(QStringList argument
         *option->second = arguments.takeFirst();
     }
     if (parsed.files.isEmpty())
-        return QStringLiteral("import behöver minst en JSON-fil");
+        return QStringLiteral("import behöver minst en fil");
     if (parsed.tablePath.isEmpty())
         parsed.tablePath = QDir(parsed.folder).filePath(QStringLiteral("kommuntabell.txt"));
     return parsed;
@@ -258,16 +263,10 @@ int importFiles(const ImportArguments& arguments)
     if (!arguments.shortNamesPath.isEmpty())
         if (const auto bytes = readInput(arguments.shortNamesPath, problems))
             shortNames = ShortNames(arguments.shortNamesPath, *bytes);
-    QList<ElectionFile> files;
-    for (const QString& path : arguments.files)
-        if (const auto bytes = readInput(path, problems))
-            files.append({path, *bytes});
     checkTargetFolders(arguments, problems);
 
-    // With every file unreadable there is nothing to import, only their problems to report.
-    const ImportResult result =
-        files.isEmpty() ? ImportResult{}
-                        : importElectionFiles(files, shortNames, arguments.acceptPreliminary);
+    const ImportResult result = importElectionFiles(readElectionInputs(arguments.files), shortNames,
+                                                    arguments.acceptPreliminary);
     for (const QString& warning : result.warnings)
         printError(QStringLiteral("varning: %1").arg(warning));
     problems << result.problems;
@@ -275,9 +274,9 @@ int importFiles(const ImportArguments& arguments)
         for (const QString& problem : problems)
             printError(problem);
         if (result.partyRefused)
-            printError(QStringLiteral("en partiförkortning som inte får plats kan ges ett "
-                                      "kortnamn med --kortnamn FIL (rader kommun;förkortning;"
-                                      "kortnamn)"));
+            printError(QStringLiteral("en partiförkortning som inte får plats eller saknas kan "
+                                      "ges ett kortnamn med --kortnamn FIL (rader kommun;"
+                                      "förkortning eller partibeteckning;kortnamn)"));
         printError(QStringLiteral("inga filer skrivna"));
         return Refused;
     }
