@@ -72,8 +72,9 @@ int build(const QString& tablePath, const QString& folder)
 
     const QDir target(folder);
     try {
-        writeFileAtomically(target.filePath(MunicipalityFiles::Data), result.files->data);
-        writeFileAtomically(target.filePath(MunicipalityFiles::NameList), result.files->nameList);
+        writeFilesTogether(
+            {{target.filePath(MunicipalityFiles::Data), result.files->data},
+             {target.filePath(MunicipalityFiles::NameList), result.files->nameList}});
     } catch (const FileError& error) {
         printError(QStringLiteral("kan inte skriva i %1: %2").arg(folder, fileErrorReason(error)));
         return Refused;
@@ -283,9 +284,10 @@ int importFiles(const ImportArguments& arguments)
 
     const QDir target(arguments.folder);
     try {
-        writeFileAtomically(arguments.tablePath, *result.table);
-        writeFileAtomically(target.filePath(MunicipalityFiles::Data), result.files->data);
-        writeFileAtomically(target.filePath(MunicipalityFiles::NameList), result.files->nameList);
+        writeFilesTogether(
+            {{arguments.tablePath, *result.table},
+             {target.filePath(MunicipalityFiles::Data), result.files->data},
+             {target.filePath(MunicipalityFiles::NameList), result.files->nameList}});
     } catch (const FileError& error) {
         printError(QStringLiteral("kan inte skriva: %1").arg(fileErrorReason(error)));
         return Refused;

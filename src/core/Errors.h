@@ -23,11 +23,23 @@ public:
     using UserVisibleError::UserVisibleError;
 };
 
-// Opening, reading or writing a file failed; the text names the failure.
+// Opening, reading or writing a file failed; the text names the failure. The system's error
+// number (errno, 0 when the failure is not the system's) and, for an input refused for its
+// size, the bound it passed let the companion tool say the reason in its own words.
 class FileError : public UserVisibleError
 {
 public:
-    using UserVisibleError::UserVisibleError;
+    explicit FileError(QString text, int systemError = 0, qint64 sizeLimit = 0)
+        : UserVisibleError(std::move(text)), systemError_(systemError), sizeLimit_(sizeLimit)
+    {}
+
+    int systemError() const { return systemError_; }
+    // The most bytes the input may hold; 0 unless the input was refused as too large.
+    qint64 sizeLimit() const { return sizeLimit_; }
+
+private:
+    int systemError_ = 0;
+    qint64 sizeLimit_ = 0;
 };
 
 namespace FileErrorText {

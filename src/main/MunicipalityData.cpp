@@ -82,6 +82,9 @@ MunicipalityRecord readMunicipalityRecord(const QString& path, int index)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(file.exists() ? file.errorString() : FileErrorText::NotFound);
+    if (file.size() > MaxMunicipalityDataBytes)
+        throw FileError(inputTooLargeText(path, MaxMunicipalityDataBytes), 0,
+                        MaxMunicipalityDataBytes);
     const qint64 start = qint64{MunicipalityRecordSize} * index;
     if (index < 0 || file.size() - start < MunicipalityRecordSize || !file.seek(start))
         throw FileError(FileErrorText::ReadBeyondEnd);
@@ -122,7 +125,7 @@ std::optional<QStringList> readNameList(const QString& path)
 {
     if (!QFile::exists(path))
         return std::nullopt;
-    return splitNameList(readWholeFile(path));
+    return splitNameList(readWholeFile(path, MaxNameListBytes));
 }
 
 namespace {

@@ -25,6 +25,13 @@ constexpr int MunicipalityMandatesOffset = 181;
 constexpr int MunicipalityMaxMandates = 255;
 constexpr int ElectionYearSlot = 30;
 
+// The bounds of the two files, far above the 290 municipalities of the country: at most
+// 10,000 records (record 0 and 9,999 municipalities) in the data file, and a name list of at
+// most 512 KiB, some fifty bytes a name.
+constexpr int MaxMunicipalityRecords = 10000;
+constexpr qint64 MaxMunicipalityDataBytes = qint64{MaxMunicipalityRecords} * MunicipalityRecordSize;
+constexpr qint64 MaxNameListBytes = 512 * 1024;
+
 struct MunicipalityRecord
 {
     // The stored party count, 0 to 255. Counts above 30 lie outside the format; such a
@@ -56,7 +63,8 @@ QString municipalityRecordFault(QByteArrayView bytes, bool yearInSlot30);
 
 // Opens the data file, reads record `index` and closes the file. Throws FileError:
 // "File not found" when the file is missing, "Read beyond end of file" when the file holds
-// no whole record at that place.
+// no whole record at that place, a refusal when the file is larger than
+// MaxMunicipalityDataBytes.
 MunicipalityRecord readMunicipalityRecord(const QString& path, int index);
 
 // The text of name slot 30 of record 1.
@@ -67,7 +75,7 @@ QString readElectionYear(const QString& path);
 QStringList splitNameList(QByteArrayView bytes);
 
 // The names of the list at `path`, or nothing when there is no such file. Throws FileError
-// when the file is there but cannot be read.
+// when the file is there but cannot be read, or holds more than MaxNameListBytes.
 std::optional<QStringList> readNameList(const QString& path);
 
 // True when `a` sorts before `b` in the choice box: Swedish collation (å, ä, ö after z),

@@ -11,6 +11,10 @@
 // The most parties a seat file is written or read for: the bound of the party count.
 constexpr int MaxSeatFileParties = 30;
 
+// The most bytes a seat file is read from: its 62 lines hold the two fields and 60 cells, whose
+// editors take at most 32,767 characters each (about 2,031,700 bytes with the line ends).
+constexpr qint64 MaxSeatFileBytes = 2 * 1024 * 1024;
+
 // The lines of a seat file's bytes. A line ends at a CR, and an LF right after that CR belongs
 // to the line end; any other LF is text. The end of the bytes or a byte 0x1A ends the data:
 // the line in progress ends there, and every later line reads as the empty text.

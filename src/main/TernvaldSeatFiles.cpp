@@ -28,7 +28,7 @@ void TForm1::ppna1Click()
     if (TillForm)
         TillForm->Panel1->setText(skipped < path.size() ? path.mid(skipped) : QString());
 
-    SeatFileReader reader(readWholeFile(path));
+    SeatFileReader reader(readWholeFile(path, MaxSeatFileBytes));
     Edit1->setText(reader.readLine());
     Edit2->setText(reader.readLine());
     Button1Click();
