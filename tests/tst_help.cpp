@@ -3,6 +3,7 @@
 #include "HelpTopics.h"
 #include "ScriptedDialogs.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -48,6 +49,9 @@ struct Shown
     QStringList lines;
     QList<LineFormat> formats;
     bool formatsUniformWithinLines = true;
+    QList<int> screenLines; // per line of the text, how many lines of the view it takes
+    qreal textBottom = 0;   // where the last line ends in the view
+    int viewportHeight = 0;
 };
 
 Shown capture(TVisaForm& help)
@@ -63,8 +67,12 @@ Shown capture(TVisaForm& help)
     shown.scrolledBy = help.RichEdit1->verticalScrollBar()->value();
     const QTextDocument* document = help.RichEdit1->document();
     shown.text = document->toPlainText();
+    shown.textBottom =
+        document->documentLayout()->blockBoundingRect(document->lastBlock()).bottom();
+    shown.viewportHeight = help.RichEdit1->viewport()->height();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         shown.lines << block.text();
+        shown.screenLines << block.layout()->lineCount();
         const QList<QTextLayout::FormatRange> ranges = block.textFormats();
         if (ranges.isEmpty()) {
             shown.formats << lineFormat(block.charFormat());
@@ -259,8 +267,15 @@ private slots:
         QCOMPARE(shown.frame.topLeft(), QPoint(186, 144));
         QCOMPARE(shown.client.width(), 481);
         QCOMPARE(shown.view, QRect(QPoint(0, 0), shown.client.size()));
-        // The text is seen from its start, however far below the lower edge it goes.
+        // The text is seen from its start.
         QCOMPARE(shown.scrolledBy, 0);
+
+        // Each line of the topic is one line on the screen, and the last one is seen whole.
+        QCOMPARE(shown.screenLines, QList<int>(shown.lines.size(), 1));
+        QVERIFY2(shown.textBottom <= shown.viewportHeight,
+                 qPrintable(QStringLiteral("text ends at %1, the view at %2")
+                                .arg(shown.textBottom)
+                                .arg(shown.viewportHeight)));
     }
 
     // The topic texts themselves, line by line, as the window shows them.
@@ -410,18 +425,26 @@ private slots:
         QCOMPARE(help().RichEdit1->toPlainText(), expectedText(topic.title, topic.bodyLines));
     }
 
+    // A line longer than the view is wide goes on in the next line of the view.
     void longLinesWrapAtTheViewsWidth()
     {
-        chooseTopic(form1().Text41);
-        QTextEdit* view = help().RichEdit1;
-        const QTextDocument* document = view->document();
-        QCOMPARE(document->textWidth(), qreal(view->viewport()->width()));
-        QVERIFY(document->size().width() <= view->viewport()->width());
-        bool wrapped = false;
-        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-            wrapped = wrapped || block.layout()->lineCount() > 1;
-        QVERIFY(wrapped);
-        QVERIFY(!view->verticalScrollBar()->isVisible());
+        const QString longLine = QStringLiteral("    ") + QStringLiteral("mandat ").repeated(40);
+        int screenLines = 0;
+        bool scrollBarShown = true;
+        QObject context;
+        QTimer::singleShot(0, &context, [&] {
+            QTextEdit* view = help().RichEdit1;
+            const QTextDocument* document = view->document();
+            QCOMPARE(document->textWidth(), qreal(view->viewport()->width()));
+            QVERIFY(document->size().width() <= view->viewport()->width());
+            screenLines = document->lastBlock().layout()->lineCount();
+            scrollBarShown = view->verticalScrollBar()->isVisible();
+            help().close();
+        });
+        help().ShowHelpTopic(200, QStringLiteral("  Lång rad"), {longLine});
+        QCOMPARE(help().RichEdit1->document()->lastBlock().text(), longLine);
+        QVERIFY(screenLines > 1);
+        QVERIFY(!scrollBarShown);
     }
 };
 

@@ -9,16 +9,22 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
 
 constexpr int ClientWidth = 481;
 constexpr int DesignedClientHeight = 168;
+constexpr QPoint OuterCorner(186, 144);
 
 QTextCharFormat helpTextFormat(int pointSize, bool bold)
 {
+    // The help lines are broken by hand for the classic face; in its place the narrow
+    // Arial-metric face keeps each of them on one line of the view, where a wider face would
+    // wrap them again and push the last lines below the window's fixed height.
     QFont font = classicFont();
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans Narrow")});
     font.setPointSize(pointSize);
     font.setBold(bold);
     QTextCharFormat format;
@@ -52,7 +58,7 @@ TVisaForm::TVisaForm(QWidget* parent) : QDialog(parent), outerHeight_(0)
     RichEdit1->setPalette(palette);
 
     setFixedSize(ClientWidth, DesignedClientHeight);
-    move(186, 144);
+    move(OuterCorner);
 }
 
 void TVisaForm::ShowHelpTopic(int height, const QString& title, const QStringList& bodyLines)
@@ -83,31 +89,47 @@ void TVisaForm::ShowHelpTopic(const HelpTopic& topic)
     ShowHelpTopic(topic.height, topic.title, topic.bodyLines);
 }
 
-// The outer height counts the title bar and borders, which the window system adds around the
-// client area: the client gets what is left. The frame is known once the window system has a
-// window for this one, and is measured again when the window is shown (some window managers
-// add their frame only then).
+// The outer height and the outer corner count the title bar and borders, which the window system
+// adds around the client area: the client gets what is left, placed inside the corner. A window
+// manager frames the window only when it is first shown, so the frame is measured again once the
+// window is on the screen, and the last frame seen stands in while the window is hidden.
 void TVisaForm::setOuterHeight(int height)
 {
     outerHeight_ = height;
-    if (!windowHandle())
+    if (!windowHandle()) {
         create();
-    fitOuterHeight();
+        windowHandle()->installEventFilter(this);
+    }
+    fitFrame();
 }
 
-void TVisaForm::fitOuterHeight()
+void TVisaForm::fitFrame()
 {
-    if (outerHeight_ <= 0)
+    if (outerHeight_ <= 0 || !windowHandle())
         return;
-    const int frameHeight = frameGeometry().height() - geometry().height();
-    setFixedSize(ClientWidth, std::max(0, outerHeight_ - frameHeight));
+    const QMargins frame = windowHandle()->frameMargins();
+    if (!frame.isNull())
+        frame_ = frame;
+    const QSize client(ClientWidth, std::max(0, outerHeight_ - frame_.top() - frame_.bottom()));
+    const QRect wanted(OuterCorner + QPoint(frame_.left(), frame_.top()), client);
+    if (geometry() == wanted && minimumSize() == client && maximumSize() == client)
+        return;
+    setFixedSize(client);
+    setGeometry(wanted);
+}
+
+// Exposed means framed: the window manager has put its frame around the window by then.
+bool TVisaForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        QTimer::singleShot(0, this, &TVisaForm::fitFrame);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TVisaForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    fitOuterHeight();
-    QTimer::singleShot(0, this, &TVisaForm::fitOuterHeight);
+    fitFrame();
 }
 
 void TVisaForm::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
 #include <QStringList>
 
 class QTextEdit;
@@ -25,10 +26,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setOuterHeight(int height);
-    void fitOuterHeight();
+    void fitFrame();
 
     int outerHeight_;
+    QMargins frame_; // the window system's frame, as last seen
 };
