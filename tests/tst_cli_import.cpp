@@ -525,7 +525,7 @@ void CliImportTest::refusalsWriteNothing_data()
         << Files{{"stor.json", sized(200 * 1024 * 1024)}} << QStringList() << none
         << QStringList{"stor.json: filen är större än 8 MiB"};
     QTest::newRow("a folder") << Files() << QStringList{"."} << none
-                              << QStringList{"kan inte läsa .: det är en mapp, inte en fil"};
+                              << QStringList{"kan inte läsa .: det är en mapp"};
     QTest::newRow("two election years")
         << good + Files{{"gammal.json", json(councilFile2022("Åsby", "0999", {{"S", 1}}))}}
         << QStringList() << none

@@ -1,9 +1,9 @@
 #include "ElectionInputs.h"
 
+#include "CliOutput.h"
 #include "IntegerText.h"
+#include "TextFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <memory>
 #include <zip.h>
 
@@ -197,42 +197,6 @@ void addZip(ElectionInputs& inputs, const QString& name, const QByteArray& bytes
     }
 }
 
-// The file's bytes; `tooLarge` when it holds more than `bound`, of which no more than one byte
-// beyond the bound is read.
-struct FileRead
-{
-    std::optional<QByteArray> bytes;
-    bool tooLarge = false;
-    QString reason; // why it cannot be read
-};
-
-FileRead readBounded(const QString& path, qsizetype bound)
-{
-    const QFileInfo info(path);
-    if (info.isDir())
-        return {std::nullopt, false, QStringLiteral("det är en mapp, inte en fil")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, false,
-                info.exists() ? file.errorString() : QStringLiteral("filen finns inte")};
-    if (!file.isSequential() && file.size() > bound)
-        return {std::nullopt, true, {}};
-    QByteArray bytes;
-    constexpr qsizetype chunk = 64 * 1024;
-    while (bytes.size() <= bound) {
-        const QByteArray part = file.read(std::min(chunk, bound + 1 - bytes.size()));
-        if (part.isEmpty()) {
-            if (file.error() != QFileDevice::NoError)
-                return {std::nullopt, false, file.errorString()};
-            break;
-        }
-        bytes += part;
-    }
-    if (bytes.size() > bound)
-        return {std::nullopt, true, {}};
-    return {bytes, false, {}};
-}
-
 } // namespace
 
 void addElectionInput(ElectionInputs& inputs, const QString& name, const QByteArray& bytes)
@@ -250,13 +214,15 @@ ElectionInputs readElectionInputs(const QStringList& paths)
     ElectionInputs inputs;
     for (const QString& path : paths) {
         // A zip may be the larger; a JSON file over its own bound is refused by its size.
-        const FileRead read = readBounded(path, ElectionZipMaxBytes);
-        if (read.bytes)
-            addElectionInput(inputs, path, *read.bytes);
-        else if (read.tooLarge)
-            inputs.problems << (isZip(path, {}) ? zipTooLarge(path) : jsonTooLarge(path));
-        else
-            inputs.problems << QStringLiteral("kan inte läsa %1: %2").arg(path, read.reason);
+        try {
+            addElectionInput(inputs, path, readWholeFile(path, ElectionZipMaxBytes));
+        } catch (const FileError& error) {
+            if (error.sizeLimit() > 0)
+                inputs.problems << (isZip(path, {}) ? zipTooLarge(path) : jsonTooLarge(path));
+            else
+                inputs.problems
+                    << QStringLiteral("kan inte läsa %1: %2").arg(path, fileErrorReason(error));
+        }
     }
     return inputs;
 }
