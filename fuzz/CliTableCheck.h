@@ -4,8 +4,9 @@
 //
 // As a table: the input is either accepted, giving a name list with one name per
 // municipality, one well-formed 211-byte record per municipality and record 0, and files
-// that dump to the very same bytes without a problem or a warning; or refused, with its
-// problems in line order, each naming a line of the table (or none).
+// that dump to the very same bytes (less a leading byte-order mark and the CR of CR LF line
+// ends) without a problem or a warning; or refused, with its problems in line order, each
+// naming a line of the table (or none).
 //
 // As files: the input is also cut in two (the first two bytes say where) into a name list
 // and a data file and dumped. A dump either gives a table or names problems; a table it gives
@@ -57,7 +58,9 @@ inline void checkTable(const QByteArray& table)
     const DumpResult dumped = dumpMunicipalityFiles(built.files->nameList, built.files->data);
     require(dumped.problems.isEmpty() && dumped.warnings.isEmpty(),
             "the files of an accepted table dump with a problem or warning");
-    require(dumped.table == table, "an accepted table does not dump back to its bytes");
+    QByteArray unixTable = table.startsWith("\xef\xbb\xbf") ? table.sliced(3) : table;
+    unixTable.replace("\r\n", "\n");
+    require(dumped.table == unixTable, "an accepted table does not dump back to its bytes");
 }
 
 inline void checkDump(const ExactBytes& input)

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <functional>
 
 // ulvrik-cli run as the user runs it, with what it said and its exit status.
 struct CliRun
@@ -11,11 +12,16 @@ struct CliRun
     QString err;
 };
 
+// `setUp` may redirect the process's channels or give it a child-process modifier before it
+// starts.
 inline CliRun runCliProcess(const QString& program, const QStringList& arguments,
-                            const QString& workingDirectory = QString())
+                            const QString& workingDirectory = QString(),
+                            const std::function<void(QProcess&)>& setUp = {})
 {
     QProcess process;
     process.setWorkingDirectory(workingDirectory);
+    if (setUp)
+        setUp(process);
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return {};

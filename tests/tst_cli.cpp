@@ -2,16 +2,27 @@
 // with its line, and the bundled example data.
 
 #include "Allocation.h"
+#include "CliOutput.h"
 #include "CliProcess.h"
 #include "MunicipalityData.h"
 #include "MunicipalityTable.h"
+#include "SeatFile.h"
 #include "TestFiles.h"
 #include "TextFile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <optional>
+#include <pty.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +31,90 @@ using Run = CliRun;
 Run runCli(const QStringList& arguments)
 {
     return runCliProcess(QStringLiteral(ULVRIK_CLI), arguments);
+}
+
+Run runCliIn(const QString& folder, const QStringList& arguments,
+             const std::function<void(QProcess&)>& setUp = {})
+{
+    return runCliProcess(QStringLiteral(ULVRIK_CLI), arguments, folder, setUp);
+}
+
+// What the tool said on standard error, line by line.
+QStringList errorLines(const Run& run)
+{
+    return run.err.split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Every file of the folder with its bytes.
+QMap<QString, QByteArray> folderBytes(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+        files.insert(file.fileName(), fileBytes(file.filePath()));
+    return files;
+}
+
+// A folder "d" holding the data files of two municipalities, A and B, and a seat file.
+void makeDataFolder(const QString& root)
+{
+    QVERIFY(QDir(root).mkpath(QStringLiteral("d")));
+    writeFile(root + "/t.txt", "valår;2022\nA;s;10\nA;v;6\nA;mp;3\nB;m;4\n");
+    QCOMPARE(runCliIn(root, {"build", "t.txt", "d"}).exitCode, 0);
+    CellStore table(5, 40);
+    table.setText(PartyColumn::Name, 1, "s");
+    table.setText(PartyColumn::Mandates, 1, "10");
+    table.setText(PartyColumn::Name, 2, "v");
+    table.setText(PartyColumn::Mandates, 2, "6");
+    writeFile(root + "/d/val.pls", seatFileBytes("2", "3", table).bytes);
+}
+
+// Makes `path` a sparse file one byte larger than the tool reads of any input.
+void makeOversizedFile(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.resize(MaxInputBytes + 1));
+}
+
+// Runs the tool with its standard output on a pseudo-terminal in raw mode, so that the bytes
+// the terminal receives come back unchanged. Nothing when no pseudo-terminal can be had.
+std::optional<QByteArray> runOnTerminal(const QString& folder, const QStringList& arguments)
+{
+    int master = -1;
+    int slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return std::nullopt;
+    termios mode;
+    ::tcgetattr(slave, &mode);
+    ::cfmakeraw(&mode);
+    ::tcsetattr(slave, TCSANOW, &mode);
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setChildProcessModifier([slave] { ::dup2(slave, STDOUT_FILENO); });
+    process.start(QStringLiteral(ULVRIK_CLI), arguments);
+    ::close(slave); // the terminal ends when the tool's copy closes
+
+    QByteArray bytes;
+    const QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        char buffer[4096];
+        const ssize_t count = ::read(master, buffer, sizeof buffer);
+        if (count > 0)
+            bytes.append(buffer, count);
+        else if (count < 0 && errno == EAGAIN)
+            process.waitForFinished(20);
+        else
+            break; // EIO: the tool has closed the terminal and everything is read
+    }
+    ::close(master);
+    process.waitForFinished(60000);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QByteArray("<failed>");
+    return bytes;
 }
 
 QByteArray manyParties(const QByteArray& municipality, int count)
@@ -77,7 +172,27 @@ private slots:
     void dumpRefusesWhatNoTableSays();
     void dumpWarnsOfBytesAfterTheLastRecord();
     void dumpWarnsOfARecordZeroWithoutParties();
-    void usageErrors();
+    void missingTable();
+
+    void commandLine_data();
+    void commandLine();
+    void outputThatIsAnInputIsRefused_data();
+    void outputThatIsAnInputIsRefused();
+    void oversizedInputIsRefused_data();
+    void oversizedInputIsRefused();
+    void unwritableStandardOutputIsReported_data();
+    void unwritableStandardOutputIsReported();
+    void messagesKeepTheirNulCharacters();
+    void terminalGetsUtf8_data();
+    void terminalGetsUtf8();
+
+    void tablesFromWindowsTools_data();
+    void tablesFromWindowsTools();
+    void tableNotInUtf8IsOneMessage();
+    void repeatedProblemIsReportedOnce_data();
+    void repeatedProblemIsReportedOnce();
+    void countsTakeTheirNumber_data();
+    void countsTakeTheirNumber();
 
     void bundledFilesAreBuiltFromTheBundledTable();
     void bundledExamplesTeachTheTool();
@@ -219,7 +334,7 @@ void CliTest::buildRefusesEachBadLine_data()
     QTest::newRow("no year line") << QByteArray("A;s;1\n") << 1 << "valår";
     QTest::newRow("year of 6 bytes")
         << QByteArray("valår;199800\nA;s;1\n") << 1 << "valåret \"199800\" är längre än 5 byte";
-    QTest::newRow("CR LF line ends") << QByteArray("valår;2022\r\nA;s;1\r\n") << 1 << "CR";
+    QTest::newRow("CR inside a line") << year + "A;s;1\nA;m\r;1\n" << 3 << "CR inne i raden";
     QTest::newRow("no line end after the last line") << year + "A;s;1\nB;m;2" << 3 << "radslut";
     QTest::newRow("not UTF-8") << year + "A;\xe5;1\n" << 2 << "UTF-8";
     QTest::newRow("character missing from Windows-1252") << year + "A;✓;1\n" << 2 << "Windows-1252";
@@ -289,6 +404,8 @@ void CliTest::dumpRefusesWhatNoTableSays_data()
 
     QTest::newRow("no data file") << QByteArray("A\r\n") << QByteArray("<none>")
                                   << "Kommundta.sav: filen finns inte";
+    QTest::newRow("one whole record") << QByteArray("A\r\n") << zero + good.left(100)
+                                      << "Kommundta.sav har 1 hel post, men 1 namn";
     QTest::newRow("short last record")
         << QByteArray("A\r\nB\r\n") << zero + good + good.left(210) << "har 2 hela poster";
     QTest::newRow("municipality without parties")
@@ -362,20 +479,414 @@ void CliTest::dumpWarnsOfARecordZeroWithoutParties()
     QVERIFY2(run.err.contains("varning: post 0 har inga partier"), qPrintable(run.err));
 }
 
-void CliTest::usageErrors()
+void CliTest::missingTable()
 {
-    QCOMPARE(runCli({}).exitCode, 2);
-    QCOMPARE(runCli({"bygg", "x"}).exitCode, 2);
-    QCOMPARE(runCli({"build"}).exitCode, 2);
-    QCOMPARE(runCli({"dump", "a", "b", "c"}).exitCode, 2);
-    const Run help = runCli({"--help"});
-    QCOMPARE(help.exitCode, 0);
-    QVERIFY(help.out.contains("ulvrik-cli build TABELL"));
-
     QTemporaryDir dir;
     const Run missing = runCli({"build", dir.filePath("finns-inte.txt"), dir.path()});
     QCOMPARE(missing.exitCode, 1);
     QVERIFY2(missing.err.contains("filen finns inte"), qPrintable(missing.err));
+}
+
+void CliTest::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // how standard output begins
+    QTest::addColumn<QString>("err"); // what the one line on standard error says; empty: none
+
+    const QString version = QStringLiteral("ulvrik-cli " ULVRIK_VERSION "\n");
+    QTest::newRow("the tool's help")
+        << QStringList{"--help"} << 0 << "Användning: ulvrik-cli KOMMANDO"
+        << "";
+    QTest::newRow("build --help") << QStringList{"build", "--help"} << 0
+                                  << "Användning: ulvrik-cli build TABELL [MAPP]\n\n"
+                                  << "";
+    QTest::newRow("build -h after a table")
+        << QStringList{"build", "t.txt", "-h"} << 0 << "Användning: ulvrik-cli build"
+        << "";
+    QTest::newRow("dump --help") << QStringList{"dump", "--help"} << 0
+                                 << "Användning: ulvrik-cli dump [MAPP] [TABELL]\n\n"
+                                 << "";
+    QTest::newRow("import --help")
+        << QStringList{"import", "--help"} << 0 << "Användning: ulvrik-cli import"
+        << "";
+    QTest::newRow("result --help")
+        << QStringList{"result", "--help"} << 0 << "Användning: ulvrik-cli result --platser N"
+        << "";
+    QTest::newRow("overview -h") << QStringList{"overview", "-h"} << 0
+                                 << "Användning: ulvrik-cli overview --max N"
+                                 << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << "";
+    QTest::newRow("build --version") << QStringList{"build", "--version"} << 0 << version << "";
+    QTest::newRow("result --version")
+        << QStringList{"result", "--platser", "3", "--version"} << 0 << version << "";
+    QTest::newRow("a table named --help after --")
+        << QStringList{"build", "--", "--help"} << 1 << ""
+        << "kan inte läsa tabellen --help: filen finns inte";
+
+    QTest::newRow("no command") << QStringList{} << 2 << ""
+                                << "inget kommando";
+    QTest::newRow("unknown command") << QStringList{"bygg", "x"} << 2 << ""
+                                     << "okänt kommando bygg (se ulvrik-cli --help)";
+    QTest::newRow("unknown option of the tool") << QStringList{"--färg"} << 2 << ""
+                                                << "okänd flagga --färg";
+    QTest::newRow("build without a table")
+        << QStringList{"build"} << 2 << ""
+        << "build behöver tabellen: ulvrik-cli build TABELL [MAPP] (se ulvrik-cli build --help)";
+    QTest::newRow("build with three arguments")
+        << QStringList{"build", "a", "b", "c"} << 2 << ""
+        << "för många argument: ulvrik-cli build TABELL [MAPP]";
+    QTest::newRow("build with an unknown short option")
+        << QStringList{"build", "-x", "t.txt"} << 2 << ""
+        << "okänd flagga -x";
+    QTest::newRow("dump with three arguments")
+        << QStringList{"dump", "a", "b", "c"} << 2 << ""
+        << "för många argument: ulvrik-cli dump [MAPP] [TABELL] (se ulvrik-cli dump --help)";
+    QTest::newRow("dump with an unknown option")
+        << QStringList{"dump", "--färg"} << 2 << ""
+        << "okänd flagga --färg (se ulvrik-cli dump --help)";
+    QTest::newRow("value given to a switch")
+        << QStringList{"result", "--platser", "3", "--csv=ja", "val.pls"} << 2 << ""
+        << "flaggan --csv tar inget värde";
+    QTest::newRow("result's option given to overview")
+        << QStringList{"overview", "--max", "3", "--utan-lottning", "val.pls"} << 2 << ""
+        << "okänd flagga --utan-lottning (se ulvrik-cli overview --help)";
+}
+
+void CliTest::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("t.txt"), "valår;2022\nA;s;1\n");
+    const Run run = runCliIn(dir.path(), arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.out.startsWith(out.toUtf8()), run.out.constData());
+    if (out.startsWith(QLatin1String("ulvrik-cli ")))
+        QCOMPARE(run.out, out.toUtf8());
+    if (err.isEmpty()) {
+        QCOMPARE(run.err, QString());
+        return;
+    }
+    QVERIFY2(run.err.startsWith("ulvrik-cli: ") && run.err.count(u'\n') == 1 &&
+                 run.err.endsWith(u'\n') && run.err.contains(err),
+             qPrintable(run.err));
+    if (exitCode == 2)
+        QVERIFY2(run.err.contains("--help)"), qPrintable(run.err));
+    // Nothing is written on a failure.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.txt"});
+}
+
+void CliTest::outputThatIsAnInputIsRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("result over its seat file")
+        << QStringList{"result", "--platser", "3", "d/val.pls", "-o", "d/val.pls"};
+    QTest::newRow("result over its seat file by another name")
+        << QStringList{"result", "--platser", "3", "d/val.pls", "-o", "d/../d/val.pls"};
+    QTest::newRow("result over its seat file through a symbolic link")
+        << QStringList{"result", "--platser", "3", "d/val.pls", "-o", "d/lank.pls"};
+    QTest::newRow("result over its seat file through a hard link")
+        << QStringList{"result", "--platser", "3", "d/val.pls", "-o", "d/hard.pls"};
+    QTest::newRow("result over the data file it reads") << QStringList{
+        "result", "--platser", "3", "--kommun", "A", "--mapp", "d", "-o", "d/Kommundta.sav"};
+    QTest::newRow("overview over the name list through a link") << QStringList{
+        "overview", "--max", "3", "d/val.pls", "--mapp", "d", "-o", "d/namnlank.txt"};
+    QTest::newRow("dump over the name list") << QStringList{"dump", "d", "d/KommunNamn.txt"};
+    QTest::newRow("dump over the data file through a hard link")
+        << QStringList{"dump", "d", "d/hard.sav"};
+    QTest::newRow("build from the name list over it")
+        << QStringList{"build", "d/KommunNamn.txt", "d"};
+    QTest::newRow("import over its election file")
+        << QStringList{"import", "--mapp", "d", "--tabell", "d/x.json", "d/x.json"};
+    QTest::newRow("import over its short names")
+        << QStringList{"import", "--mapp", "d", "--kortnamn", "d/Kommundta.sav", "d/x.json"};
+}
+
+void CliTest::outputThatIsAnInputIsRefused()
+{
+    QFETCH(QStringList, arguments);
+
+    QTemporaryDir dir;
+    makeDataFolder(dir.path());
+    const QString d = dir.filePath("d");
+    writeFile(d + "/x.json", "{}");
+    QVERIFY(QFile::link("val.pls", d + "/lank.pls"));
+    QVERIFY(QFile::link("KommunNamn.txt", d + "/namnlank.txt"));
+    QCOMPARE(::link(QFile::encodeName(d + "/val.pls").constData(),
+                    QFile::encodeName(d + "/hard.pls").constData()),
+             0);
+    QCOMPARE(::link(QFile::encodeName(d + "/Kommundta.sav").constData(),
+                    QFile::encodeName(d + "/hard.sav").constData()),
+             0);
+    const QMap<QString, QByteArray> before = folderBytes(d);
+
+    const Run run = runCliIn(dir.path(), arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(errorLines(run).size(), 1);
+    QVERIFY2(run.err.contains("välj en annan utfil"), qPrintable(run.err));
+    QCOMPARE(folderBytes(d), before);
+}
+
+void CliTest::oversizedInputIsRefused_data()
+{
+    QTest::addColumn<QString>("oversized");
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("table") << "stor.txt" << QStringList{"build", "stor.txt", "d"};
+    QTest::newRow("name list") << "d/KommunNamn.txt" << QStringList{"dump", "d", "ut.txt"};
+    QTest::newRow("data file") << "d/Kommundta.sav" << QStringList{"dump", "d", "ut.txt"};
+    QTest::newRow("seat file") << "stor.pls" << QStringList{"result", "--platser", "3", "stor.pls"};
+    QTest::newRow("name list of a municipality's result")
+        << "d/KommunNamn.txt"
+        << QStringList{"result", "--platser", "3", "--kommun", "A", "--mapp", "d"};
+    QTest::newRow("election file")
+        << "stor.json" << QStringList{"import", "--mapp", "d", "stor.json"};
+    QTest::newRow("short names") << "stor.txt"
+                                 << QStringList{"import",     "--mapp",   "d",
+                                                "--kortnamn", "stor.txt", "d/val.pls"};
+}
+
+void CliTest::oversizedInputIsRefused()
+{
+    QFETCH(QString, oversized);
+    QFETCH(QStringList, arguments);
+
+    QTemporaryDir dir;
+    makeDataFolder(dir.path());
+    makeOversizedFile(dir.filePath(oversized));
+    const QMap<QString, QByteArray> before = folderBytes(dir.filePath("d"));
+
+    const Run run = runCliIn(dir.path(), arguments);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.contains(QStringLiteral("filen är större än 8 MiB")), qPrintable(run.err));
+    QCOMPARE(folderBytes(dir.filePath("d")), before);
+    QVERIFY(!QFile::exists(dir.filePath("ut.txt")));
+}
+
+void CliTest::unwritableStandardOutputIsReported_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("closedPipe"); // else a file on a full disk
+    QTest::addColumn<QString>("reason");
+
+    const QString closed = QStringLiteral("mottagaren har slutat läsa");
+    const QString full = QStringLiteral("filen blir större än systemet tillåter (disken eller "
+                                        "gränsen för filstorlek är nådd)");
+    const QStringList result{"result", "--platser", "3", "d/val.pls"};
+    const QStringList overview{"overview", "--max", "4", "d/val.pls", "--csv", "--seed", "1"};
+    const QStringList dump{"dump", "d"};
+    QTest::newRow("result to a closed pipe") << result << true << closed;
+    QTest::newRow("result to a full disk") << result << false << full;
+    QTest::newRow("overview to a closed pipe") << overview << true << closed;
+    QTest::newRow("overview to a full disk") << overview << false << full;
+    QTest::newRow("dump to a closed pipe") << dump << true << closed;
+    QTest::newRow("dump to a full disk") << dump << false << full;
+    QTest::newRow("build's count to a closed pipe")
+        << QStringList{"build", "t.txt", "d"} << true << closed;
+}
+
+void CliTest::unwritableStandardOutputIsReported()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, closedPipe);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    makeDataFolder(dir.path());
+    int pipe[2] = {-1, -1};
+    QCOMPARE(::pipe2(pipe, O_CLOEXEC), 0);
+    ::close(pipe[0]); // nobody reads
+    const int writeEnd = pipe[1];
+    const Run run = runCliIn(dir.path(), arguments, [&](QProcess& process) {
+        if (closedPipe) {
+            process.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, STDOUT_FILENO); });
+            return;
+        }
+        // The disk is full after 16 bytes.
+        process.setStandardOutputFile(dir.filePath("ut.txt"));
+        process.setChildProcessModifier([] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{16, 16};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    });
+    ::close(writeEnd);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err,
+             QStringLiteral("ulvrik-cli: kan inte skriva till standard ut: %1\n").arg(reason));
+}
+
+void CliTest::messagesKeepTheirNulCharacters()
+{
+    QTemporaryDir dir;
+    static const char table[] = "valår;2022\nA\0by;s;1\nB\0by;s;1\n";
+    writeFile(dir.filePath("t.txt"), QByteArray(table, sizeof table - 1));
+    const Run run = runCliIn(dir.path(), {"build", "t.txt"});
+    QCOMPARE(run.exitCode, 1);
+    const QString nul(QChar(0));
+    QCOMPARE(run.err, "ulvrik-cli: t.txt, rad 2: kommunnamnet \"A" + nul +
+                          "by\" innehåller ett styrtecken\n"
+                          "ulvrik-cli: t.txt, rad 3: kommunnamnet \"B" +
+                          nul +
+                          "by\" innehåller ett styrtecken\n"
+                          "ulvrik-cli: inga filer skrivna\n");
+}
+
+void CliTest::terminalGetsUtf8_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("printout"); // Windows-1252 with CR LF in a file or a pipe
+
+    QTest::newRow("result") << QStringList{"result", "--platser", "3", "d/val.pls"} << true;
+    QTest::newRow("result as CSV")
+        << QStringList{"result", "--platser", "3", "--kommun", "A", "--mapp", "d", "--csv"} << true;
+    QTest::newRow("overview") << QStringList{"overview", "--max", "5", "d/val.pls", "--seed", "7"}
+                              << true;
+    QTest::newRow("dump: the table is UTF-8 already") << QStringList{"dump", "d"} << false;
+}
+
+void CliTest::terminalGetsUtf8()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, printout);
+
+    QTemporaryDir dir;
+    makeDataFolder(dir.path());
+    // Names with Swedish letters, so that the encoding shows.
+    writeFile(dir.filePath("t.txt"), "valår;2022\nA;sä;10\nA;vö;6\nA;å;3\n");
+    QCOMPARE(runCliIn(dir.path(), {"build", "t.txt", "d"}).exitCode, 0);
+
+    const Run piped = runCliIn(dir.path(), arguments);
+    QCOMPARE(piped.exitCode, 0);
+    const std::optional<QByteArray> terminal = runOnTerminal(dir.path(), arguments);
+    if (!terminal)
+        QSKIP("no pseudo-terminal on this machine");
+
+    QByteArray expected = piped.out;
+    if (printout) {
+        // The pipe has the printout's exact bytes; the terminal its text.
+        QVERIFY(piped.out.contains("\r\n"));
+        QVERIFY(!piped.out.contains("ä"));
+        expected = Windows1252::decode(piped.out).replace("\r\n", "\n").toUtf8();
+    }
+    QVERIFY(expected.contains("ä") && expected.contains("ö") && expected.contains("å"));
+    QCOMPARE(*terminal, expected);
+}
+
+void CliTest::tablesFromWindowsTools_data()
+{
+    QTest::addColumn<QByteArray>("windows");
+    QTest::addColumn<QByteArray>("table"); // the same table as dump writes it
+
+    const QByteArray table = "valår;2022\n;;0\nÅby;s;3\nÅby;m;2\nÖby;c;1\n";
+    QByteArray crlf = table;
+    crlf.replace("\n", "\r\n");
+    const QByteArray mark = "\xef\xbb\xbf";
+    QTest::newRow("CR LF line ends") << crlf << table;
+    QTest::newRow("byte-order mark") << mark + table << table;
+    QTest::newRow("byte-order mark and CR LF, as Excel's CSV UTF-8") << mark + crlf << table;
+    QTest::newRow("some lines CR LF") << QByteArray("valår;2022\r\nÅby;s;3\nÖby;c;1\r\n")
+                                      << QByteArray("valår;2022\nÅby;s;3\nÖby;c;1\n");
+}
+
+void CliTest::tablesFromWindowsTools()
+{
+    QFETCH(QByteArray, windows);
+    QFETCH(QByteArray, table);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("w") && QDir(dir.path()).mkpath("u"));
+    writeFile(dir.filePath("w.txt"), windows);
+    writeFile(dir.filePath("u.txt"), table);
+    const Run built = runCliIn(dir.path(), {"build", "w.txt", "w"});
+    QCOMPARE(built.err, QString());
+    QCOMPARE(built.exitCode, 0);
+    QCOMPARE(runCliIn(dir.path(), {"build", "u.txt", "u"}).exitCode, 0);
+    QCOMPARE(folderBytes(dir.filePath("w")), folderBytes(dir.filePath("u")));
+
+    const Run dumped = runCliIn(dir.path(), {"dump", "w"});
+    QCOMPARE(dumped.exitCode, 0);
+    QCOMPARE(dumped.out, table);
+}
+
+void CliTest::tableNotInUtf8IsOneMessage()
+{
+    QTemporaryDir dir;
+    // Saved as Windows-1252 ("ANSI"): every line with å, ä or ö is no UTF-8.
+    writeFile(dir.filePath("t.txt"), Windows1252::encode("valår;2022\r\nÅby;s;3\r\nÄby;m;2\r\n"
+                                                         "Öby;c;1\r\nÖby;kd;1\r\n"));
+    const Run run = runCliIn(dir.path(), {"build", "t.txt"});
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = errorLines(run);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith("ulvrik-cli: t.txt, rad 1: tabellen är inte UTF-8-text") &&
+                 lines[0].contains("spara den som UTF-8"),
+             qPrintable(run.err));
+    QCOMPARE(lines[1], QStringLiteral("ulvrik-cli: inga filer skrivna"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.txt"});
+}
+
+void CliTest::repeatedProblemIsReportedOnce_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QString>("err");
+
+    const QString fields =
+        QStringLiteral("raden ska ha tre fält åtskilda av semikolon: kommun;parti;mandat");
+    QTest::newRow("commas on every line")
+        << QByteArray("valår;2022\nA,s,1\nA,m,2\nB,c,3\nB,v,4\n")
+        << "ulvrik-cli: t.txt, rad 2: " + fields +
+               " (samma fel på 3 rader till)\nulvrik-cli: inga filer skrivna\n";
+    QTest::newRow("twice, among other problems")
+        << QByteArray("valår;2022\nA;s\nA;m;300\nB;c\n")
+        << "ulvrik-cli: t.txt, rad 2: " + fields +
+               " (samma fel på 1 rad till)\nulvrik-cli: t.txt, rad 3: mandatantalet 300 är större "
+               "än 255\nulvrik-cli: inga filer skrivna\n";
+}
+
+void CliTest::repeatedProblemIsReportedOnce()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(QString, err);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("t.txt"), table);
+    const Run run = runCliIn(dir.path(), {"build", "t.txt"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, err);
+}
+
+void CliTest::countsTakeTheirNumber_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QByteArray>("out");
+
+    QTest::newRow("one") << QByteArray("valår;2022\nA;s;1\n")
+                         << QByteArray("1 kommun skriven till d/KommunNamn.txt och "
+                                       "d/Kommundta.sav\n");
+    QTest::newRow("two") << QByteArray("valår;2022\nA;s;1\nB;s;1\n")
+                         << QByteArray("2 kommuner skrivna till d/KommunNamn.txt och "
+                                       "d/Kommundta.sav\n");
+}
+
+void CliTest::countsTakeTheirNumber()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(QByteArray, out);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("d"));
+    writeFile(dir.filePath("t.txt"), table);
+    const Run run = runCliIn(dir.path(), {"build", "t.txt", "d"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, out);
 }
 
 void CliTest::bundledFilesAreBuiltFromTheBundledTable()

@@ -653,7 +653,9 @@ void CliImportTest::usageErrors()
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
-    QVERIFY(run.err.contains("Användning:\n  ulvrik-cli build"));
+    // One line, pointing to the command's help.
+    QCOMPARE(run.err.count(u'\n'), 1);
+    QVERIFY(run.err.endsWith("(se ulvrik-cli import --help)\n"));
 }
 
 void CliImportTest::helpIsPrinted()

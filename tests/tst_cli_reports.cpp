@@ -79,6 +79,8 @@ private slots:
 
     void resultIsTheWindowsPrintout_data();
     void resultIsTheWindowsPrintout();
+    void resultWithoutDrawingIsThePrintoutBeforeLotta_data();
+    void resultWithoutDrawingIsThePrintoutBeforeLotta();
     void overviewIsTheWindowsPrintout();
     void municipalityResultIsTheWindowsPrintout();
     void examplesComeOutThroughTheTool();
@@ -172,6 +174,59 @@ void CliReportsTest::resultIsTheWindowsPrintout()
                                           "--seed", QString::number(Seed)});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, window);
+}
+
+void CliReportsTest::resultWithoutDrawingIsThePrintoutBeforeLotta_data()
+{
+    QTest::addColumn<Parties>("parties");
+    QTest::addColumn<int>("seats");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("one seat waits between two parties")
+        << Parties{{"s", "10"}, {"v", "6"}, {"mp", "3"}} << 5
+        << QByteArray("Parti;Mandat;Platser;Lottning\r\ns;10;3;\r\nv;6;1;L\r\nmp;3;;L\r\n")
+        << "ulvrik-cli: 1 plats väntar på lottning mellan partierna markerade L\n";
+    QTest::newRow("three seats wait among four parties")
+        << Parties{{"a", "4"}, {"b", "4"}, {"c", "4"}, {"d", "4"}, {"e", "9"}} << 5
+        << QByteArray("Parti;Mandat;Platser;Lottning\r\na;4;;L\r\nb;4;;L\r\nc;4;;L\r\n"
+                      "d;4;;L\r\ne;9;2;\r\n")
+        << "ulvrik-cli: 3 platser väntar på lottning mellan partierna markerade L\n";
+    QTest::newRow("no tie") << Parties{{"s", "20"}, {"m", "15"}, {"c", "6"}} << 5
+                            << QByteArray("Parti;Mandat;Platser;Lottning\r\ns;20;3;\r\n"
+                                          "m;15;2;\r\nc;6;;\r\n")
+                            << "";
+}
+
+void CliReportsTest::resultWithoutDrawingIsThePrintoutBeforeLotta()
+{
+    QFETCH(Parties, parties);
+    QFETCH(int, seats);
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, err);
+    writeSeatFile(parties);
+
+    // The window after "&Beräkna", "&Lotta" not pressed.
+    startWindows();
+    TForm1& form = windows_->Form1;
+    dialogs_->answerFile(path(QStringLiteral("val.pls")));
+    form.ppna1->trigger();
+    form.Edit2->setText(QString::number(seats));
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QCOMPARE(form.Button3->isEnabled(), !err.isEmpty());
+    const QByteArray window = printToFile(form.Skrivut1, QStringLiteral("fonster.txt"));
+
+    const QStringList arguments{"result", "--platser", QString::number(seats), "val.pls",
+                                "--utan-lottning"};
+    const Run run = runCli(dir_->path(), arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.out, window);
+
+    const Run asCsv = runCli(dir_->path(), arguments + QStringList{"--csv"});
+    QCOMPARE(asCsv.exitCode, 0);
+    QCOMPARE(asCsv.err, err);
+    QCOMPARE(asCsv.out, csv);
 }
 
 void CliReportsTest::overviewIsTheWindowsPrintout()
@@ -328,8 +383,10 @@ void CliReportsTest::refusals()
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(run.out, QByteArray());
+    // One line; bad arguments point to the command's help.
+    QCOMPARE(run.err.count(u'\n'), 1);
     if (exitCode == 2)
-        QVERIFY(run.err.contains(QStringLiteral("Användning")));
+        QVERIFY(run.err.endsWith(QStringLiteral("(se ulvrik-cli %1 --help)\n").arg(arguments[0])));
 }
 
 void CliReportsTest::refusalLeavesTheOutputFile()

@@ -2,47 +2,62 @@
 
 #include "Errors.h"
 
+#include <QByteArray>
 #include <QString>
-#include <cerrno>
-#include <cstdio>
+#include <QStringList>
+#include <optional>
 
 // What every command of the tool returns.
 enum ExitStatus { Done = 0, Refused = 1, Usage = 2 };
 
-// A message on standard error, named after the tool.
-inline void printError(const QString& text)
+// A message on standard error, named after the tool. Written whole, so that a NUL in a name
+// neither cuts the message nor runs it into the next one.
+void printError(const QString& text);
+
+// A file error in the tool's own language.
+QString fileErrorReason(const FileError& error);
+
+// The system's reason for a failed call (errno), in Swedish for the common ones.
+QString systemErrorReason(int error);
+
+// Writes `bytes` to standard output and flushes them. When they cannot all be written (a full
+// disk, a closed pipe), says why on standard error and returns false.
+bool writeStandardOutput(const QByteArray& bytes);
+
+// A report of the printouts (Windows-1252, CR LF) on standard output: those very bytes to a
+// file or a pipe, and UTF-8 text with LF line ends on a terminal, where å, ä and ö must be
+// readable.
+bool writeReportToStandardOutput(const QByteArray& windows1252Lines);
+
+// `text` on standard output as it is: UTF-8, for the tool's own messages and the table.
+inline bool writeTextToStandardOutput(const QString& text)
 {
-    std::fputs(qPrintable(QStringLiteral("ulvrik-cli: %1\n").arg(text)), stderr);
+    return writeStandardOutput(text.toUtf8());
 }
 
-// A file error in the tool's own language: the common reasons in Swedish, any other in the
-// system's words.
-inline QString fileErrorReason(const FileError& error)
+// "1 kommun", "2 kommuner": a count with the noun in its right number.
+inline QString counted(qint64 count, const char* one, const char* many)
 {
-    if (error.sizeLimit() > 0)
-        return QStringLiteral("filen är större än %1 byte, mer än en sådan fil kan hålla")
-            .arg(error.sizeLimit());
-    if (error.text() == FileErrorText::NotFound)
-        return QStringLiteral("filen finns inte");
-    switch (error.systemError()) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("disken är full");
-    case EFBIG:
-        return QStringLiteral("filen blir större än systemet tillåter (disken eller "
-                              "gränsen för filstorlek är nådd)");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("åtkomst nekas");
-    case EROFS:
-        return QStringLiteral("filsystemet är skrivskyddat");
-    case ENOENT:
-        return QStringLiteral("filen eller mappen finns inte");
-    case ENOTDIR:
-        return QStringLiteral("en del av sökvägen är inte en mapp");
-    case EISDIR:
-        return QStringLiteral("det är en mapp");
-    default:
-        return error.text();
-    }
+    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(count == 1 ? one : many));
 }
+
+// The most the tool reads of any input file: far more than any table, name list, data file,
+// seat file or election file of a real municipality holds, and little enough that an endless
+// or mistaken input is refused at once.
+constexpr qint64 MaxInputBytes = 8 * 1024 * 1024;
+
+// Every byte of the input file at `path`. Throws FileError when it cannot be read or holds more
+// than MaxInputBytes.
+QByteArray readInputFile(const QString& path);
+
+// The input that the output at `outputPath` is, as a file (also through a link), or nothing.
+// Writing such an output would replace what the command reads.
+std::optional<QString> inputAt(const QString& outputPath, const QStringList& inputPaths);
+
+// The one line that refuses an output which is one of the inputs.
+QString sameFileText(const QString& outputPath, const QString& inputPath);
+
+struct TableProblem;
+
+// The problems of a table or of the data files, one line each, named after `source`.
+void printTableProblems(const QString& source, const QList<TableProblem>& problems);

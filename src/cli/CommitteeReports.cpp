@@ -73,7 +73,7 @@ Committee committeeFromSeatFile(const QString& path, const QString& dataFolder)
 {
     QByteArray bytes;
     try {
-        bytes = readWholeFile(path);
+        bytes = readInputFile(path);
     } catch (const FileError& error) {
         throw CommitteeRefused(
             QStringLiteral("kan inte läsa platsfilen %1: %2").arg(path, fileErrorReason(error)));
@@ -98,10 +98,10 @@ Committee committeeFromMunicipality(const QString& name, const QString& dataFold
     Committee committee;
     MunicipalityRecord record;
     try {
-        const std::optional<QStringList> names = readNameList(nameListPath);
-        if (!names)
+        if (!QFileInfo::exists(nameListPath))
             throw CommitteeRefused(QStringLiteral("%1 finns inte").arg(nameListPath));
-        const qsizetype item = sortedMunicipalityNames(*names).indexOf(name);
+        const QStringList names = splitNameList(readInputFile(nameListPath));
+        const qsizetype item = sortedMunicipalityNames(names).indexOf(name);
         if (item < 0)
             throw CommitteeRefused(
                 QStringLiteral("kommunen \"%1\" finns inte i %2").arg(name, nameListPath));
@@ -122,8 +122,8 @@ Committee committeeFromMunicipality(const QString& name, const QString& dataFold
     return committee;
 }
 
-Report resultReport(Committee& committee, int seats, quint32 seed, ReportFormat format,
-                    const QString& date)
+Report resultReport(Committee& committee, int seats, std::optional<quint32> seed,
+                    ReportFormat format, const QString& date)
 {
     const int count = confirmPartyCount(committee);
     CellStore totals(6, 1);
@@ -136,12 +136,17 @@ Report resultReport(Committee& committee, int seats, quint32 seed, ReportFormat 
         throw CommitteeRefused(Message::SeatCount);
     case AllocationOutcome::NoMandates:
         throw CommitteeRefused(Message::NoMandates);
-    case AllocationOutcome::StoppedForLots: {
-        LotGenerator generator = seededGenerator(seed);
-        drawLots(committee.partyTable, totals, seatsText, calculation, generator);
+    case AllocationOutcome::StoppedForLots:
+        if (!seed) {
+            report.seatsAwaitingDraw = seats - (calculation.LotSeat - 1);
+            break;
+        }
+        {
+            LotGenerator generator = seededGenerator(*seed);
+            drawLots(committee.partyTable, totals, seatsText, calculation, generator);
+        }
         report.drawn = true;
         break;
-    }
     case AllocationOutcome::Completed:
         break;
     }

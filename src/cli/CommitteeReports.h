@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // What the main window holds once a seat file is opened or a municipality chosen, for the
 // tool's reports: the party count as read, the party table, the caption the printouts name and
@@ -39,14 +40,16 @@ enum class ReportFormat { Printout, Csv };
 
 struct Report
 {
-    QByteArray bytes;   // Windows-1252, CR LF
-    bool drawn = false; // whether a drawing of lots took place
+    QByteArray bytes;          // Windows-1252, CR LF
+    bool drawn = false;        // whether a drawing of lots took place
+    int seatsAwaitingDraw = 0; // the seats left to a drawing that did not take place
 };
 
 // The result for `seats` seats as "&Beräkna" gives it, and "&Lotta" with `seed` when the
-// calculation stops at a tie. `date` heads the printout.
-Report resultReport(Committee& committee, int seats, quint32 seed, ReportFormat format,
-                    const QString& date);
+// calculation stops at a tie. Without a seed a tie stays as "&Beräkna" leaves it: the tied
+// parties marked "L", the totals of the seats given. `date` heads the printout.
+Report resultReport(Committee& committee, int seats, std::optional<quint32> seed,
+                    ReportFormat format, const QString& date);
 
 // The overview for committees of 1 to `maximum` seats as "Visa &översikt" gives it, every
 // drawing seeded with `seed`.

@@ -88,10 +88,34 @@ bool isDefaultRecordZero(const MunicipalityRecord& record)
     return true;
 }
 
+// Sorts the problems by line and keeps a problem that many lines share once, at its first line,
+// with the count of the others: a table saved the wrong way fails the same way on every line.
 void sortByLine(QList<TableProblem>& problems)
 {
     std::stable_sort(problems.begin(), problems.end(),
                      [](const TableProblem& a, const TableProblem& b) { return a.line < b.line; });
+    QList<TableProblem> merged;
+    QHash<QString, qsizetype> firstOf;
+    for (const TableProblem& problem : std::as_const(problems)) {
+        if (problem.line > 0) {
+            if (const auto first = firstOf.constFind(problem.text); first != firstOf.constEnd()) {
+                ++merged[*first].repeats;
+                continue;
+            }
+            firstOf.insert(problem.text, merged.size());
+        }
+        merged.append(problem);
+    }
+    problems = merged;
+}
+
+// The first line that is not UTF-8 text, or 0.
+int firstLineNotUtf8(const QList<QByteArray>& lines)
+{
+    for (int index = 0; index < lines.size(); ++index)
+        if (QString::fromUtf8(lines[index]).toUtf8() != lines[index])
+            return index + 1;
+    return 0;
 }
 
 } // namespace
@@ -106,12 +130,28 @@ BuildResult buildMunicipalityFiles(const QByteArray& table)
         return result;
     }
 
-    QList<QByteArray> lines = table.split('\n');
+    // Windows tools begin UTF-8 text with a byte-order mark and end lines with CR LF.
+    const QByteArray byteOrderMark = "\xef\xbb\xbf";
+    QList<QByteArray> lines =
+        (table.startsWith(byteOrderMark) ? table.sliced(byteOrderMark.size()) : table).split('\n');
     if (lines.last().isEmpty())
         lines.removeLast();
     else
         problems.append(
             {static_cast<int>(lines.size()), QStringLiteral("raden saknar radslut (LF)")});
+    for (QByteArray& line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+
+    // Text in another encoding is wrong on every line with a letter beyond ASCII: say once
+    // how to save it.
+    if (const int line = firstLineNotUtf8(lines); line > 0) {
+        problems = {
+            {line, QStringLiteral("tabellen är inte UTF-8-text (kanske sparad som ANSI eller "
+                                  "Windows-1252); spara den som UTF-8, i Anteckningar med \"Spara "
+                                  "som\" och kodningen UTF-8, i Excel som \"CSV UTF-8\"")}};
+        return result;
+    }
 
     static const QRegularExpression plainNumber(QStringLiteral("^(0|[1-9][0-9]{0,8})$"));
 
@@ -127,12 +167,9 @@ BuildResult buildMunicipalityFiles(const QByteArray& table)
             problems.append({lineNumber, text});
         };
         const QString line = QString::fromUtf8(bytes);
-        if (line.toUtf8() != bytes) {
-            refuse(QStringLiteral("raden är inte UTF-8-text"));
-            continue;
-        }
         if (line.contains(QLatin1Char('\r'))) {
-            refuse(QStringLiteral("raden har tecknet CR; raderna ska sluta med LF enbart"));
+            refuse(QStringLiteral("raden har tecknet CR inne i raden; raderna ska sluta med LF "
+                                  "eller CR LF"));
             continue;
         }
         const QStringList fields = line.split(QLatin1Char(';'));
@@ -156,7 +193,8 @@ BuildResult buildMunicipalityFiles(const QByteArray& table)
             continue;
         }
         if (fields.size() != 3) {
-            refuse(QStringLiteral("raden ska ha tre fält: kommun;parti;mandat"));
+            refuse(QStringLiteral("raden ska ha tre fält åtskilda av semikolon: "
+                                  "kommun;parti;mandat"));
             continue;
         }
         const QString& municipalityName = fields[0];
@@ -279,11 +317,14 @@ DumpResult dumpMunicipalityFiles(const QByteArray& nameList, const QByteArray& d
 
     const qsizetype needed = qsizetype{MunicipalityRecordSize} * (names.size() + 1);
     if (data.size() < needed) {
-        problems.append({0, QStringLiteral("Kommundta.sav har %1 hela poster, men %2 namn i "
-                                           "KommunNamn.txt behöver %3 (post 0 och en per "
-                                           "kommun)")
-                                .arg(decimalText(data.size() / MunicipalityRecordSize),
-                                     decimalText(names.size()), decimalText(names.size() + 1))});
+        const qsizetype whole = data.size() / MunicipalityRecordSize;
+        problems.append(
+            {0, QStringLiteral("Kommundta.sav har %1 %2, men %3 namn i "
+                               "KommunNamn.txt behöver %4 (post 0 och en per "
+                               "kommun)")
+                    .arg(decimalText(whole),
+                         whole == 1 ? QStringLiteral("hel post") : QStringLiteral("hela poster"),
+                         decimalText(names.size()), decimalText(names.size() + 1))});
         return result;
     }
     if (data.size() > needed)

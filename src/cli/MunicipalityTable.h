@@ -7,7 +7,8 @@
 
 // The plain table from which the two municipality data files are made, and back.
 //
-// The table is UTF-8 text, each line ended by LF:
+// The table is UTF-8 text, each line ended by LF (CR LF and a leading byte-order mark, as
+// Windows tools save text, are read too):
 //
 //     valår;2022
 //     Exempelby;s;20
@@ -25,8 +26,8 @@
 // plain decimal 0 to 255 (no sign, blanks or leading zeros); no text holds a control
 // character, and every character must exist in Windows-1252. A municipality has at most 30
 // parties, and the one that sorts first (record 1, whose slot 30 holds the year) at most 29.
-// Only a table in exactly this form is accepted, so that dumping the files built from it
-// gives back the same bytes.
+// Only a table in this form is accepted, so that dumping the files built from it gives back
+// the same bytes (with LF line ends and no byte-order mark).
 //
 // The name list keeps the table's order of municipalities (the box sorts it when it reads
 // it); the records stand in the box's order.
@@ -35,6 +36,7 @@ struct TableProblem
 {
     int line = 0; // 1-based; 0 when the problem names no line
     QString text;
+    int repeats = 0; // further lines after `line` with the very same problem
 };
 
 struct MunicipalityFilesContent
@@ -47,7 +49,7 @@ struct MunicipalityFilesContent
 struct BuildResult
 {
     std::optional<MunicipalityFilesContent> files; // set when the table was accepted
-    QList<TableProblem> problems;                  // every refused line, by line number
+    QList<TableProblem> problems; // the refused lines by line number, a repeated problem once
 };
 
 // Reads the table's bytes and makes the two files, or names every line that is refused.

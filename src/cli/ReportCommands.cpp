@@ -1,177 +1,230 @@
-#include "ReportCommands.h"
+// "ulvrik-cli result" and "ulvrik-cli overview": the main window's result and the overview,
+// written as their print-to-file text or as CSV.
 
 #include "CliOutput.h"
+#include "Command.h"
 #include "CommitteeReports.h"
 #include "Errors.h"
 #include "IntegerText.h"
 #include "LotDrawing.h"
+#include "MunicipalityData.h"
 #include "PrintReports.h"
 #include "TextFile.h"
 
 #include <QDate>
 #include <QDir>
-#include <cstdio>
-#include <optional>
-
-const char* const ResultHelpText =
-    "Användning:\n"
-    "  ulvrik-cli result --platser N (PLATSFIL | --kommun NAMN) [--seed S] [--csv]\n"
-    "                    [--mapp MAPP] [-o FIL]\n"
-    "\n"
-    "Fördelar N platser (1-30) med d'Hondts metod mellan partierna i platsfilen eller i\n"
-    "kommunen NAMN, som huvudfönstrets \"Beräkna\". Stannar beräkningen vid lika\n"
-    "jämförelsetal lottas de sista platserna som med \"Lotta\"; fröet skrivs till standard\n"
-    "fel och --seed S upprepar samma lottning.\n"
-    "\n"
-    "Utskriften blir samma text som \"Skriv ut...\" till fil (Windows-1252, CR LF), eller\n"
-    "med --csv en rad per parti: parti;mandat;platser;lottning.\n"
-    "\n"
-    "  --mapp MAPP  mappen med KommunNamn.txt och Kommundta.sav (annars den aktuella)\n"
-    "  -o FIL       skriv till FIL i stället för standard ut\n";
-
-const char* const OverviewHelpText =
-    "Användning:\n"
-    "  ulvrik-cli overview --max N (PLATSFIL | --kommun NAMN) [--seed S] [--csv]\n"
-    "                      [--mapp MAPP] [-o FIL]\n"
-    "\n"
-    "Visar fördelningen för varje nämndstorlek från 1 till N platser (1-30) mellan\n"
-    "partierna i platsfilen eller i kommunen NAMN, som översiktsfönstret. Lottningar görs\n"
-    "med ett frö som skrivs till standard fel; --seed S upprepar dem.\n"
-    "\n"
-    "Utskriften blir samma text som översiktens \"Skriv ut...\" till fil (Windows-1252,\n"
-    "CR LF), eller med --csv översiktens rader med fälten åtskilda av semikolon.\n"
-    "\n"
-    "  --mapp MAPP  mappen med KommunNamn.txt och Kommundta.sav (annars den aktuella)\n"
-    "  -o FIL       skriv till FIL i stället för standard ut\n";
 
 namespace {
 
-// The arguments of either command, once they have been read.
-struct ReportArguments
+const QString csvOption = QStringLiteral("csv");
+const QString municipalityOption = QStringLiteral("kommun");
+const QString seedOption = QStringLiteral("seed");
+const QString folderOption = QStringLiteral("mapp");
+const QString outputOption = QStringLiteral("o");
+
+// What both commands share: a committee from a seat file or a municipality, a size, the seed
+// of the drawings, and the report to standard output or a file.
+class ReportCommand : public Command
 {
-    std::optional<int> size; // --platser or --max
-    QString seatFile;
-    QString municipality;
-    std::optional<quint32> seed;
-    bool csv = false;
-    QString dataFolder = QStringLiteral(".");
-    QString outputPath;
+public:
+    explicit ReportCommand(QString sizeOption) : sizeOption_(std::move(sizeOption))
+    {
+        options = {
+            {sizeOption_, QString(), QStringLiteral("N")},
+            {municipalityOption,
+             QStringLiteral("kommunen NAMN ur KommunNamn.txt och Kommundta.sav"),
+             QStringLiteral("NAMN")},
+            {seedOption, QStringLiteral("fröet som lottningarna görs med (0-4294967295)"),
+             QStringLiteral("S")},
+            {csvOption, QString()},
+            {folderOption,
+             QStringLiteral("mappen med KommunNamn.txt och Kommundta.sav (annars den aktuella)"),
+             QStringLiteral("MAPP")},
+            {outputOption, QStringLiteral("skriv till FIL i stället för standard ut"),
+             QStringLiteral("FIL")},
+        };
+        argumentHelp = {{QStringLiteral("PLATSFIL"),
+                         QStringLiteral("en platsfil (*.pls) som \"Spara platsfil\" skriver")}};
+        maxArguments = 1;
+        tooManyArgumentsText = QStringLiteral("bara en platsfil åt gången");
+    }
+
+protected:
+    virtual Report makeReport(const QCommandLineParser& parser, Committee& committee, int size,
+                              quint32 seed, ReportFormat format, const QString& date) = 0;
+
+    int run(const QCommandLineParser& parser) override
+    {
+        const QString dashedSize = QStringLiteral("--") + sizeOption_;
+        if (!parser.isSet(sizeOption_))
+            return usageError(QStringLiteral("%1 N saknas").arg(dashedSize));
+        const QString sizeText = parser.value(sizeOption_);
+        const auto size = tryParseInteger(sizeText);
+        if (!size)
+            return usageError(QStringLiteral("%1 %2 är inget heltal").arg(dashedSize, sizeText));
+        std::optional<quint32> chosenSeed;
+        if (parser.isSet(seedOption)) {
+            bool ok = false;
+            chosenSeed = parser.value(seedOption).toUInt(&ok);
+            if (!ok)
+                return usageError(QStringLiteral("--seed %1 är inget tal 0-4294967295")
+                                      .arg(parser.value(seedOption)));
+        }
+        const QStringList seatFiles = parser.positionalArguments();
+        const bool municipalityGiven = parser.isSet(municipalityOption);
+        if (seatFiles.isEmpty() == !municipalityGiven)
+            return usageError(QStringLiteral("ange antingen en platsfil eller --kommun NAMN"));
+        const QString seatFile = seatFiles.value(0);
+        const QString dataFolder =
+            parser.isSet(folderOption) ? parser.value(folderOption) : QStringLiteral(".");
+        const QString outputPath = parser.value(outputOption);
+
+        if (!outputPath.isEmpty()) {
+            QStringList inputs{QDir(dataFolder).filePath(MunicipalityFiles::NameList),
+                               QDir(dataFolder).filePath(MunicipalityFiles::Data)};
+            if (!seatFile.isEmpty())
+                inputs.prepend(seatFile);
+            if (const auto input = inputAt(outputPath, inputs)) {
+                printError(sameFileText(outputPath, *input));
+                return Usage;
+            }
+        }
+
+        const quint32 seed = chosenSeed.value_or(LotGenerator::timeOfDayMilliseconds());
+        Report report;
+        try {
+            Committee committee =
+                seatFile.isEmpty()
+                    ? committeeFromMunicipality(parser.value(municipalityOption), dataFolder)
+                    : committeeFromSeatFile(seatFile, dataFolder);
+            report =
+                makeReport(parser, committee, *size, seed,
+                           parser.isSet(csvOption) ? ReportFormat::Csv : ReportFormat::Printout,
+                           shortDateText(QDate::currentDate()));
+        } catch (const CommitteeRefused& refusal) {
+            printError(refusal.text());
+            return Refused;
+        }
+        if (report.drawn)
+            printError(QStringLiteral("lottningen gjordes med fröet %1 (upprepa med --seed %1)")
+                           .arg(seed));
+        if (report.seatsAwaitingDraw > 0)
+            printError(
+                QStringLiteral("%1 på lottning mellan partierna markerade L")
+                    .arg(counted(report.seatsAwaitingDraw, "plats väntar", "platser väntar")));
+        return writeReport(report.bytes, outputPath) ? Done : Refused;
+    }
+
+private:
+    static bool writeReport(const QByteArray& bytes, const QString& outputPath)
+    {
+        if (outputPath.isEmpty())
+            return writeReportToStandardOutput(bytes);
+        try {
+            writeFileAtomically(outputPath, bytes);
+        } catch (const FileError& error) {
+            printError(
+                QStringLiteral("kan inte skriva %1: %2").arg(outputPath, fileErrorReason(error)));
+            return false;
+        }
+        return true;
+    }
+
+    QString sizeOption_;
 };
 
-// Reads the arguments; returns the text of the first mistake, or nothing.
-std::optional<QString> readArguments(const QStringList& arguments, const QString& sizeOption,
-                                     ReportArguments& read)
+// The options' descriptions that differ between the two commands.
+void describe(QList<QCommandLineOption>& options, const QString& option, const QString& text)
 {
-    bool municipalityGiven = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == QLatin1String("--csv")) {
-            read.csv = true;
-            continue;
-        }
-        const bool takesValue = argument == sizeOption || argument == QLatin1String("--kommun") ||
-                                argument == QLatin1String("--seed") ||
-                                argument == QLatin1String("--mapp") ||
-                                argument == QLatin1String("-o");
-        if (takesValue) {
-            if (i + 1 >= arguments.size())
-                return QStringLiteral("%1 saknar värde").arg(argument);
-            const QString& value = arguments[++i];
-            if (argument == sizeOption) {
-                const auto size = tryParseInteger(value);
-                if (!size)
-                    return QStringLiteral("%1 %2 är inget heltal").arg(argument, value);
-                read.size = *size;
-            } else if (argument == QLatin1String("--seed")) {
-                bool ok = false;
-                const quint32 seed = value.toUInt(&ok);
-                if (!ok)
-                    return QStringLiteral("--seed %1 är inget tal 0-4294967295").arg(value);
-                read.seed = seed;
-            } else if (argument == QLatin1String("--kommun")) {
-                read.municipality = value;
-                municipalityGiven = true;
-            } else if (argument == QLatin1String("--mapp")) {
-                read.dataFolder = value;
-            } else {
-                read.outputPath = value;
-            }
-            continue;
-        }
-        if (argument.startsWith(u'-') && argument.size() > 1)
-            return QStringLiteral("okänd flagga %1").arg(argument);
-        if (!read.seatFile.isEmpty())
-            return QStringLiteral("bara en platsfil åt gången");
-        read.seatFile = argument;
-    }
-    if (!read.size)
-        return QStringLiteral("%1 N saknas").arg(sizeOption);
-    if (read.seatFile.isEmpty() == !municipalityGiven)
-        return QStringLiteral("ange antingen en platsfil eller --kommun NAMN");
-    return std::nullopt;
+    for (QCommandLineOption& each : options)
+        if (each.names().constFirst() == option)
+            each.setDescription(text);
 }
 
-bool writeOutput(const QByteArray& bytes, const QString& outputPath)
+const QString withoutDrawOption = QStringLiteral("utan-lottning");
+
+class ResultCommand : public ReportCommand
 {
-    if (outputPath.isEmpty()) {
-        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-        return std::fflush(stdout) == 0;
+public:
+    ResultCommand() : ReportCommand(QStringLiteral("platser"))
+    {
+        name = QStringLiteral("result");
+        synopsis = QStringLiteral("--platser N (PLATSFIL | --kommun NAMN) [--utan-lottning]\n"
+                                  "[--seed S] [--csv] [--mapp MAPP] [-o FIL]");
+        summary = QStringLiteral("Fördelar N platser som huvudfönstret och skriver resultatets "
+                                 "utskrift.");
+        description = QStringLiteral(
+            "Fördelar N platser (1-30) med d'Hondts metod mellan partierna i platsfilen eller i\n"
+            "kommunen NAMN, som huvudfönstrets \"Beräkna\". Stannar beräkningen vid lika\n"
+            "jämförelsetal lottas de sista platserna som med \"Lotta\"; fröet skrivs till "
+            "standard\n"
+            "fel och --seed S upprepar samma lottning. Med --utan-lottning blir utskriften den\n"
+            "som fönstret ger innan \"Lotta\": partierna i lottningen markerade \"L\" och\n"
+            "summan av de platser som är givna; standard fel säger hur många platser som\n"
+            "väntar på lottning.\n"
+            "\n"
+            "Utskriften blir samma text som \"Skriv ut...\" till fil (Windows-1252, CR LF), eller\n"
+            "med --csv en rad per parti: parti;mandat;platser;lottning. I en terminal skrivs\n"
+            "den som terminalens text (UTF-8).\n");
+        describe(options, QStringLiteral("platser"),
+                 QStringLiteral("antalet platser i nämnden, 1-30"));
+        describe(options, csvOption,
+                 QStringLiteral("skriv en rad per parti: parti;mandat;platser;lottning"));
+        options.insert(1, QCommandLineOption(withoutDrawOption,
+                                             QStringLiteral("lotta inte: stanna vid lika "
+                                                            "jämförelsetal som \"Beräkna\"")));
     }
-    try {
-        writeFileAtomically(outputPath, bytes);
-    } catch (const FileError& error) {
-        printError(
-            QStringLiteral("kan inte skriva %1: %2").arg(outputPath, fileErrorReason(error)));
-        return false;
+
+protected:
+    Report makeReport(const QCommandLineParser& parser, Committee& committee, int size,
+                      quint32 seed, ReportFormat format, const QString& date) override
+    {
+        return resultReport(committee, size,
+                            parser.isSet(withoutDrawOption) ? std::nullopt
+                                                            : std::optional<quint32>(seed),
+                            format, date);
     }
-    return true;
-}
+};
 
-using ReportFunction = Report (*)(Committee&, int, quint32, ReportFormat, const QString&);
-
-int runReportCommand(const QStringList& arguments, const QString& sizeOption, const char* help,
-                     ReportFunction makeReport)
+class OverviewCommand : public ReportCommand
 {
-    ReportArguments read;
-    if (const auto mistake = readArguments(arguments, sizeOption, read)) {
-        printError(*mistake);
-        std::fputs(help, stderr);
-        return Usage;
+public:
+    OverviewCommand() : ReportCommand(QStringLiteral("max"))
+    {
+        name = QStringLiteral("overview");
+        synopsis = QStringLiteral("--max N (PLATSFIL | --kommun NAMN) [--seed S] [--csv]\n"
+                                  "[--mapp MAPP] [-o FIL]");
+        summary = QStringLiteral("Skriver översikten för nämnder med 1 till N platser.");
+        description = QStringLiteral(
+            "Visar fördelningen för varje nämndstorlek från 1 till N platser (1-30) mellan\n"
+            "partierna i platsfilen eller i kommunen NAMN, som översiktsfönstret. Lottningar görs\n"
+            "med ett frö som skrivs till standard fel; --seed S upprepar dem.\n"
+            "\n"
+            "Utskriften blir samma text som översiktens \"Skriv ut...\" till fil (Windows-1252,\n"
+            "CR LF), eller med --csv översiktens rader med fälten åtskilda av semikolon. I en\n"
+            "terminal skrivs den som terminalens text (UTF-8).\n");
+        describe(options, QStringLiteral("max"),
+                 QStringLiteral("den största nämnden i översikten, 1-30"));
+        describe(options, csvOption,
+                 QStringLiteral("skriv översiktens rader med fälten åtskilda av semikolon"));
     }
 
-    const quint32 seed = read.seed.value_or(LotGenerator::timeOfDayMilliseconds());
-    Report report;
-    try {
-        Committee committee = read.seatFile.isEmpty()
-                                  ? committeeFromMunicipality(read.municipality, read.dataFolder)
-                                  : committeeFromSeatFile(read.seatFile, read.dataFolder);
-        report = makeReport(committee, *read.size, seed,
-                            read.csv ? ReportFormat::Csv : ReportFormat::Printout,
-                            shortDateText(QDate::currentDate()));
-    } catch (const CommitteeRefused& refusal) {
-        printError(refusal.text());
-        return Refused;
+protected:
+    Report makeReport(const QCommandLineParser&, Committee& committee, int size, quint32 seed,
+                      ReportFormat format, const QString& date) override
+    {
+        return overviewReport(committee, size, seed, format, date);
     }
-    if (report.drawn)
-        printError(
-            QStringLiteral("lottningen gjordes med fröet %1 (upprepa med --seed %1)").arg(seed));
-    return writeOutput(report.bytes, read.outputPath) ? Done : Refused;
-}
-
-Report overviewOf(Committee& committee, int maximum, quint32 seed, ReportFormat format,
-                  const QString& date)
-{
-    return overviewReport(committee, maximum, seed, format, date);
-}
+};
 
 } // namespace
 
-int runResultCommand(const QStringList& arguments)
+std::unique_ptr<Command> makeResultCommand()
 {
-    return runReportCommand(arguments, QStringLiteral("--platser"), ResultHelpText, &resultReport);
+    return std::make_unique<ResultCommand>();
 }
 
-int runOverviewCommand(const QStringList& arguments)
+std::unique_ptr<Command> makeOverviewCommand()
 {
-    return runReportCommand(arguments, QStringLiteral("--max"), OverviewHelpText, &overviewOf);
+    return std::make_unique<OverviewCommand>();
 }

@@ -1,0 +1,148 @@
+#include "CliOutput.h"
+
+#include "MunicipalityTable.h"
+#include "TextFile.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void printError(const QString& text)
+{
+    const QByteArray line = QStringLiteral("ulvrik-cli: %1\n").arg(text).toUtf8();
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+    std::fflush(stderr);
+}
+
+QString fileErrorReason(const FileError& error)
+{
+    if (const qint64 limit = error.sizeLimit(); limit > 0) {
+        constexpr qint64 mebibyte = 1024 * 1024;
+        return QStringLiteral("filen är större än %1, mer än en sådan fil kan hålla")
+            .arg(limit % mebibyte == 0 ? QStringLiteral("%1 MiB").arg(limit / mebibyte)
+                                       : QStringLiteral("%1 byte").arg(limit));
+    }
+    if (error.text() == FileErrorText::NotFound)
+        return QStringLiteral("filen finns inte");
+    if (error.systemError() != 0)
+        return systemErrorReason(error.systemError());
+    return error.text();
+}
+
+QString systemErrorReason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("disken är full");
+    case EFBIG:
+        return QStringLiteral("filen blir större än systemet tillåter (disken eller "
+                              "gränsen för filstorlek är nådd)");
+    case EPIPE:
+        return QStringLiteral("mottagaren har slutat läsa");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("åtkomst nekas");
+    case ENOENT:
+        return QStringLiteral("filen eller mappen finns inte");
+    case ENOTDIR:
+        return QStringLiteral("en del av sökvägen är inte en mapp");
+    case EISDIR:
+        return QStringLiteral("det är en mapp");
+    case EROFS:
+        return QStringLiteral("filsystemet är skrivskyddat");
+    case EIO:
+        return QStringLiteral("in- eller utmatningsfel");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+bool writeStandardOutput(const QByteArray& bytes)
+{
+    int error = std::fflush(stdout) == 0 ? 0 : errno;
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (error == 0 && left > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, data, static_cast<size_t>(left));
+        if (written > 0) {
+            data += written;
+            left -= written;
+        } else if (written < 0 && errno != EINTR) {
+            error = errno;
+        } else if (written == 0) {
+            error = EIO;
+        }
+    }
+    if (error == 0)
+        return true;
+    printError(
+        QStringLiteral("kan inte skriva till standard ut: %1").arg(systemErrorReason(error)));
+    return false;
+}
+
+bool writeReportToStandardOutput(const QByteArray& windows1252Lines)
+{
+    if (!::isatty(STDOUT_FILENO))
+        return writeStandardOutput(windows1252Lines);
+    QString text = Windows1252::decode(windows1252Lines);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return writeStandardOutput(text.toUtf8());
+}
+
+QByteArray readInputFile(const QString& path)
+{
+    return readWholeFile(path, MaxInputBytes);
+}
+
+namespace {
+
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString& path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return std::pair{status.st_dev, status.st_ino};
+}
+
+} // namespace
+
+std::optional<QString> inputAt(const QString& outputPath, const QStringList& inputPaths)
+{
+    const auto output = fileIdentity(outputPath);
+    if (!output)
+        return std::nullopt; // a new file is no input
+    for (const QString& input : inputPaths)
+        if (fileIdentity(input) == output)
+            return input;
+    return std::nullopt;
+}
+
+QString sameFileText(const QString& outputPath, const QString& inputPath)
+{
+    if (outputPath == inputPath)
+        return QStringLiteral("%1 läses av kommandot och kan inte också skrivas; välj en annan "
+                              "utfil")
+            .arg(outputPath);
+    return QStringLiteral("%1 är samma fil som %2, som kommandot läser; välj en annan utfil")
+        .arg(outputPath, inputPath);
+}
+
+void printTableProblems(const QString& source, const QList<TableProblem>& problems)
+{
+    for (const TableProblem& problem : problems) {
+        if (problem.line <= 0) {
+            printError(QStringLiteral("%1: %2").arg(source, problem.text));
+            continue;
+        }
+        QString text =
+            QStringLiteral("%1, rad %2: %3").arg(source).arg(problem.line).arg(problem.text);
+        if (problem.repeats > 0)
+            text += QStringLiteral(" (samma fel på %1 till)")
+                        .arg(counted(problem.repeats, "rad", "rader"));
+        printError(text);
+    }
+}

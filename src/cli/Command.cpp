@@ -1,0 +1,139 @@
+#include "Command.h"
+
+#include "CliOutput.h"
+
+#include <algorithm>
+
+namespace {
+
+QString dashed(const QString& name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+QString optionLabel(const QCommandLineOption& option)
+{
+    QStringList names;
+    for (const QString& name : option.names())
+        names << dashed(name);
+    QString label = names.join(QStringLiteral(", "));
+    if (!option.valueName().isEmpty())
+        label += u' ' + option.valueName();
+    return label;
+}
+
+// Labels in one column and their descriptions beside them; a description of several lines
+// keeps to its column.
+QString helpTable(const QList<std::pair<QString, QString>>& entries)
+{
+    constexpr qsizetype widest = 18;
+    qsizetype width = 0;
+    for (const auto& entry : entries)
+        if (entry.first.size() <= widest)
+            width = std::max(width, entry.first.size());
+    const QString indent(2 + width + 2, u' ');
+    QString text;
+    for (const auto& [label, description] : entries) {
+        QString line = QStringLiteral("  ") + label;
+        if (label.size() > width) {
+            text += line + u'\n';
+            line = indent;
+        } else {
+            line += QString(width - label.size() + 2, u' ');
+        }
+        const QStringList lines = description.split(u'\n');
+        text += line + lines.first() + u'\n';
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            text += indent + lines[i] + u'\n';
+    }
+    return text;
+}
+
+} // namespace
+
+QString usageLine(const QString& prefix, const QString& name, const QString& synopsis)
+{
+    const QString start = QStringLiteral("%1ulvrik-cli %2 ").arg(prefix, name);
+    return start + synopsis.split(u'\n').join(u'\n' + QString(start.size(), u' ')) + u'\n';
+}
+
+QCommandLineOption helpOption()
+{
+    return QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                              QStringLiteral("visar den här hjälpen"));
+}
+
+QCommandLineOption versionOption()
+{
+    return QCommandLineOption(QStringLiteral("version"), QStringLiteral("visar versionen"));
+}
+
+QString versionText()
+{
+    return QStringLiteral("ulvrik-cli %1\n").arg(QStringLiteral(ULVRIK_VERSION));
+}
+
+QString parserErrorText(const QCommandLineParser& parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return QStringLiteral("okänd flagga %1").arg(dashed(unknown.first()));
+    // The parser's other faults name the option between quotes.
+    const QString error = parser.errorText();
+    const qsizetype first = error.indexOf(u'\'');
+    const qsizetype last = error.lastIndexOf(u'\'');
+    const QString option =
+        first >= 0 && last > first ? error.mid(first + 1, last - first - 1) : QString();
+    if (error.startsWith(QLatin1String("Missing value")))
+        return QStringLiteral("flaggan %1 saknar värde").arg(option);
+    if (error.startsWith(QLatin1String("Unexpected value")))
+        return QStringLiteral("flaggan %1 tar inget värde").arg(option);
+    return QStringLiteral("argumenten kan inte läsas (%1)").arg(error);
+}
+
+int Command::execute(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.addOptions(options);
+    parser.addOption(helpOption());
+    parser.addOption(versionOption());
+    const bool parsed = parser.parse(QStringList{QStringLiteral("ulvrik-cli")} + arguments);
+    if (parser.isSet(helpOption().names().constFirst()))
+        return writeTextToStandardOutput(helpText()) ? Done : Refused;
+    if (parser.isSet(versionOption().names().constFirst()))
+        return writeTextToStandardOutput(versionText()) ? Done : Refused;
+    if (!parsed)
+        return usageError(parserErrorText(parser));
+
+    const qsizetype count = parser.positionalArguments().size();
+    if (count < minArguments)
+        return usageError(!tooFewArgumentsText.isEmpty()
+                              ? tooFewArgumentsText
+                              : QStringLiteral("för få argument: ulvrik-cli %1 %2")
+                                    .arg(name, synopsis.simplified()));
+    if (maxArguments >= 0 && count > maxArguments)
+        return usageError(!tooManyArgumentsText.isEmpty()
+                              ? tooManyArgumentsText
+                              : QStringLiteral("för många argument: ulvrik-cli %1 %2")
+                                    .arg(name, synopsis.simplified()));
+    return run(parser);
+}
+
+QString Command::helpText() const
+{
+    QString text = usageLine(QStringLiteral("Användning: "), name, synopsis) + u'\n';
+    text += description;
+    if (!argumentHelp.isEmpty())
+        text += QStringLiteral("\nArgument:\n") + helpTable(argumentHelp);
+    QList<std::pair<QString, QString>> optionHelp;
+    for (const QCommandLineOption& option : options + QList{helpOption(), versionOption()})
+        optionHelp.append({optionLabel(option), option.description()});
+    text += QStringLiteral("\nFlaggor:\n") + helpTable(optionHelp);
+    return text;
+}
+
+int Command::usageError(const QString& text) const
+{
+    printError(QStringLiteral("%1 (se ulvrik-cli %2 --help)").arg(text, name));
+    return Usage;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// One command of ulvrik-cli, as "ulvrik-cli NAME ..." runs it. Each command names its options
+// and arguments; this base reads them with QCommandLineParser, answers --help and --version,
+// and refuses unknown options and a wrong number of arguments with one line and exit status 2
+// before the command itself runs.
+class Command
+{
+public:
+    virtual ~Command() = default;
+
+    QString name;
+    QString synopsis;    // what follows "ulvrik-cli NAME" in the usage line, may be two lines
+    QString summary;     // one line for the tool's own help
+    QString description; // the paragraphs of the command's help
+    QList<QCommandLineOption> options;
+    // The positional arguments' names with their descriptions, for the help.
+    QList<std::pair<QString, QString>> argumentHelp;
+    int minArguments = 0;
+    int maxArguments = 0; // -1: any number
+    QString tooFewArgumentsText;
+    QString tooManyArgumentsText;
+
+    // Runs the command with the arguments that follow its name; returns the exit status.
+    int execute(const QStringList& arguments);
+
+    QString helpText() const;
+
+    // One line saying what is wrong with the arguments, with a pointer to the help; returns
+    // the exit status for bad arguments.
+    int usageError(const QString& text) const;
+
+protected:
+    // The command's own work, once the arguments are read and counted.
+    virtual int run(const QCommandLineParser& parser) = 0;
+};
+
+// The options every command has besides its own.
+QCommandLineOption helpOption();
+QCommandLineOption versionOption();
+
+// "PREFIXulvrik-cli NAME SYNOPSIS", the synopsis's further lines under its first.
+QString usageLine(const QString& prefix, const QString& name, const QString& synopsis);
+
+// "ulvrik-cli 1.0".
+QString versionText();
+
+// The one line for what QCommandLineParser could not read.
+QString parserErrorText(const QCommandLineParser& parser);
+
+std::unique_ptr<Command> makeBuildCommand();
+std::unique_ptr<Command> makeDumpCommand();
+std::unique_ptr<Command> makeImportCommand();
+std::unique_ptr<Command> makeResultCommand();
+std::unique_ptr<Command> makeOverviewCommand();

@@ -1,0 +1,171 @@
+// "ulvrik-cli import": the table and the two data files from the election authority's result
+// files.
+
+#include "CliOutput.h"
+#include "Command.h"
+#include "ElectionImport.h"
+#include "ElectionInputs.h"
+#include "MunicipalityData.h"
+#include "TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+struct ImportArguments
+{
+    bool acceptPreliminary = false;
+    QString shortNamesPath;
+    QString tablePath;
+    QString folder = QStringLiteral(".");
+    QStringList files;
+};
+
+// The bytes of each file, or the problems of those that cannot be read.
+std::optional<QByteArray> readInput(const QString& path, QStringList& problems)
+{
+    try {
+        return readInputFile(path);
+    } catch (const FileError& error) {
+        problems << QStringLiteral("kan inte läsa %1: %2").arg(path, fileErrorReason(error));
+        return std::nullopt;
+    }
+}
+
+// Refuses a target whose folder is missing before anything is written.
+void checkTargetFolders(const ImportArguments& arguments, QStringList& problems)
+{
+    QStringList folders{arguments.folder, QFileInfo(arguments.tablePath).path()};
+    folders.removeDuplicates();
+    for (const QString& folder : folders)
+        if (!QFileInfo(folder).isDir())
+            problems << QStringLiteral("mappen %1 finns inte").arg(folder);
+}
+
+int importFiles(const ImportArguments& arguments)
+{
+    QStringList problems;
+    ShortNames shortNames;
+    if (!arguments.shortNamesPath.isEmpty())
+        if (const auto bytes = readInput(arguments.shortNamesPath, problems))
+            shortNames = ShortNames(arguments.shortNamesPath, *bytes);
+    checkTargetFolders(arguments, problems);
+
+    const ImportResult result = importElectionFiles(readElectionInputs(arguments.files), shortNames,
+                                                    arguments.acceptPreliminary);
+    for (const QString& warning : result.warnings)
+        printError(QStringLiteral("varning: %1").arg(warning));
+    problems << result.problems;
+    if (!problems.isEmpty()) {
+        for (const QString& problem : problems)
+            printError(problem);
+        if (result.partyRefused)
+            printError(QStringLiteral("en partiförkortning som inte får plats eller saknas kan "
+                                      "ges ett kortnamn med --kortnamn FIL (rader kommun;"
+                                      "förkortning eller partibeteckning;kortnamn)"));
+        printError(QStringLiteral("inga filer skrivna"));
+        return Refused;
+    }
+
+    const QDir target(arguments.folder);
+    try {
+        writeFilesTogether(
+            {{arguments.tablePath, *result.table},
+             {target.filePath(MunicipalityFiles::Data), result.files->data},
+             {target.filePath(MunicipalityFiles::NameList), result.files->nameList}});
+    } catch (const FileError& error) {
+        printError(QStringLiteral("kan inte skriva: %1").arg(fileErrorReason(error)));
+        return Refused;
+    }
+    const int count = result.files->municipalities;
+    return writeTextToStandardOutput(
+               QStringLiteral("%1 (valår %2) %3 till %4, %5 och %6\n")
+                   .arg(counted(count, "kommun", "kommuner"), result.year,
+                        count == 1 ? QStringLiteral("importerad") : QStringLiteral("importerade"),
+                        arguments.tablePath, target.filePath(MunicipalityFiles::NameList),
+                        target.filePath(MunicipalityFiles::Data)))
+               ? Done
+               : Refused;
+}
+
+class ImportCommand : public Command
+{
+public:
+    ImportCommand()
+    {
+        name = QStringLiteral("import");
+        synopsis = QStringLiteral("[--preliminar] [--kortnamn FIL] [--tabell TABELL]\n"
+                                  "[--mapp MAPP] FIL ...");
+        summary = QStringLiteral("Gör tabellen och de två filerna av valmyndighetens "
+                                 "resultatfiler (_KF.zip).");
+        description = QStringLiteral(
+            "Läser valmyndighetens resultatfiler för kommunfullmäktige, kommunernas _KF.zip som\n"
+            "de publiceras (eller mandatfördelningens JSON-fil uppackad ur dem), och skriver\n"
+            "tabellen som \"ulvrik-cli build\" läser samt KommunNamn.txt och Kommundta.sav\n"
+            "gjorda av den. Varje partis mandat tas ur kommunens samlade mandatfördelning, i\n"
+            "filens ordning; partier utan mandat tas inte med. Alla filer ska gälla samma valår.\n"
+            "\n"
+            "Filer som inte är en kommuns mandatfördelning (röster per valdistrikt, landets och\n"
+            "länens sammanställningar) hoppas över med en varning. Alla fel i alla filer\n"
+            "rapporteras, och då skrivs ingenting.\n");
+        options = {
+            {QStringLiteral("preliminar"),
+             QStringLiteral("läs även filer med preliminär räkning (annars bara slutlig)")},
+            {QStringLiteral("kortnamn"),
+             QStringLiteral("kortnamn för partiförkortningar som är längre än 5 tecken\n"
+                            "eller tomma; FIL är UTF-8-text med en rad per kortnamn:\n"
+                            "    kommun;förkortning;kortnamn\n"
+                            "Tom kommun gäller alla kommuner. I stället för förkortningen\n"
+                            "kan raden ge partiets fulla namn (partibeteckning). Tomma\n"
+                            "rader hoppas över."),
+             QStringLiteral("FIL")},
+            {QStringLiteral("tabell"),
+             QStringLiteral("tabellen skrivs hit (annars MAPP/kommuntabell.txt)"),
+             QStringLiteral("TABELL")},
+            {QStringLiteral("mapp"),
+             QStringLiteral("KommunNamn.txt och Kommundta.sav skrivs här (annars i den\n"
+                            "aktuella mappen)"),
+             QStringLiteral("MAPP")},
+        };
+        argumentHelp = {{QStringLiteral("FIL"),
+                         QStringLiteral("en kommuns _KF.zip, eller mandatfördelningens JSON-fil")}};
+        minArguments = 1;
+        maxArguments = -1;
+        tooFewArgumentsText = QStringLiteral("import behöver minst en fil");
+    }
+
+protected:
+    int run(const QCommandLineParser& parser) override
+    {
+        ImportArguments arguments;
+        arguments.acceptPreliminary = parser.isSet(QStringLiteral("preliminar"));
+        arguments.shortNamesPath = parser.value(QStringLiteral("kortnamn"));
+        arguments.tablePath = parser.value(QStringLiteral("tabell"));
+        if (parser.isSet(QStringLiteral("mapp")))
+            arguments.folder = parser.value(QStringLiteral("mapp"));
+        arguments.files = parser.positionalArguments();
+        if (arguments.tablePath.isEmpty())
+            arguments.tablePath =
+                QDir(arguments.folder).filePath(QStringLiteral("kommuntabell.txt"));
+
+        QStringList inputs = arguments.files;
+        if (!arguments.shortNamesPath.isEmpty())
+            inputs << arguments.shortNamesPath;
+        const QDir target(arguments.folder);
+        for (const QString& output : {arguments.tablePath, target.filePath(MunicipalityFiles::Data),
+                                      target.filePath(MunicipalityFiles::NameList)})
+            if (const auto input = inputAt(output, inputs)) {
+                printError(sameFileText(output, *input));
+                return Usage;
+            }
+        return importFiles(arguments);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Command> makeImportCommand()
+{
+    return std::make_unique<ImportCommand>();
+}
