@@ -1,0 +1,305 @@
+// The windows' saves and printouts on a full disk and into a FIFO, and inputs too large for their
+// formats, driven through the real windows. The full disk is a child run of this program that
+// sets up the main window, bounds its files below the new file's size and saves or prints.
+
+#include "Application.h"
+#include "MunicipalityData.h"
+#include "ScriptedDialogs.h"
+#include "SeatFile.h"
+#include "TestFiles.h"
+#include "TextFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <future>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Kind = ScriptedDialogs::Shown::Kind;
+
+// What the child run does: "save", "print" or "print-overview", and to which file.
+const char* const ChildAction = "ULVRIK_TEST_CHILD_ACTION";
+const char* const ChildTarget = "ULVRIK_TEST_CHILD_TARGET";
+const char* const ChildFileLimit = "ULVRIK_TEST_CHILD_FILE_LIMIT";
+
+void fillPartyTable(TForm1& form)
+{
+    form.Edit1->setText(QStringLiteral("2"));
+    form.Button1->click();
+    form.StringGrid1->setCell(1, 1, QStringLiteral("Socialdemokraterna"));
+    form.StringGrid1->setCell(2, 1, QStringLiteral("20"));
+    form.StringGrid1->setCell(1, 2, QStringLiteral("Moderaterna"));
+    form.StringGrid1->setCell(2, 2, QStringLiteral("11"));
+    form.Edit2->setText(QStringLiteral("7"));
+}
+
+// The child run: the windows over an empty data folder, a party table, then the save or
+// printout with files bounded as on a full disk. Writes the texts of the message boxes the
+// command showed, one a line.
+int runChild()
+{
+    QApplication::setApplicationName(ApplicationTitle);
+    QTemporaryDir dataFolder;
+    ScriptedDialogs dialogs;
+    ApplicationWindows windows(dialogs, dataFolder.path());
+    fillPartyTable(windows.Form1);
+    dialogs.clear();
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlim_t bound = qEnvironmentVariableIntValue(ChildFileLimit);
+    const rlimit limit{bound, bound};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 3;
+
+    const QByteArray action = qgetenv(ChildAction);
+    const QString target = qEnvironmentVariable(ChildTarget);
+    if (action == "save") {
+        dialogs.answerFile(target);
+        windows.Form1.Sparasom1->trigger();
+    } else {
+        dialogs.answerPrint(true);
+        dialogs.answerFile(target);
+        (action == "print" ? windows.Form1.Skrivut1 : windows.TillForm.Skrivut1)->trigger();
+    }
+    const QByteArray shown = dialogs.messages().join(u'\n').toUtf8() + '\n';
+    return ::write(STDOUT_FILENO, shown.constData(), size_t(shown.size())) == shown.size() ? 0 : 3;
+}
+
+bool isFifo(const QString& path)
+{
+    struct stat status;
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// A file of `size` bytes that holds no data blocks.
+void makeSparseFile(const QString& path, qint64 size)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size));
+}
+
+// A data folder with one municipality and the year.
+void writeMunicipalityFiles(const QString& folder)
+{
+    MunicipalityRecord first;
+    first.partyCount = 1;
+    first.names[1] = QStringLiteral("S");
+    first.mandates[1] = 20;
+    first.names[30] = QStringLiteral("1998");
+    writeFile(QDir(folder).filePath(MunicipalityFiles::Data),
+              encodeMunicipalityRecord(MunicipalityRecord()) + encodeMunicipalityRecord(first));
+    writeFile(QDir(folder).filePath(MunicipalityFiles::NameList), "Ale\r\n");
+}
+
+} // namespace
+
+class FileSafetyWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void fullDiskKeepsTheEarlierFile_data();
+    void fullDiskKeepsTheEarlierFile();
+    void savesAndPrintsIntoAFifo_data();
+    void savesAndPrintsIntoAFifo();
+    void tooLargeInputGoesToTheErrorBox_data();
+    void tooLargeInputGoesToTheErrorBox();
+
+private:
+    QString startFolder_;
+    QTemporaryDir files_;
+};
+
+void FileSafetyWindowTest::initTestCase()
+{
+    QApplication::setApplicationName(ApplicationTitle);
+    startFolder_ = QDir::currentPath();
+    QVERIFY(files_.isValid());
+}
+
+void FileSafetyWindowTest::cleanup()
+{
+    QDir::setCurrent(startFolder_);
+    QDir(files_.path()).removeRecursively();
+    QDir().mkpath(files_.path());
+}
+
+void FileSafetyWindowTest::fullDiskKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("earlier");
+    QTest::addColumn<int>("limit");
+
+    // The seat file is 43 bytes, a printout about 1.2 KB.
+    QTest::newRow("seat file") << "save"
+                               << "val.pls" << QByteArray("1\r\n7\r\nS\r\n20\r\n") << 30;
+    QTest::newRow("seat file, none before") << "save"
+                                            << "val.pls" << QByteArray() << 30;
+    QTest::newRow("result printout")
+        << "print"
+        << "utskrift.txt" << QByteArray("an earlier printout\r\n") << 600;
+    QTest::newRow("overview printout")
+        << "print-overview"
+        << "oversikt.txt" << QByteArray("an earlier overview\r\n") << 600;
+}
+
+void FileSafetyWindowTest::fullDiskKeepsTheEarlierFile()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, earlier);
+    QFETCH(int, limit);
+
+    const QString target = files_.filePath(name);
+    if (!earlier.isEmpty())
+        writeFile(target, earlier);
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(ChildAction), action);
+    environment.insert(QString::fromLatin1(ChildTarget), target);
+    environment.insert(QString::fromLatin1(ChildFileLimit), QString::number(limit));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+
+    // The error as the general error handler shows it, and the earlier file as it was.
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), QStringLiteral("File too large.\n"));
+    QCOMPARE(fileBytes(target), earlier.isEmpty() ? QByteArray("<missing>") : earlier);
+    QCOMPARE(QDir(files_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             earlier.isEmpty() ? QStringList() : QStringList{name});
+}
+
+void FileSafetyWindowTest::savesAndPrintsIntoAFifo_data()
+{
+    QTest::addColumn<bool>("print");
+    QTest::newRow("seat file") << false;
+    QTest::newRow("printout") << true;
+}
+
+void FileSafetyWindowTest::savesAndPrintsIntoAFifo()
+{
+    QFETCH(bool, print);
+
+    ScriptedDialogs dialogs;
+    QTemporaryDir dataFolder;
+    ApplicationWindows windows(dialogs, dataFolder.path());
+    fillPartyTable(windows.Form1);
+    dialogs.clear();
+
+    // The same command to a regular file gives the bytes the FIFO must carry.
+    const QString regular = files_.filePath(print ? "utskrift.txt" : "val.pls");
+    const QString fifo = files_.filePath(print ? "skrivare.txt" : "fifo.pls");
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto run = [&](const QString& target) {
+        if (print)
+            dialogs.answerPrint(true);
+        dialogs.answerFile(target);
+        (print ? windows.Form1.Skrivut1 : windows.Form1.Sparasom1)->trigger();
+    };
+    run(regular);
+    const QByteArray expected = fileBytes(regular);
+    QVERIFY(expected.size() > 20);
+
+    // Held open, this end lets the reader finish even if the FIFO were replaced.
+    const int heldEnd = open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+    QVERIFY(heldEnd >= 0);
+    QByteArray received;
+    std::promise<void> opened;
+    std::thread reader([&received, &opened, name = QFile::encodeName(fifo)] {
+        const int fd = open(name.constData(), O_RDONLY);
+        opened.set_value();
+        char buffer[4096];
+        for (ssize_t got; fd >= 0 && (got = read(fd, buffer, sizeof buffer)) > 0;)
+            received.append(buffer, got);
+        if (fd >= 0)
+            close(fd);
+    });
+    opened.get_future().wait();
+    run(fifo);
+    close(heldEnd);
+    reader.join();
+
+    QCOMPARE(dialogs.messages(), QStringList());
+    QCOMPARE(received, expected);
+    QVERIFY(isFifo(fifo));
+}
+
+void FileSafetyWindowTest::tooLargeInputGoesToTheErrorBox_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("bound");
+
+    QTest::newRow("name list at start-up") << MunicipalityFiles::NameList << MaxNameListBytes;
+    QTest::newRow("data file at start-up") << MunicipalityFiles::Data << MaxMunicipalityDataBytes;
+    QTest::newRow("seat file opened") << "val.pls" << MaxSeatFileBytes;
+}
+
+void FileSafetyWindowTest::tooLargeInputGoesToTheErrorBox()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, bound);
+
+    QTemporaryDir dataFolder;
+    writeMunicipalityFiles(dataFolder.path());
+    const bool seatFile = name == "val.pls";
+    const QString path = seatFile ? files_.filePath(name) : dataFolder.filePath(name);
+    // 100 MB: reading it whole took minutes before it was refused by its size.
+    makeSparseFile(path, 100'000'000);
+
+    ScriptedDialogs dialogs;
+    ApplicationWindows windows(dialogs, dataFolder.path());
+    TForm1& form = windows.Form1;
+    if (seatFile) {
+        QCOMPARE(dialogs.messages(), QStringList());
+        QCOMPARE(form.ComboBox1->count(), 1);
+        QCOMPARE(form.ElectionYear, QStringLiteral("1998"));
+        fillPartyTable(form);
+        dialogs.answerFile(path);
+        form.ppna1->trigger();
+        QCOMPARE(form.Edit1->text(), QStringLiteral("2"));
+        QCOMPARE(form.StringGrid1->cell(1, 1), QStringLiteral("Socialdemokraterna"));
+    }
+    const QString message = QStringLiteral("Filen %1 är större än %2 byte och har inte lästs.")
+                                .arg(QFileInfo(path).fileName())
+                                .arg(bound);
+    QCOMPARE(dialogs.messages(), QStringList{message});
+    QCOMPARE(dialogs.shown.last().kind, Kind::Error);
+    // The refused file's set-up step and the ones after it were skipped (the year is read
+    // after the names), and the window is up.
+    QCOMPARE(form.ComboBox1->count(), name == MunicipalityFiles::NameList ? 0 : 1);
+    QCOMPARE(form.ElectionYear, seatFile ? QStringLiteral("1998") : QString());
+    QVERIFY(form.Button1->isEnabled());
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (qEnvironmentVariableIsSet(ChildAction))
+        return runChild();
+    FileSafetyWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_file_safety_window.moc"
