@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -91,6 +92,7 @@ private slots:
     void itemReadsTheRecordAfterIt();
     void mouseChoiceInTheList();
     void arrowKeysLoadEachMunicipalityPassedOver();
+    void arrowKeysInTheOpenListLoadEachMunicipalityPassedOver();
     void typingReadsRecordZeroAtEveryKeystroke();
     void typedNameOfAnItemStillReadsRecordZero();
     void textSetByTheProgramChoosesNothing();
@@ -362,6 +364,46 @@ void MunicipalityChoiceTest::arrowKeysLoadEachMunicipalityPassedOver()
     }
     QCOMPARE(counts, (QStringList{"2:s", "8:b1", "12:t1", "8:b1", "2:s"}));
     QCOMPARE(captions, (QStringList{"aby", "Bå", "Tolv", "Bå", "aby"}));
+    QCOMPARE(dialogs.messages(), QStringList());
+}
+
+void MunicipalityChoiceTest::arrowKeysInTheOpenListLoadEachMunicipalityPassedOver()
+{
+    start();
+    QComboBox* box = form->ComboBox1;
+    box->setFocus();
+    // F4 opens the list from the keyboard.
+    QTest::keyClick(box, Qt::Key_F4);
+    QAbstractItemView* list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    QStringList counts;
+    QStringList captions;
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+        QTest::keyClick(list, key);
+        QVERIFY(list->isVisible());
+        counts << form->Edit1->text() + ":" + form->StringGrid1->cell(1, 1);
+        captions << windows->TillForm.Panel1->text();
+    }
+    QCOMPARE(counts, (QStringList{"2:s", "8:b1", "12:t1", "8:b1"}));
+    QCOMPARE(captions, (QStringList{"aby", "Bå", "Tolv", "Bå"}));
+    QCOMPARE(box->currentText(), QStringLiteral("Bå"));
+
+    // The mouse passing over an item only highlights it.
+    const QPoint over = list->visualRect(list->model()->index(3, 0)).center();
+    QTest::mouseMove(list->viewport(), over);
+    QMouseEvent move(QEvent::MouseMove, over, list->viewport()->mapToGlobal(over), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    QCOMPARE(form->Edit1->text(), QStringLiteral("8"));
+
+    // Return closes the list on the item last stepped to.
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(form->Edit1->text(), QStringLiteral("12"));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(box->currentIndex(), 2);
+    QCOMPARE(form->Edit1->text(), QStringLiteral("12"));
+    QCOMPARE(form->StringGrid1->cell(1, 12), QStringLiteral("t12"));
     QCOMPARE(dialogs.messages(), QStringList());
 }
 

@@ -166,7 +166,7 @@ void OverviewWindowTest::gridAfterCreation()
     QCOMPARE(grid->colCount(), 11);
     QCOMPARE(grid->size(), QSize(392, 207));
     QCOMPARE(grid->scrollBars(), StringGrid::ScrollBars::Vertical);
-    QCOMPARE(grid->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(grid->fixedRows(), 2);
     QCOMPARE(grid->fixedCols(), 1);

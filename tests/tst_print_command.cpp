@@ -87,7 +87,7 @@ private slots:
 
     void cancelWritesNothing_data();
     void cancelWritesNothing();
-    void mainSaveDialogAddsNoExtensionAtFirstUse();
+    void mainSaveDialogAddsTheExtensionFromFirstUse();
     void overviewSaveDialogAddsTheExtensionFromFirstUse();
     void printToFileIsRememberedPerWindow();
 
@@ -179,7 +179,7 @@ void PrintCommandTest::resultGoesToTheFileAsCalculated()
     printToFile(windows_->Form1.Skrivut1, "resultat");
 
     QCOMPARE(dialogs_->messages(), QStringList());
-    compareWithToday(dir_->filePath("resultat"), "givet", YearLine1998, "     Exempelby",
+    compareWithToday(dir_->filePath("resultat.txt"), "givet", YearLine1998, "     Exempelby",
                      ExampleResultBody);
 }
 
@@ -281,16 +281,19 @@ void PrintCommandTest::cancelWritesNothing()
     QCOMPARE(saveDialog.defaultExtension, extensionBefore);
 }
 
-void PrintCommandTest::mainSaveDialogAddsNoExtensionAtFirstUse()
+void PrintCommandTest::mainSaveDialogAddsTheExtensionFromFirstUse()
 {
     TForm1& form = windows_->Form1;
+    // A name typed without an extension gets the chosen type's, from the first use on.
     printToFile(form.Skrivut1, "forsta", 2);
-    QCOMPARE(filesInFolder(), QStringList{"forsta"});
+    QCOMPARE(filesInFolder(), QStringList{"forsta.doc"});
     printToFile(form.Skrivut1, "andra", 2);
-    QCOMPARE(filesInFolder(), (QStringList{"andra.doc", "forsta"}));
+    QCOMPARE(filesInFolder(), (QStringList{"andra.doc", "forsta.doc"}));
     printToFile(form.Skrivut1, "tredje.txt", 1);
     printToFile(form.Skrivut1, "fjarde", 1);
-    QCOMPARE(filesInFolder(), (QStringList{"andra.doc", "fjarde.txt", "forsta", "tredje.txt"}));
+    printToFile(form.Skrivut1, "femte", 2);
+    QCOMPARE(filesInFolder(),
+             (QStringList{"andra.doc", "femte.doc", "fjarde.txt", "forsta.doc", "tredje.txt"}));
     QCOMPARE(dialogs_->messages(), QStringList());
 
     // Each opening shows the filter, and the name and type of the use before.
@@ -298,17 +301,17 @@ void PrintCommandTest::mainSaveDialogAddsNoExtensionAtFirstUse()
     for (const auto& shown : dialogs_->shown)
         if (shown.kind == Kind::Save)
             openings << shown.fileState;
-    QCOMPARE(openings.size(), 4);
+    QCOMPARE(openings.size(), 5);
     for (const FileDialogState& opening : openings)
         QCOMPARE(opening.filter,
                  QStringLiteral("Platsfiler (*.txt)|*.txt|Platsfiler (*.doc)|*.doc"));
-    QCOMPARE(openings[0].defaultExtension, QString());
+    QCOMPARE(openings[0].defaultExtension, QStringLiteral("txt"));
     QCOMPARE(openings[0].filterIndex, 1);
     QCOMPARE(openings[1].defaultExtension, QStringLiteral("doc"));
     QCOMPARE(openings[1].filterIndex, 2);
-    QCOMPARE(QFileInfo(openings[1].fileName).fileName(), QStringLiteral("forsta"));
+    QCOMPARE(QFileInfo(openings[1].fileName).fileName(), QStringLiteral("forsta.doc"));
     QCOMPARE(openings[3].defaultExtension, QStringLiteral("txt"));
-    QCOMPARE(form.SaveDialog2.defaultExtension, QStringLiteral("txt"));
+    QCOMPARE(form.SaveDialog2.defaultExtension, QStringLiteral("doc"));
 
     // The overview's save dialog is another one.
     QCOMPARE(windows_->TillForm.SaveDialog1.filterIndex, 1);
@@ -331,7 +334,7 @@ void PrintCommandTest::overviewSaveDialogAddsTheExtensionFromFirstUse()
     QCOMPARE(first.fileState.filter, QStringLiteral("Textfil (*.txt)|*.txt|Textfil (*.doc)|*.doc"));
     QCOMPARE(first.fileState.defaultExtension, QStringLiteral("txt"));
     QCOMPARE(overview.SaveDialog1.defaultExtension, QStringLiteral("txt"));
-    QCOMPARE(windows_->Form1.SaveDialog2.defaultExtension, QString());
+    QCOMPARE(windows_->Form1.SaveDialog2.defaultExtension, QStringLiteral("txt"));
 }
 
 void PrintCommandTest::printToFileIsRememberedPerWindow()
@@ -447,7 +450,7 @@ void PrintCommandTest::realPrintDialogCancelsAndConfirms()
     QVERIFY(second.found);
     QVERIFY(form.PrintDialog1.printToFile);
     QCOMPARE(dialogs.messages(), QStringList());
-    QVERIFY(fileBytesAt(dir_->filePath("papper")).endsWith("     \xA9 Orvanda\r\n"));
+    QVERIFY(fileBytesAt(dir_->filePath("papper.txt")).endsWith("     \xA9 Orvanda\r\n"));
 
     // The next opening shows the box ticked; the overview's own dialog does not.
     PrintDialogVisit third;

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -390,7 +391,9 @@ private:
     void pressChoose();
     void typeSeatCount();
     void typeIntoCell();
+    void typeIntoCellThenCalculate();
     void pressCalculate();
+    void predictCalculation(MainState expected, const OverviewState& overview, bool enabled);
     void pressDraw();
     void rowCommand();
     void chooseMunicipality();
@@ -652,15 +655,25 @@ void RandomSessionTest::runOneAction()
         Action action;
     };
     static const Choice choices[] = {
-        {5, &RandomSessionTest::typePartyCount},      {5, &RandomSessionTest::pressChoose},
-        {5, &RandomSessionTest::typeSeatCount},       {24, &RandomSessionTest::typeIntoCell},
-        {13, &RandomSessionTest::pressCalculate},     {4, &RandomSessionTest::pressDraw},
-        {6, &RandomSessionTest::rowCommand},          {7, &RandomSessionTest::chooseMunicipality},
-        {4, &RandomSessionTest::clickParty},          {4, &RandomSessionTest::saveSeatFile},
-        {4, &RandomSessionTest::openSeatFile},        {4, &RandomSessionTest::showOverview},
-        {3, &RandomSessionTest::typeOverviewMaximum}, {3, &RandomSessionTest::overviewSeatCount},
-        {3, &RandomSessionTest::overviewCalculate},   {2, &RandomSessionTest::printResult},
-        {2, &RandomSessionTest::printOverview},       {2, &RandomSessionTest::closeOverview},
+        {5, &RandomSessionTest::typePartyCount},
+        {5, &RandomSessionTest::pressChoose},
+        {5, &RandomSessionTest::typeSeatCount},
+        {24, &RandomSessionTest::typeIntoCell},
+        {13, &RandomSessionTest::pressCalculate},
+        {4, &RandomSessionTest::pressDraw},
+        {6, &RandomSessionTest::rowCommand},
+        {7, &RandomSessionTest::chooseMunicipality},
+        {4, &RandomSessionTest::clickParty},
+        {4, &RandomSessionTest::saveSeatFile},
+        {1, &RandomSessionTest::typeIntoCellThenCalculate},
+        {4, &RandomSessionTest::openSeatFile},
+        {4, &RandomSessionTest::showOverview},
+        {3, &RandomSessionTest::typeOverviewMaximum},
+        {3, &RandomSessionTest::overviewSeatCount},
+        {3, &RandomSessionTest::overviewCalculate},
+        {2, &RandomSessionTest::printResult},
+        {2, &RandomSessionTest::printOverview},
+        {2, &RandomSessionTest::closeOverview},
     };
     int total = 0;
     for (const Choice& choice : choices)
@@ -898,6 +911,71 @@ void RandomSessionTest::typeIntoCell()
     finish(expected, overview);
 }
 
+void RandomSessionTest::typeIntoCellThenCalculate()
+{
+    if (!form_->Button2->isEnabled()) {
+        typeIntoCell();
+        return;
+    }
+    SessionRandom& r = *random_;
+    StringGrid* grid = form_->StringGrid1;
+    const int row = r.between(1, grid->rowCount() - 1);
+    const int column = r.percent(70) ? 2 : 1;
+    grid->setCurrentCell(column, row);
+    if (grid->row() != row || grid->col() != column)
+        fail(QStringLiteral("cell (%1, %2) did not become current").arg(column).arg(row));
+    // The accelerator reaches the active window only.
+    form_->activateWindow();
+    if (!QTest::qWaitForWindowActive(form_))
+        fail(QStringLiteral("the main window did not become active"));
+    // The window system's notes of the activation come now, not amid the keys below, where
+    // the focus they set would close the cell editor.
+    QCoreApplication::processEvents();
+
+    MainState expected = mainBefore();
+    const OverviewState overview = overviewBefore();
+    const QString text = column == 1 ? nameText() : mandateText();
+    begin(QStringLiteral("type \"%1\" into cell (%2, %3), then Alt+B with the editor open, seat "
+                         "count \"%4\"")
+              .arg(text)
+              .arg(column)
+              .arg(row)
+              .arg(expected.seatCount));
+    typeKey(grid, text.at(0));
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    if (!editor)
+        fail(QStringLiteral("a key did not open the cell editor in column %1").arg(column));
+    typeText(editor, text.mid(1));
+    if (editor->text() != text || grid->cell(column, row) != text)
+        fail(QStringLiteral("the cell holds \"%1\" while its editor shows \"%2\", typed \"%3\"")
+                 .arg(grid->cell(column, row), editor->text(), text));
+
+    // The key as the window system delivers it, so that the shortcut map sees it (see
+    // tst_classic_controls). The button shows itself pressed for a moment before it clicks.
+    const QPointer<QLineEdit> open = editor;
+    QTest::keyClick(form_->windowHandle(), Qt::Key_B, Qt::AltModifier);
+    QElapsedTimer waited;
+    waited.start();
+    while (form_->Button2->isDown() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (form_->Button2->isDown())
+        fail(QStringLiteral("Alt+B did not click \"&Beräkna\""));
+    // The accelerator leaves the editor open, showing what the calculation left in the cell;
+    // Return closes it on that text.
+    if (!open)
+        fail(QStringLiteral("Alt+B closed the cell editor"));
+    if (editor->text() != grid->cell(column, row))
+        fail(QStringLiteral("after Alt+B the cell holds \"%1\" while its editor shows \"%2\"")
+                 .arg(grid->cell(column, row), editor->text()));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(grid->itemDelegate(), QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (grid->indexWidget(grid->currentIndex()))
+        fail(QStringLiteral("the cell editor stayed open"));
+    expected.cell(column, row) = text;
+    predictCalculation(expected, overview, true);
+}
+
 void RandomSessionTest::pressCalculate()
 {
     MainState expected = mainBefore();
@@ -907,6 +985,13 @@ void RandomSessionTest::pressCalculate()
               .arg(enabled ? QString() : QStringLiteral(" (disabled)"), expected.seatCount)
               .arg(expected.parties()));
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    predictCalculation(expected, overview, enabled);
+}
+
+// What "&Beräkna" did, pressed in the state given: checked against the exact D'Hondt.
+void RandomSessionTest::predictCalculation(MainState expected, const OverviewState& overview,
+                                           bool enabled)
+{
     if (!enabled) {
         finish(expected, overview);
         return;

@@ -15,6 +15,14 @@
 
 namespace {
 
+// Where the last row or column ends in the viewport: scrolled to the end by whole cells, the last
+// one stands whole in view, with blank space after it.
+int lastCellEdge(const QHeaderView& header)
+{
+    const int last = header.count() - 1;
+    return header.sectionViewportPosition(last) + header.sectionSize(last);
+}
+
 constexpr int RowHeight = 16;
 constexpr int LabelWidth = 60;
 constexpr int PartyWidth = 30;
@@ -163,8 +171,11 @@ void StringGridTest::headingsStayInViewWhenScrolled()
     QVERIFY(rows->isVisible());
     QCOMPARE(rows->geometry(), QRect(cells.topLeft(), QSize(cells.width(), HeadingHeight)));
     // Every column in view has its name and mandates above it, the last one included.
-    QCOMPARE(grid_->columnAt(cells.width() - 1), 30);
-    for (int x = LabelWidth + 1; x < cells.width(); x += PartyWidth / 2) {
+    // Scrolled to the end by whole columns, the last column stands whole in view.
+    const int right = lastCellEdge(*grid_->horizontalHeader());
+    QVERIFY(right <= cells.width());
+    QCOMPARE(grid_->columnAt(right - 1), 30);
+    for (int x = LabelWidth + 1; x < right; x += PartyWidth / 2) {
         const int column = grid_->columnAt(x);
         QVERIFY(column > 1);
         QCOMPARE(rows->indexAt(QPoint(x, 1)), grid_->model().index(0, column));
@@ -175,14 +186,16 @@ void StringGridTest::headingsStayInViewWhenScrolled()
         QCOMPARE(name.left(), beneath.left());
         QCOMPARE(name.width(), beneath.width());
     }
-    QCOMPARE(rows->indexAt(QPoint(cells.width() - 1, 1)).data().toString(), QStringLiteral("P30"));
+    QCOMPARE(rows->indexAt(QPoint(right - 1, 1)).data().toString(), QStringLiteral("P30"));
 
     QTableView* columns = headings("headingColumns");
     QVERIFY(columns);
     QVERIFY(columns->isVisible());
     QCOMPARE(columns->geometry(), QRect(cells.topLeft(), QSize(LabelWidth, cells.height())));
-    QCOMPARE(grid_->rowAt(cells.height() - 1), 31);
-    for (int y = HeadingHeight + 1; y < cells.height(); y += RowHeight / 2) {
+    const int bottom = lastCellEdge(*grid_->verticalHeader());
+    QVERIFY(bottom <= cells.height());
+    QCOMPARE(grid_->rowAt(bottom - 1), 31);
+    for (int y = HeadingHeight + 1; y < bottom; y += RowHeight / 2) {
         const int row = grid_->rowAt(y);
         QVERIFY(row > 2);
         QCOMPARE(columns->indexAt(QPoint(1, y)), grid_->model().index(row, 0));
@@ -190,8 +203,7 @@ void StringGridTest::headingsStayInViewWhenScrolled()
         QCOMPARE(label.left(), 0);
         QCOMPARE(label.top(), grid_->rowViewportPosition(row));
     }
-    QCOMPARE(columns->indexAt(QPoint(1, cells.height() - 1)).data().toString(),
-             QStringLiteral("30 pl"));
+    QCOMPARE(columns->indexAt(QPoint(1, bottom - 1)).data().toString(), QStringLiteral("30 pl"));
 
     QTableView* corner = headings("headingCorner");
     QVERIFY(corner);
@@ -211,7 +223,8 @@ void StringGridTest::headingsLookAsBeforeScrolling()
 {
     const QImage before = grab();
     const QColor face = colourAt(before, QPoint(1, 0));
-    const QColor base = colourAt(before, QPoint(LabelWidth + 1, HeadingHeight));
+    // Beside the current cell, which is drawn chosen.
+    const QColor base = colourAt(before, QPoint(LabelWidth + PartyWidth + 1, HeadingHeight));
     QVERIFY(face != base);
     scrollToBottomRight();
     const QImage after = grab();
@@ -343,8 +356,8 @@ void StringGridTest::doubleClickOnHeadingEditsNothing()
 void StringGridTest::headingsShowChangedCells()
 {
     scrollToBottomRight();
-    const int column = grid_->columnAt(grid_->viewport()->width() - 1);
-    const int row = grid_->rowAt(grid_->viewport()->height() - 1);
+    const int column = grid_->columnAt(lastCellEdge(*grid_->horizontalHeader()) - 1);
+    const int row = grid_->rowAt(lastCellEdge(*grid_->verticalHeader()) - 1);
     const QPoint origin = grid_->viewport()->mapTo(grid_, QPoint(0, 0));
     const QRect nameBand(origin + QPoint(grid_->columnViewportPosition(column), 0),
                          QSize(PartyWidth, HeadingHeight));
@@ -357,10 +370,12 @@ void StringGridTest::headingsShowChangedCells()
     settle();
     QTableView* rows = headings("headingRows");
     QTableView* columns = headings("headingColumns");
-    QCOMPARE(rows->indexAt(QPoint(grid_->viewport()->width() - 1, 1)).data().toString(),
-             QStringLiteral("Ny"));
-    QCOMPARE(columns->indexAt(QPoint(1, grid_->viewport()->height() - 1)).data().toString(),
-             QStringLiteral("Summa"));
+    QCOMPARE(
+        rows->indexAt(QPoint(lastCellEdge(*grid_->horizontalHeader()) - 1, 1)).data().toString(),
+        QStringLiteral("Ny"));
+    QCOMPARE(
+        columns->indexAt(QPoint(1, lastCellEdge(*grid_->verticalHeader()) - 1)).data().toString(),
+        QStringLiteral("Summa"));
     const QImage after = grab();
     const qreal ratio = after.devicePixelRatio();
     auto scaled = [ratio](const QRect& rect) {
@@ -411,7 +426,7 @@ void StringGridTest::headingsFollowSizesAndCounts()
     QCOMPARE(rows->columnWidth(0), 80);
     QCOMPARE(rows->columnWidth(30), PartyWidth);
     QCOMPARE(columns->rowHeight(31), 20);
-    const int last = grid_->columnAt(grid_->viewport()->width() - 1);
+    const int last = grid_->columnAt(lastCellEdge(*grid_->horizontalHeader()) - 1);
     QCOMPARE(rows->visualRect(grid_->model().index(0, last)).left(),
              grid_->columnViewportPosition(last));
 
@@ -427,7 +442,7 @@ void StringGridTest::headingsFollowSizesAndCounts()
     QCOMPARE(rows->indexAt(QPoint(cells.width() - 1, 1)), QModelIndex());
 
     grid_->verticalScrollBar()->setValue(grid_->verticalScrollBar()->maximum());
-    const int bottom = cells.height() - 1;
+    const int bottom = lastCellEdge(*grid_->verticalHeader()) - 1;
     QCOMPARE(grid_->rowAt(bottom), 39);
     QCOMPARE(columns->indexAt(QPoint(1, bottom)), grid_->model().index(39, 0));
 
@@ -502,7 +517,7 @@ void StringGridTest::partyTableKeepsItsHeadingRow()
     QCOMPARE(rows->indexAt(QPoint(160, 1)).data().toString(), QStringLiteral("Mandat"));
     QVERIFY(columns && columns->isVisible());
     QCOMPARE(columns->width(), 25);
-    const int bottom = table->viewport()->height() - 1;
+    const int bottom = lastCellEdge(*table->verticalHeader()) - 1;
     QCOMPARE(columns->indexAt(QPoint(1, bottom)).data().toString(), QStringLiteral("30"));
 
     QSignalSpy downs(table, &StringGrid::mouseDown);

@@ -2,13 +2,22 @@
 
 #include <QTime>
 
-LotGenerator::LotGenerator() : LotGenerator(&LotGenerator::timeOfDayMilliseconds) {}
+#include <atomic>
+
+LotGenerator::LotGenerator() : LotGenerator(&LotGenerator::drawingSeed) {}
 
 LotGenerator::LotGenerator(SeedSource seedSource) : seedSource_(std::move(seedSource)) {}
 
 quint32 LotGenerator::timeOfDayMilliseconds()
 {
     return static_cast<quint32>(QTime::currentTime().msecsSinceStartOfDay());
+}
+
+quint64 LotGenerator::drawingSeed()
+{
+    // Only the user-interface thread draws; the count is atomic all the same.
+    static std::atomic<quint64> drawings{0};
+    return (drawings.fetch_add(1) << 32) | timeOfDayMilliseconds();
 }
 
 void LotGenerator::reseed()

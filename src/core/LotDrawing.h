@@ -10,7 +10,7 @@
 class LotGenerator
 {
 public:
-    using SeedSource = std::function<quint32()>;
+    using SeedSource = std::function<quint64()>;
 
     LotGenerator();
     explicit LotGenerator(SeedSource seedSource);
@@ -20,6 +20,10 @@ public:
     int pick(int upper);
 
     static quint32 timeOfDayMilliseconds();
+    // The seed of a drawing: the time of day in milliseconds, with the number of drawings this
+    // run has seeded so far above it, so that no two drawings of a run share a seed even within
+    // one millisecond (the overview draws for many committee sizes at once).
+    static quint64 drawingSeed();
 
 private:
     // SplitMix64: seeding is a single assignment, which matters as every drawing (every

@@ -15,6 +15,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 constexpr int MaxParties = 30;
@@ -25,6 +27,8 @@ QLineEdit* makeEdit(QWidget* parent, const QRect& geometry)
 {
     auto* edit = new QLineEdit(parent);
     edit->setGeometry(geometry);
+    // The counts come from seat-file lines of any length; saving again must write them whole.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     return edit;
 }
 
@@ -228,6 +232,8 @@ void TForm1::FormCreate()
     for (int column = 0; column < 6; ++column)
         StringGrid2->setColWidth(column, totalsWidths[column]);
     StringGrid2->setCurrentCell(5, 0);
+    // The current cell is there only to be out of sight: nothing in the row looks chosen.
+    StringGrid2->clearSelection();
     StringGrid2->setCell(TotalsColumn::Label, 0, QStringLiteral("Sammanräknat"));
     StringGrid2->resize(284, 20);
 

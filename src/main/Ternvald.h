@@ -79,7 +79,7 @@ public:
     FileDialogState SaveDialog1;
     FileDialogState SaveDialog2{QString(),
                                 QStringLiteral("Platsfiler (*.txt)|*.txt|Platsfiler (*.doc)|*.doc"),
-                                QString(), QString(), 1};
+                                QStringLiteral("txt"), QString(), 1};
     PrintDialogState PrintDialog1;
 
     // Working state of the calculation

@@ -5,10 +5,75 @@
 #include "MunicipalityData.h"
 #include "Till.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
+#include <functional>
+
 // The municipality choice box and the two data files.
+
+namespace {
+
+// Stepping through the open list of the choice box with the keys chooses each item passed over,
+// as the classic box does; the mouse passing over an item only highlights it. The watcher sees
+// the keys and the mouse of the open list and tells the box's highlighting which moved it.
+class ListStepWatcher : public QObject
+{
+public:
+    ListStepWatcher(QComboBox& box, std::function<void(int item)> choose)
+        : QObject(&box), box_(box), list_(*box.view()), choose_(std::move(choose))
+    {
+        list_.installEventFilter(this);
+        list_.viewport()->installEventFilter(this);
+        // The list's own window, the pop-up, opens and closes with the list.
+        if (QWidget* popup = list_.window(); popup != box.window())
+            popup->installEventFilter(this);
+        connect(&box_, &QComboBox::highlighted, this, [this](int item) {
+            if (steppedByKey_ && list_.isVisible() && item >= 0 && item != box_.currentIndex())
+                choose_(item);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            steppedByKey_ = true;
+            // With no item chosen, the first step down reaches the first item, which the list
+            // may already show as its current one.
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && box_.currentIndex() < 0 &&
+                box_.count() > 0 && list_.currentIndex().row() == 0) {
+                choose_(0);
+                return true;
+            }
+            break;
+        case QEvent::KeyRelease:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+        case QEvent::Show:
+        case QEvent::Hide:
+            steppedByKey_ = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QComboBox& box_;
+    QAbstractItemView& list_;
+    std::function<void(int)> choose_;
+    bool steppedByKey_ = false;
+};
+
+} // namespace
 
 void TForm1::connectMunicipalityChoice()
 {
@@ -18,6 +83,12 @@ void TForm1::connectMunicipalityChoice()
     // A choice from the list, by mouse, arrow keys or wheel. Setting the text or the index
     // from the program emits neither of these signals.
     connectGuarded(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
+
+    // Stepping through the open list with the keys: each item passed over is chosen.
+    new ListStepWatcher(*ComboBox1, [this](int item) {
+        ComboBox1->setCurrentIndex(item);
+        runGuarded(dialogs(), this, [this] { ComboBox1Change(); });
+    });
 
     // An edit typed into the text field: the typed text is no item, so no item stays
     // selected and the choice reads record 0.

@@ -82,6 +82,8 @@ void TTillForm::createControls()
     StringGrid1 = new StringGrid(OverviewStoreColumns, OverviewStoreRows, client);
     StringGrid1->setGeometry(8, 2, 392, 225);
     StringGrid1->setFixedCols(1);
+    // The scroll bars the grid's size asks for stand there even while every cell fits.
+    StringGrid1->setScrollBarsAlwaysShown(true);
 
     Panel1 = new QLabel(client);
     Panel1->setGeometry(172, 236, 229, 21);

@@ -142,9 +142,11 @@ void PrintResult(const ResultPrintout& printout, ReportOutput& output)
     writer.endLine();
     writer.setBold(false);
 
+    // A line for every party row the count gives; rows beyond the store read as empty.
     const CellStore& table = printout.partyTable;
-    const int parties = lastStoredIndex(parseInteger(printout.partyCountText), table.rowCapacity());
-    for (int row = 1; row <= parties; ++row) {
+    const qint64 parties = parseInteger(printout.partyCountText);
+    for (qint64 i = 1; i <= parties; ++i) {
+        const int row = static_cast<int>(i);
         writer.piece(Margin + leftField(table.text(0, row), 15));
         for (int column = 1; column <= 4; ++column)
             writer.piece(leftField(table.text(column, row), 15));

@@ -5,12 +5,64 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
+
+// The editor's properties that name its cell and the text the cell had when it opened.
+constexpr char EditedColumn[] = "stringGridColumn";
+constexpr char EditedRow[] = "stringGridRow";
+constexpr char TextBeforeEditing[] = "stringGridTextBeforeEditing";
+
+// The cell editor writes every keystroke into its cell, as the classic grid does: the cell holds
+// what it shows while it is typed into, so whatever reads it meanwhile (a button's accelerator, a
+// menu command) reads what the user sees.
+class CellEditorDelegate : public QStyledItemDelegate
+{
+public:
+    CellEditorDelegate(CellStore& store, QObject* parent)
+        : QStyledItemDelegate(parent), store_(store)
+    {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line)
+            return editor;
+        // A cell holds a text of any length; the editor must neither cut it nor refuse more.
+        line->setMaxLength(std::numeric_limits<int>::max());
+        const int column = index.column();
+        const int row = index.row();
+        line->setProperty(EditedColumn, column);
+        line->setProperty(EditedRow, row);
+        line->setProperty(TextBeforeEditing, store_.text(column, row));
+        CellStore& store = store_;
+        connect(line, &QLineEdit::textEdited, line,
+                [&store, column, row](const QString& text) { store.setText(column, row, text); });
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        // The cell changed under the editor by its own keystroke: setting the same text again
+        // would move the cursor to the end.
+        if (const auto* line = qobject_cast<QLineEdit*>(editor);
+            line && line->text() == index.data(Qt::EditRole).toString())
+            return;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+private:
+    CellStore& store_;
+};
 
 void place(FixedCellsView& headings, const QRect& area)
 {
@@ -18,12 +70,45 @@ void place(FixedCellsView& headings, const QRect& area)
     headings.setVisible(!area.isEmpty());
 }
 
-// Scrolls back until the edge of a cell, as edge() reads it, clears the headings' extent.
-template <typename Edge> void uncover(QScrollBar& bar, bool perItem, int extent, Edge edge)
+// Scrolling by whole cells: the value v shows the section fixed + v first, right at the edge of
+// the headings. The largest value is the one that shows the last section whole.
+int lastScrollValue(const QHeaderView& header, int fixed, int room)
 {
-    for (int covered = extent - edge(); covered > 0 && bar.value() > bar.minimum();
-         covered = extent - edge())
-        bar.setValue(bar.value() - (perItem ? 1 : covered));
+    const int count = header.count();
+    int first = count;
+    for (int used = 0; first > fixed; --first) {
+        used += header.sectionSize(first - 1);
+        if (used > room)
+            break;
+    }
+    if (first == count)
+        first = count - 1; // a section wider than the room still scrolls into view
+    return std::max(0, first - fixed);
+}
+
+// The value that brings the section into the room beside the headings with the least scroll.
+int valueShowing(const QHeaderView& header, int fixed, int section, int room, int value)
+{
+    if (section < fixed)
+        return value;
+    if (section < fixed + value)
+        return section - fixed;
+    int first = fixed + value;
+    int used = 0;
+    for (int s = first; s <= section; ++s)
+        used += header.sectionSize(s);
+    while (used > room && first < section)
+        used -= header.sectionSize(first++);
+    return first - fixed;
+}
+
+// The header offset at which the section fixed + value starts at the headings' edge.
+int alignedOffset(const QHeaderView& header, int fixed, int value)
+{
+    const int first = fixed + value;
+    if (value <= 0 || first >= header.count())
+        return 0;
+    return header.sectionPosition(first) - header.sectionPosition(fixed);
 }
 
 } // namespace
@@ -44,8 +129,12 @@ StringGrid::StringGrid(int storeColumns, int storeRows, QWidget* parent)
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setTabKeyNavigation(false);
+    // The classic grid scrolls by whole rows and columns.
+    setHorizontalScrollMode(ScrollPerItem);
+    setVerticalScrollMode(ScrollPerItem);
     setScrollBars(ScrollBars::None);
     setEditing(false);
+    setItemDelegate(new CellEditorDelegate(store_, this));
 
     // A disabled grid still shows its texts plainly, as the totals row must.
     QPalette colours = palette();
@@ -53,10 +142,10 @@ StringGrid::StringGrid(int storeColumns, int storeRows, QWidget* parent)
         colours.setColor(QPalette::Disabled, role, colours.color(QPalette::Active, role));
     setPalette(colours);
 
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (!model_.isFixed(index.column(), index.row()))
-            emit cellClicked();
-    });
+    // The first cell that is not fixed is current from the moment the grid shows one.
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, [this] { keepCurrentCell(); });
+    connect(&model_, &QAbstractItemModel::columnsInserted, this, [this] { keepCurrentCell(); });
+    connect(&model_, &CellStoreModel::fixedCountsChanged, this, [this] { keepCurrentCell(); });
 
     // Once the cells have scrolled, the headings are views of their own laid over them; they
     // follow every change of the cells' sizes, counts and scrolling.
@@ -122,8 +211,16 @@ void StringGrid::setScrollBars(ScrollBars bars)
     scrollBars_ = bars;
     const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
     const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
-    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const Qt::ScrollBarPolicy shown =
+        scrollBarsAlwaysShown_ ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+    setVerticalScrollBarPolicy(vertical ? shown : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(horizontal ? shown : Qt::ScrollBarAlwaysOff);
+}
+
+void StringGrid::setScrollBarsAlwaysShown(bool always)
+{
+    scrollBarsAlwaysShown_ = always;
+    setScrollBars(scrollBars_);
 }
 
 void StringGrid::setEditing(bool on)
@@ -147,6 +244,20 @@ bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
             editor->installEventFilter(this);
     return editing;
 }
+
+void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (hint == QAbstractItemDelegate::RevertModelCache && editor) {
+        const QVariant column = editor->property(EditedColumn);
+        const QVariant row = editor->property(EditedRow);
+        if (column.isValid() && row.isValid())
+            store_.setText(column.toInt(), row.toInt(),
+                           editor->property(TextBeforeEditing).toString());
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+void StringGrid::keyboardSearch(const QString&) {}
 
 bool StringGrid::eventFilter(QObject* watched, QEvent* event)
 {
@@ -176,9 +287,11 @@ void StringGrid::mousePressEvent(QMouseEvent* event)
     // that has scrolled in under one.
     if (event->button() != Qt::LeftButton)
         return;
+    leftPressOnCell_ = false;
     leftPressOnHeading_ = overHeading(event->position().toPoint());
     if (leftPressOnHeading_)
         return;
+    leftPressOnCell_ = overCell(event->position().toPoint());
     QTableView::mousePressEvent(event);
 }
 
@@ -198,6 +311,11 @@ void StringGrid::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QTableView::mouseReleaseEvent(event);
+    // The click ends where the button goes up: the current cell has followed the mouse there.
+    if (event->button() == Qt::LeftButton && leftPressOnCell_) {
+        leftPressOnCell_ = false;
+        emit cellClicked();
+    }
 }
 
 void StringGrid::mouseDoubleClickEvent(QMouseEvent* event)
@@ -207,6 +325,8 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* event)
         mousePressEvent(event);
         return;
     }
+    if (event->button() == Qt::LeftButton)
+        leftPressOnCell_ = overCell(event->position().toPoint());
     QTableView::mouseDoubleClickEvent(event);
 }
 
@@ -218,29 +338,63 @@ QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
     return next;
 }
 
-void StringGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+void StringGrid::scrollTo(const QModelIndex& index, ScrollHint)
 {
-    QTableView::scrollTo(index, hint);
     if (!index.isValid() || index.model() != &model_)
         return;
-    if (index.row() >= fixedRows())
-        uncover(*verticalScrollBar(), verticalScrollMode() == ScrollPerItem, headingHeight(),
-                [&] { return visualRect(index).top(); });
-    if (index.column() >= fixedCols())
-        uncover(*horizontalScrollBar(), horizontalScrollMode() == ScrollPerItem, headingWidth(),
-                [&] { return visualRect(index).left(); });
+    // Whole cells, into the room the headings leave; fixed cells never scroll.
+    QScrollBar& vertical = *verticalScrollBar();
+    vertical.setValue(valueShowing(*verticalHeader(), fixedRows(), index.row(),
+                                   viewport()->height() - headingHeight(), vertical.value()));
+    QScrollBar& horizontal = *horizontalScrollBar();
+    horizontal.setValue(valueShowing(*horizontalHeader(), fixedCols(), index.column(),
+                                     viewport()->width() - headingWidth(), horizontal.value()));
 }
 
 void StringGrid::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
+    alignScrolledCells();
     followScrolling();
 }
 
 void StringGrid::updateGeometries()
 {
+    // The table view sets its own ranges, which reach one cell less far; the values it cuts
+    // to them are given back within the ranges by whole cells beside the headings.
+    const int across = horizontalScrollBar()->value();
+    const int down = verticalScrollBar()->value();
     QTableView::updateGeometries();
+    verticalScrollBar()->setRange(
+        0, lastScrollValue(*verticalHeader(), fixedRows(), viewport()->height() - headingHeight()));
+    horizontalScrollBar()->setRange(
+        0, lastScrollValue(*horizontalHeader(), fixedCols(), viewport()->width() - headingWidth()));
+    verticalScrollBar()->setValue(down);
+    horizontalScrollBar()->setValue(across);
+    alignScrolledCells();
     layOutHeadings();
+}
+
+void StringGrid::alignScrolledCells()
+{
+    const int x = alignedOffset(*horizontalHeader(), fixedCols(), horizontalScrollBar()->value());
+    const int y = alignedOffset(*verticalHeader(), fixedRows(), verticalScrollBar()->value());
+    if (horizontalHeader()->offset() == x && verticalHeader()->offset() == y)
+        return;
+    horizontalHeader()->setOffset(x);
+    verticalHeader()->setOffset(y);
+    viewport()->update();
+    updateEditorGeometries();
+}
+
+void StringGrid::keepCurrentCell()
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !model_.isFixed(current.column(), current.row()))
+        return;
+    const QModelIndex first = model_.index(fixedRows(), fixedCols());
+    if (first.isValid())
+        setCurrentIndex(first);
 }
 
 int StringGrid::headingHeight() const
@@ -265,6 +419,12 @@ bool StringGrid::overHeading(QPoint position) const
     if (target.isValid() && model_.isFixed(target.column(), target.row()))
         return true;
     return position.y() < headingHeight() || position.x() < headingWidth();
+}
+
+bool StringGrid::overCell(QPoint position) const
+{
+    const QModelIndex target = indexAt(position);
+    return target.isValid() && !model_.isFixed(target.column(), target.row());
 }
 
 void StringGrid::createHeadings()

@@ -43,6 +43,9 @@ public:
 
     ScrollBars scrollBars() const { return scrollBars_; }
     void setScrollBars(ScrollBars bars);
+    // Whether the scroll bars asked for are shown even while every cell fits; otherwise only
+    // while the cells do not fit.
+    void setScrollBarsAlwaysShown(bool always);
 
     bool editing() const { return model_.editable(); }
     void setEditing(bool on);
@@ -70,6 +73,10 @@ protected:
     // Also reports the keys typed into the cell editor, which has the focus while a cell is
     // typed into.
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // Escape gives the cell back the text it had when the editor opened.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    // A grid does not search its cells for typed text.
+    void keyboardSearch(const QString& search) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -86,9 +93,16 @@ private:
     int headingWidth() const;
     // Whether a point of the viewport shows a heading, scrolled or not.
     bool overHeading(QPoint position) const;
+    // Whether a point of the viewport shows a cell that is not fixed.
+    bool overCell(QPoint position) const;
     void createHeadings();
     void layOutHeadings();
     void followScrolling();
+    // Scrolling by whole cells starts the first scrolled cell right at the headings' edge.
+    void alignScrolledCells();
+    // A grid always has a current cell once it shows one that is not fixed, as the classic
+    // grid starts on its first such cell.
+    void keepCurrentCell();
 
     CellStore store_;
     CellStoreModel model_;
@@ -98,6 +112,9 @@ private:
     FixedCellsView* headingRows_ = nullptr;
     FixedCellsView* headingColumns_ = nullptr;
     FixedCellsView* headingCorner_ = nullptr;
+    bool scrollBarsAlwaysShown_ = false;
     // A left press on a heading is ignored, and so is the release that ends it.
     bool leftPressOnHeading_ = false;
+    // A left press on a cell: the click it starts ends on the cell where the button goes up.
+    bool leftPressOnCell_ = false;
 };
