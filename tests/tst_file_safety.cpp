@@ -128,6 +128,7 @@ private slots:
     void replacedFileKeepsModeAndOwner_data();
     void replacedFileKeepsModeAndOwner();
     void newFileTakesTheUsualMode();
+    void linkIsFollowed();
     void failuresCarryTheSystemError_data();
     void failuresCarryTheSystemError();
 
@@ -352,6 +353,23 @@ void FileSafetyTest::newFileTakesTheUsualMode()
     QCOMPARE(stat(QFile::encodeName(path).constData(), &status), 0);
     QCOMPARE(int(status.st_mode & 07777), 0640);
     QFile::remove(path);
+}
+
+void FileSafetyTest::linkIsFollowed()
+{
+    QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("real")));
+    const QString file = dir_.filePath(QStringLiteral("real/val.pls"));
+    const QString link = dir_.filePath(QStringLiteral("link.pls"));
+    writeFile(file, "earlier");
+    QVERIFY(QFile::link(file, link));
+
+    writeFileAtomically(link, "new");
+    QCOMPARE(fileBytes(file), QByteArray("new"));
+    QCOMPARE(QFileInfo(link).symLinkTarget(), file);
+    QCOMPARE(folderEntries(dir_.filePath(QStringLiteral("real"))),
+             QStringList{QStringLiteral("val.pls")});
+    QFile::remove(link);
+    QVERIFY(QDir(dir_.filePath(QStringLiteral("real"))).removeRecursively());
 }
 
 void FileSafetyTest::failuresCarryTheSystemError_data()
