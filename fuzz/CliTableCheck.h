@@ -5,8 +5,8 @@
 // As a table: the input is either accepted, giving a name list with one name per
 // municipality, one well-formed 211-byte record per municipality and record 0, and files
 // that dump to the very same bytes (less a leading byte-order mark and the CR of CR LF line
-// ends) without a problem or a warning; or refused, with its problems in line order, each
-// naming a line of the table (or none).
+// ends, and with an end after the last line) without a problem or a warning; or refused, with its
+// problems in line order, each naming a line of the table (or none).
 //
 // As files: the input is also cut in two (the first two bytes say where) into a name list
 // and a data file and dumped. A dump either gives a table or names problems; a table it gives
@@ -60,6 +60,8 @@ inline void checkTable(const QByteArray& table)
             "the files of an accepted table dump with a problem or warning");
     QByteArray unixTable = table.startsWith("\xef\xbb\xbf") ? table.sliced(3) : table;
     unixTable.replace("\r\n", "\n");
+    if (!unixTable.endsWith('\n'))
+        unixTable += '\n';
     require(dumped.table == unixTable, "an accepted table does not dump back to its bytes");
 }
 

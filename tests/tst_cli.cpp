@@ -335,7 +335,6 @@ void CliTest::buildRefusesEachBadLine_data()
     QTest::newRow("year of 6 bytes")
         << QByteArray("valår;199800\nA;s;1\n") << 1 << "valåret \"199800\" är längre än 5 byte";
     QTest::newRow("CR inside a line") << year + "A;s;1\nA;m\r;1\n" << 3 << "CR inne i raden";
-    QTest::newRow("no line end after the last line") << year + "A;s;1\nB;m;2" << 3 << "radslut";
     QTest::newRow("not UTF-8") << year + "A;\xe5;1\n" << 2 << "UTF-8";
     QTest::newRow("character missing from Windows-1252") << year + "A;✓;1\n" << 2 << "Windows-1252";
     QTest::newRow("control character in a name") << year + "A\tby;s;1\n" << 2 << "styrtecken";
@@ -792,6 +791,8 @@ void CliTest::tablesFromWindowsTools_data()
     QTest::newRow("CR LF line ends") << crlf << table;
     QTest::newRow("byte-order mark") << mark + table << table;
     QTest::newRow("byte-order mark and CR LF, as Excel's CSV UTF-8") << mark + crlf << table;
+    QTest::newRow("no line end after the last line, as Notepad saves")
+        << mark + crlf.chopped(2) << table;
     QTest::newRow("some lines CR LF") << QByteArray("valår;2022\r\nÅby;s;3\nÖby;c;1\r\n")
                                       << QByteArray("valår;2022\nÅby;s;3\nÖby;c;1\n");
 }

@@ -130,15 +130,13 @@ BuildResult buildMunicipalityFiles(const QByteArray& table)
         return result;
     }
 
-    // Windows tools begin UTF-8 text with a byte-order mark and end lines with CR LF.
+    // Windows tools begin UTF-8 text with a byte-order mark, end lines with CR LF and often
+    // leave the last line without an end (Notepad does).
     const QByteArray byteOrderMark = "\xef\xbb\xbf";
     QList<QByteArray> lines =
         (table.startsWith(byteOrderMark) ? table.sliced(byteOrderMark.size()) : table).split('\n');
     if (lines.last().isEmpty())
         lines.removeLast();
-    else
-        problems.append(
-            {static_cast<int>(lines.size()), QStringLiteral("raden saknar radslut (LF)")});
     for (QByteArray& line : lines)
         if (line.endsWith('\r'))
             line.chop(1);
