@@ -145,6 +145,7 @@ void CliFilesTest::fullDiskKeepsEveryEarlierFile_data()
     QTest::addColumn<Files>("inputs");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("failing"); // the file the message names
 
     const Files earlier{{"KommunNamn.txt", "an earlier name list\r\n"},
                         {"Kommundta.sav", QByteArray(2 * 211, 'e')},
@@ -161,17 +162,21 @@ void CliFilesTest::fullDiskKeepsEveryEarlierFile_data()
     // A printout is about 1.2 KB.
     QTest::newRow("result -o") << withInputs
                                << QStringList{"result", "--platser", "3", "val.pls", "-o", "ut.txt"}
-                               << 500;
+                               << 500 << "ut.txt";
     QTest::newRow("overview -o") << withInputs
                                  << QStringList{"overview", "--max", "5", "val.pls", "-o", "ut.txt"}
-                                 << 500;
+                                 << 500 << "ut.txt";
     // The data file, written first, fails.
-    QTest::newRow("build, data file") << withInputs << QStringList{"build", "tabell.txt"} << 300;
+    QTest::newRow("build, data file")
+        << withInputs << QStringList{"build", "tabell.txt"} << 300 << "Kommundta.sav";
     // The data file would fit, the name list after it not.
-    QTest::newRow("build, name list") << withInputs << QStringList{"build", "lang.txt"} << 500;
+    QTest::newRow("build, name list")
+        << withInputs << QStringList{"build", "lang.txt"} << 500 << "KommunNamn.txt";
     // The table (about 40 bytes) would fit, the data file after it not.
-    QTest::newRow("import") << withInputs << QStringList{"import", "lillby.json"} << 300;
-    QTest::newRow("dump TABLE") << withInputs << QStringList{"dump", ".", "kommuntabell.txt"} << 10;
+    QTest::newRow("import") << withInputs << QStringList{"import", "lillby.json"} << 300
+                            << "Kommundta.sav";
+    QTest::newRow("dump TABLE") << withInputs << QStringList{"dump", ".", "kommuntabell.txt"} << 10
+                                << "kommuntabell.txt";
 }
 
 void CliFilesTest::fullDiskKeepsEveryEarlierFile()
@@ -179,6 +184,7 @@ void CliFilesTest::fullDiskKeepsEveryEarlierFile()
     QFETCH(Files, inputs);
     QFETCH(QStringList, arguments);
     QFETCH(int, limit);
+    QFETCH(QString, failing);
 
     for (auto file = inputs.cbegin(); file != inputs.cend(); ++file)
         writeFile(path(file.key()), file.value());
@@ -192,9 +198,9 @@ void CliFilesTest::fullDiskKeepsEveryEarlierFile()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(run.err.count(u'\n') == 1, qPrintable(run.err));
-    QVERIFY2(run.err.startsWith("ulvrik-cli: ") &&
-                 run.err.endsWith(": filen blir större än systemet tillåter (disken eller "
-                                  "gränsen för filstorlek är nådd)\n"),
+    QVERIFY2(run.err.startsWith("ulvrik-cli: kan inte skriva ") &&
+                 run.err.endsWith(failing + ": filen blir större än systemet tillåter (disken "
+                                            "eller gränsen för filstorlek är nådd)\n"),
              qPrintable(run.err));
     QCOMPARE(filesIn(dir_->path()), inputs);
 

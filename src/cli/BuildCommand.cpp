@@ -75,7 +75,7 @@ protected:
                  {target.filePath(MunicipalityFiles::NameList), result.files->nameList}});
         } catch (const FileError& error) {
             printError(
-                QStringLiteral("kan inte skriva i %1: %2").arg(folder, fileErrorReason(error)));
+                QStringLiteral("kan inte skriva %1: %2").arg(error.path(), fileErrorReason(error)));
             return Refused;
         }
         const bool told = writeTextToStandardOutput(

@@ -75,7 +75,8 @@ int importFiles(const ImportArguments& arguments)
              {target.filePath(MunicipalityFiles::Data), result.files->data},
              {target.filePath(MunicipalityFiles::NameList), result.files->nameList}});
     } catch (const FileError& error) {
-        printError(QStringLiteral("kan inte skriva: %1").arg(fileErrorReason(error)));
+        printError(
+            QStringLiteral("kan inte skriva %1: %2").arg(error.path(), fileErrorReason(error)));
         return Refused;
     }
     const int count = result.files->municipalities;

@@ -36,10 +36,14 @@ public:
     int systemError() const { return systemError_; }
     // The most bytes the input may hold; 0 unless the input was refused as too large.
     qint64 sizeLimit() const { return sizeLimit_; }
+    // The file of a set written together that failed, as its writer named it; empty otherwise.
+    const QString& path() const { return path_; }
+    void setPath(const QString& path) { path_ = path; }
 
 private:
     int systemError_ = 0;
     qint64 sizeLimit_ = 0;
+    QString path_;
 };
 
 namespace FileErrorText {

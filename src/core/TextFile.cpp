@@ -182,7 +182,7 @@ QByteArray encodedPath(const QString& path)
 class PendingFile
 {
 public:
-    PendingFile(const QString& path, const QByteArray& bytes) : bytes_(bytes)
+    PendingFile(const QString& path, const QByteArray& bytes) : path_(path), bytes_(bytes)
     {
         // A link is followed, so the file it names is replaced and the link stays.
         const QFileInfo info(path);
@@ -191,6 +191,17 @@ public:
     }
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
+
+    // Runs a step of this file's writing; an error it raises names the file.
+    template <typename Step> void step(Step run)
+    {
+        try {
+            run();
+        } catch (FileError& error) {
+            error.setPath(path_);
+            throw;
+        }
+    }
     ~PendingFile()
     {
         if (!temporary_.isEmpty())
@@ -356,6 +367,7 @@ private:
         syncData(fd);
     }
 
+    QString path_;
     QByteArray target_;
     QByteArray bytes_;
     Kind kind_ = Kind::Replace;
@@ -374,19 +386,19 @@ void writeFilesTogether(const QList<FileContent>& files)
     for (const FileContent& file : files)
         pending.push_back(std::make_unique<PendingFile>(file.path, file.bytes));
     for (const auto& file : pending)
-        file->prepare();
+        file->step([&file] { file->prepare(); });
 
     // Files written in place first; a failure there puts the earlier ones back.
     std::vector<PendingFile*> written;
     try {
         for (const auto& file : pending)
             if (file->writesInPlace()) {
-                file->commit();
+                file->step([&file] { file->commit(); });
                 written.push_back(file.get());
             }
         for (const auto& file : pending)
             if (!file->writesInPlace())
-                file->commit();
+                file->step([&file] { file->commit(); });
     } catch (const FileError&) {
         for (PendingFile* file : written)
             file->restore();

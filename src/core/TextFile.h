@@ -35,7 +35,7 @@ struct FileContent
 
 // Replaces several files that belong together: every new content is written and checked under
 // a temporary name first, and only then are they all put in place, so a failure leaves all the
-// earlier files as they were.
+// earlier files as they were. The FileError names the file that failed (FileError::path).
 void writeFilesTogether(const QList<FileContent>& files);
 
 // The bound of readWholeFile for a caller that names none of its own format's.
