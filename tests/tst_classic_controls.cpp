@@ -487,6 +487,19 @@ void ClassicControlsTest::resultPrintoutHasALineForEveryPartyCounted()
         QCOMPARE(lines.at(16 + row), blankRow);
     QCOMPARE(lines.at(16 + 1201), QByteArray("\r"));
     QCOMPARE(lines.at(16 + 1202), resultRow({"Sammanr\xe4knat", "", "", "", ""}));
+
+    // A count no disk could take stops the printout after its head, as a full disk would, and
+    // the earlier file stays.
+    form->Edit1->setText(QStringLiteral("2147483647"));
+    const QByteArray earlier = fileBytes(path);
+    dialogs.answerPrint(true);
+    dialogs.answerFile(path);
+    form->Skrivut1->trigger();
+    QCOMPARE(dialogs.messages(),
+             QStringList{QStringLiteral("Utskriften kan inte göras: antal partier 2147483647 ger "
+                                        "för många rader. En utskrift rymmer högst 100000 "
+                                        "partier.")});
+    QCOMPARE(fileBytes(path), earlier);
 }
 
 void ClassicControlsTest::overviewDrawingsNeverShareASeed()

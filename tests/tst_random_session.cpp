@@ -1628,8 +1628,14 @@ void RandomSessionTest::printResult()
     const bool existed = QFileInfo::exists(filePath(name));
     form_->Skrivut1->trigger();
     if (!cancelPrint && !cancelSave) {
-        if (!tryParseInteger(main.partyCount)) {
-            expectDialog(Kind::Error, conversionMessage(main.partyCount));
+        const auto parties = tryParseInteger(main.partyCount);
+        if (!parties || *parties > 100000) {
+            expectDialog(Kind::Error,
+                         parties ? QStringLiteral("Utskriften kan inte göras: antal partier %1 ger "
+                                                  "för många rader. En utskrift rymmer högst "
+                                                  "100000 partier.")
+                                       .arg(*parties)
+                                 : conversionMessage(main.partyCount));
             if (named && (QFileInfo::exists(filePath(name)) != existed ||
                           fileBytes(filePath(name)) != before))
                 fail(QStringLiteral("a printout that failed changed its file"));

@@ -1,5 +1,6 @@
 #include "PrintReports.h"
 
+#include "Errors.h"
 #include "IntegerText.h"
 #include "TextFile.h"
 
@@ -127,6 +128,14 @@ QString shortDateText(const QDate& date, const QLocale& locale)
     return locale.toString(date, QLocale::ShortFormat);
 }
 
+QString tooManyPrintedPartiesText(qint64 parties)
+{
+    return QStringLiteral("Utskriften kan inte göras: antal partier %1 ger för många rader. En "
+                          "utskrift rymmer högst %2 partier.")
+        .arg(parties)
+        .arg(MaxPrintedPartyRows);
+}
+
 void PrintResult(const ResultPrintout& printout, ReportOutput& output)
 {
     ReportWriter writer(output);
@@ -145,6 +154,8 @@ void PrintResult(const ResultPrintout& printout, ReportOutput& output)
     // A line for every party row the count gives; rows beyond the store read as empty.
     const CellStore& table = printout.partyTable;
     const qint64 parties = parseInteger(printout.partyCountText);
+    if (parties > MaxPrintedPartyRows)
+        throw UserVisibleError(tooManyPrintedPartiesText(parties));
     for (qint64 i = 1; i <= parties; ++i) {
         const int row = static_cast<int>(i);
         writer.piece(Margin + leftField(table.text(0, row), 15));

@@ -71,8 +71,15 @@ struct OverviewPrintout
     const CellStore& grid;
 };
 
+// The most party rows a result printout holds. A count typed without "&Välj" may reach two
+// thousand million, a printout of some 170 GB that no disk or printer takes: such a count stops
+// the printout after its head, as a full disk would, with this text.
+inline constexpr qint64 MaxPrintedPartyRows = 100000;
+QString tooManyPrintedPartiesText(qint64 parties);
+
 // Each writes one whole report to the output, from the font set-up to close(). A count that
-// does not parse throws ConversionError after the head is written; an output error passes
+// does not parse throws ConversionError after the head is written, and so does a result
+// printout's count above MaxPrintedPartyRows (a UserVisibleError); an output error passes
 // through as the output threw it.
 void PrintResult(const ResultPrintout& printout, ReportOutput& output);
 void PrintOverview(const OverviewPrintout& printout, ReportOutput& output);
