@@ -4,6 +4,7 @@
 #include "CliOutput.h"
 #include "CliProcess.h"
 #include "SeatFile.h"
+#include "TestFifo.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -15,10 +16,8 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <future>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -98,12 +97,6 @@ QByteArray councilFile(const QString& municipality)
                                      {"antalUppdateringar", 3},
                                      {"valomrade", area}})
         .toJson();
-}
-
-bool isFifo(const QString& path)
-{
-    struct stat status;
-    return lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
 } // namespace
@@ -218,25 +211,14 @@ void CliFilesTest::writesIntoAFifo()
 
     const QString fifo = path("skrivare");
     QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    // Held open, this end lets the reader finish even if the FIFO were replaced.
-    const int heldEnd = open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
-    QVERIFY(heldEnd >= 0);
-    QByteArray received;
-    std::promise<void> opened;
-    std::thread reader([&received, &opened, name = QFile::encodeName(fifo)] {
-        const int fd = open(name.constData(), O_RDONLY);
-        opened.set_value();
-        char buffer[4096];
-        for (ssize_t got; fd >= 0 && (got = read(fd, buffer, sizeof buffer)) > 0;)
-            received.append(buffer, got);
-        if (fd >= 0)
-            close(fd);
-    });
-    opened.get_future().wait();
+    FifoHeldOpen heldEnd(fifo);
+    QVERIFY(heldEnd.isOpen());
+    FifoReader reader(fifo);
+    reader.waitUntilOpen();
     const CliRun run =
         runCli(dir_->path(), {"result", "--platser", "3", "val.pls", "-o", "skrivare"});
-    close(heldEnd);
-    reader.join();
+    heldEnd.release();
+    const QByteArray received = reader.finish();
 
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());

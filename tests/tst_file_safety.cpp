@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "MunicipalityData.h"
 #include "SeatFile.h"
+#include "TestFifo.h"
 #include "TestFiles.h"
 #include "TextFile.h"
 
@@ -66,48 +67,6 @@ QStringList folderEntries(const QString& folder)
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
-
-bool isFifo(const QString& path)
-{
-    struct stat status;
-    return lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
-}
-
-// A file of `size` bytes that holds no data blocks: as large as wanted, at no cost.
-void makeSparseFile(const QString& path, qint64 size)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.resize(size));
-}
-
-// Reads a FIFO in a thread of its own, so that a writer can open it: to its end, or only the
-// first `keep` bytes before it goes away.
-class FifoReader
-{
-public:
-    explicit FifoReader(const QString& path, qsizetype keep = -1)
-        : thread_([this, keep, name = QFile::encodeName(path)] {
-              const int fd = open(name.constData(), O_RDONLY);
-              char buffer[4096];
-              ssize_t got = 0;
-              while (fd >= 0 && (keep < 0 || bytes_.size() < keep) &&
-                     (got = read(fd, buffer, sizeof buffer)) > 0)
-                  bytes_.append(buffer, got);
-              if (fd >= 0)
-                  close(fd);
-          })
-    {}
-    QByteArray finish()
-    {
-        thread_.join();
-        return bytes_;
-    }
-
-private:
-    QByteArray bytes_;
-    std::thread thread_;
-};
 
 } // namespace
 
@@ -237,13 +196,12 @@ void FileSafetyTest::fifoIsWrittenIntoNotReplaced()
 
     // Larger than a pipe holds, so the writer must wait for the reader more than once.
     const QByteArray bytes = QByteArray("Parti\r\n").repeated(40000);
-    // Held open, this end lets the reader see the end of the data only once the save is over,
-    // and lets it finish even if the save put a regular file in the FIFO's place.
-    const int heldEnd = open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
-    QVERIFY(heldEnd >= 0);
+    FifoHeldOpen heldEnd(fifo);
+    QVERIFY(heldEnd.isOpen());
     FifoReader reader(fifo);
+    reader.waitUntilOpen();
     writeFileAtomically(fifo, bytes);
-    close(heldEnd);
+    heldEnd.release();
     QCOMPARE(reader.finish(), bytes);
     QVERIFY(isFifo(fifo));
     QCOMPARE(folderEntries(dir_.path()).filter(QStringLiteral("utskrift")),

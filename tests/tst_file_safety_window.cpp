@@ -6,6 +6,7 @@
 #include "MunicipalityData.h"
 #include "ScriptedDialogs.h"
 #include "SeatFile.h"
+#include "TestFifo.h"
 #include "TestFiles.h"
 #include "TextFile.h"
 
@@ -19,11 +20,9 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <future>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -76,20 +75,6 @@ int runChild()
     }
     const QByteArray shown = dialogs.messages().join(u'\n').toUtf8() + '\n';
     return ::write(STDOUT_FILENO, shown.constData(), size_t(shown.size())) == shown.size() ? 0 : 3;
-}
-
-bool isFifo(const QString& path)
-{
-    struct stat status;
-    return lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
-}
-
-// A file of `size` bytes that holds no data blocks.
-void makeSparseFile(const QString& path, qint64 size)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.resize(size));
 }
 
 // A data folder with one municipality and the year.
@@ -222,24 +207,13 @@ void FileSafetyWindowTest::savesAndPrintsIntoAFifo()
     const QByteArray expected = fileBytes(regular);
     QVERIFY(expected.size() > 20);
 
-    // Held open, this end lets the reader finish even if the FIFO were replaced.
-    const int heldEnd = open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
-    QVERIFY(heldEnd >= 0);
-    QByteArray received;
-    std::promise<void> opened;
-    std::thread reader([&received, &opened, name = QFile::encodeName(fifo)] {
-        const int fd = open(name.constData(), O_RDONLY);
-        opened.set_value();
-        char buffer[4096];
-        for (ssize_t got; fd >= 0 && (got = read(fd, buffer, sizeof buffer)) > 0;)
-            received.append(buffer, got);
-        if (fd >= 0)
-            close(fd);
-    });
-    opened.get_future().wait();
+    FifoHeldOpen heldEnd(fifo);
+    QVERIFY(heldEnd.isOpen());
+    FifoReader reader(fifo);
+    reader.waitUntilOpen();
     run(fifo);
-    close(heldEnd);
-    reader.join();
+    heldEnd.release();
+    const QByteArray received = reader.finish();
 
     QCOMPARE(dialogs.messages(), QStringList());
     QCOMPARE(received, expected);
