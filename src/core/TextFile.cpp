@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -164,6 +165,26 @@ void writeAll(int fd, QByteArrayView bytes)
         next += written;
         left -= written;
     }
+}
+
+// Reads into `data` until `size` bytes are in or the end comes, from `offset` when one is given
+// and else at the descriptor's position; how many were read, or throws with the system's reason.
+qsizetype readUpTo(int fd, char* data, qsizetype size, std::optional<off_t> offset = std::nullopt)
+{
+    qsizetype done = 0;
+    while (done < size) {
+        const auto wanted = static_cast<size_t>(size - done);
+        const ssize_t got = offset ? ::pread(fd, data + done, wanted, *offset + done)
+                                   : ::read(fd, data + done, wanted);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throwSystemError(errno);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
 }
 
 // Flushes the file's data to the disk: where delayed allocation finds the disk full.
@@ -325,19 +346,8 @@ private:
         // Only the bytes the new content covers are needed to put the earlier file back.
         earlierSize_ = existing.st_size;
         earlierBytes_.resize(std::min<qint64>(earlierSize_, bytes_.size()));
-        qsizetype done = 0;
-        while (done < earlierBytes_.size()) {
-            const ssize_t got = ::pread(inPlaceFd_.get(), earlierBytes_.data() + done,
-                                        static_cast<size_t>(earlierBytes_.size() - done), done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                throwSystemError(errno);
-            if (got == 0)
-                break;
-            done += got;
-        }
-        earlierBytes_.truncate(done);
+        earlierBytes_.truncate(
+            readUpTo(inPlaceFd_.get(), earlierBytes_.data(), earlierBytes_.size(), 0));
     }
 
     void writeInPlace()
@@ -442,20 +452,12 @@ QByteArray readWholeFile(const QString& path, qint64 maxBytes)
                        : std::min<qint64>(room, 65536));
     qsizetype done = 0;
     for (;;) {
-        if (done == bytes.size()) {
-            if (bytes.size() >= room)
-                break;
-            bytes.resize(std::min<qint64>(room, qint64{bytes.size()} * 2));
-        }
-        const ssize_t got =
-            ::read(fd.get(), bytes.data() + done, static_cast<size_t>(bytes.size() - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throwSystemError(errno);
-        if (got == 0)
-            break;
+        const qsizetype wanted = bytes.size() - done;
+        const qsizetype got = readUpTo(fd.get(), bytes.data() + done, wanted);
         done += got;
+        if (got < wanted || bytes.size() >= room)
+            break;
+        bytes.resize(std::min<qint64>(room, qint64{bytes.size()} * 2));
     }
     if (done > maxBytes)
         throw FileError(inputTooLargeText(path, maxBytes), 0, maxBytes);
