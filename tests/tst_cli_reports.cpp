@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -85,6 +86,7 @@ private slots:
     void municipalityResultIsTheWindowsPrintout();
     void examplesComeOutThroughTheTool();
     void csv();
+    void overviewDrawsEachSizeAfresh();
     void seedIsReportedAndRepeats();
     void refusals_data();
     void refusals();
@@ -129,8 +131,8 @@ void CliReportsTest::startWindows()
 {
     dialogs_ = std::make_unique<ScriptedDialogs>();
     windows_ = std::make_unique<ApplicationWindows>(*dialogs_, dir_->path());
-    windows_->Form1.lotGenerator = LotGenerator([] { return Seed; });
-    windows_->TillForm.lotGenerator = LotGenerator([] { return Seed; });
+    windows_->Form1.lotGenerator = LotGenerator(LotGenerator::repeatableSeeds(Seed));
+    windows_->TillForm.lotGenerator = LotGenerator(LotGenerator::repeatableSeeds(Seed));
 }
 
 QByteArray CliReportsTest::printToFile(QAction* command, const QString& name)
@@ -314,6 +316,26 @@ void CliReportsTest::csv()
     QVERIFY(lines[2] == "1 plats;1L*;L\r" || lines[2] == "1 plats;L;1L*\r");
     QCOMPARE(lines[3], QByteArray("2 platser;1;1\r"));
     QVERIFY(lines[4] == "3 platser;2L*;1L\r" || lines[4] == "3 platser;1L;2L*\r");
+}
+
+void CliReportsTest::overviewDrawsEachSizeAfresh()
+{
+    // Every odd committee size draws its last seat between the two parties. Were each size
+    // seeded alike, one party would win them all; fifteen fair drawings agree with chance
+    // 2^-14, and a seed is fixed, so the outcome is the same on every run.
+    writeSeatFile({{"a", "5"}, {"b", "5"}});
+    const Run overview = runCli(dir_->path(), {"overview", "--max", "30", "val.pls", "--csv",
+                                               "--seed", QString::number(Seed)});
+    QCOMPARE(overview.exitCode, 0);
+    QSet<QByteArray> winners;
+    for (const QByteArray& line : overview.out.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(';');
+        if (fields.size() == 3 && fields[1].endsWith("L*"))
+            winners << "a";
+        else if (fields.size() == 3 && fields[2].endsWith("L*"))
+            winners << "b";
+    }
+    QCOMPARE(winners, (QSet<QByteArray>{"a", "b"}));
 }
 
 void CliReportsTest::seedIsReportedAndRepeats()

@@ -43,7 +43,7 @@ int confirmPartyCount(Committee& committee)
 
 LotGenerator seededGenerator(quint32 seed)
 {
-    return LotGenerator([seed] { return seed; });
+    return LotGenerator(LotGenerator::repeatableSeeds(seed));
 }
 
 QString csvField(const QString& text)

@@ -20,6 +20,11 @@ quint64 LotGenerator::drawingSeed()
     return (drawings.fetch_add(1) << 32) | timeOfDayMilliseconds();
 }
 
+LotGenerator::SeedSource LotGenerator::repeatableSeeds(quint32 seed)
+{
+    return [seed, drawings = quint64{0}]() mutable { return (drawings++ << 32) | seed; };
+}
+
 void LotGenerator::reseed()
 {
     engine_.state = seedSource_();

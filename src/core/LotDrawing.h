@@ -24,6 +24,9 @@ public:
     // run has seeded so far above it, so that no two drawings of a run share a seed even within
     // one millisecond (the overview draws for many committee sizes at once).
     static quint64 drawingSeed();
+    // The seeds of a repeatable run: `seed` for its first drawing, then, as drawingSeed mixes
+    // the time of day, `seed` with the number of drawings before it above it.
+    static SeedSource repeatableSeeds(quint32 seed);
 
 private:
     // SplitMix64: seeding is a single assignment, which matters as every drawing (every
