@@ -4,6 +4,7 @@
 // "ulvrik-cli import --mapp FOLDER *_KF.zip".
 #include "ElectionImport.h"
 #include "ElectionInputs.h"
+#include "ZipWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <zip.h>
 
 namespace {
 
@@ -83,25 +83,6 @@ QByteArray voteFile(int municipality, const QString& code)
     QJsonObject file = header();
     file["valdistrikt"] = districts;
     return QJsonDocument(file).toJson();
-}
-
-bool writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& members)
-{
-    int error = 0;
-    zip_t* archive =
-        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return false;
-    for (const auto& [name, bytes] : members) {
-        zip_source_t* source = zip_source_buffer(archive, bytes.constData(),
-                                                 static_cast<zip_uint64_t>(bytes.size()), 0);
-        if (!source || zip_file_add(archive, name.toUtf8().constData(), source, 0) < 0) {
-            zip_source_free(source);
-            zip_discard(archive);
-            return false;
-        }
-    }
-    return zip_close(archive) == 0;
 }
 
 // The folder of zips, made once for all the benchmarks.

@@ -4,6 +4,7 @@
 
 #include "CliProcess.h"
 #include "TestFiles.h"
+#include "ZipWriter.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -12,13 +13,11 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-#include <zip.h>
 
 namespace {
 
 using Parties = QList<std::pair<QString, int>>;
-using Members = QList<std::pair<QString, QByteArray>>; // name, bytes
-using Files = QList<std::pair<QString, QByteArray>>;   // file name, bytes (or a size marker)
+using Files = QList<std::pair<QString, QByteArray>>; // file name, bytes (or a size marker)
 
 CliRun runCli(const QStringList& arguments)
 {
@@ -136,26 +135,11 @@ QByteArray summaryFile(const QString& code)
 }
 
 // The zip's bytes, written by libzip as the authority's zips are: deflated members.
-QByteArray zipOf(const Members& members)
+QByteArray zipOf(const ZipMembers& members)
 {
     QTemporaryDir dir;
-    const QByteArray path = dir.filePath("a.zip").toLocal8Bit();
-    int error = 0;
-    zip_t* archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return {};
-    for (const auto& [name, bytes] : members) {
-        zip_source_t* source = zip_source_buffer(archive, bytes.constData(),
-                                                 static_cast<zip_uint64_t>(bytes.size()), 0);
-        if (!source || zip_file_add(archive, name.toUtf8().constData(), source, 0) < 0) {
-            zip_source_free(source);
-            zip_discard(archive);
-            return {};
-        }
-    }
-    if (zip_close(archive) != 0)
-        return {};
-    return fileBytes(QString::fromLocal8Bit(path));
+    const QString path = dir.filePath("a.zip");
+    return writeZip(path, members) ? fileBytes(path) : QByteArray();
 }
 
 // The published zip of a municipality: the mandates, the votes and a signature for each.
