@@ -97,6 +97,8 @@ private:
     void writeSeatFile(const Parties& parties, const QString& seats = QStringLiteral("7"));
     // The windows started in the folder, with every drawing seeded with Seed.
     void startWindows();
+    // The windows started, val.pls opened and "&Beräkna" pressed for `seats` seats.
+    TForm1& calculateSeatFile(int seats);
     QByteArray printToFile(QAction* command, const QString& name);
 
     std::unique_ptr<QTemporaryDir> dir_;
@@ -135,6 +137,17 @@ void CliReportsTest::startWindows()
     windows_->TillForm.lotGenerator = LotGenerator(LotGenerator::repeatableSeeds(Seed));
 }
 
+TForm1& CliReportsTest::calculateSeatFile(int seats)
+{
+    startWindows();
+    TForm1& form = windows_->Form1;
+    dialogs_->answerFile(path(QStringLiteral("val.pls")));
+    form.ppna1->trigger();
+    form.Edit2->setText(QString::number(seats));
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    return form;
+}
+
 QByteArray CliReportsTest::printToFile(QAction* command, const QString& name)
 {
     dialogs_->answerPrint(true);
@@ -162,12 +175,7 @@ void CliReportsTest::resultIsTheWindowsPrintout()
     QFETCH(int, seats);
     writeSeatFile(parties);
 
-    startWindows();
-    TForm1& form = windows_->Form1;
-    dialogs_->answerFile(path(QStringLiteral("val.pls")));
-    form.ppna1->trigger();
-    form.Edit2->setText(QString::number(seats));
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    TForm1& form = calculateSeatFile(seats);
     if (form.Button3->isEnabled())
         QTest::mouseClick(form.Button3, Qt::LeftButton);
     const QByteArray window = printToFile(form.Skrivut1, QStringLiteral("fonster.txt"));
@@ -209,12 +217,7 @@ void CliReportsTest::resultWithoutDrawingIsThePrintoutBeforeLotta()
     writeSeatFile(parties);
 
     // The window after "&Beräkna", "&Lotta" not pressed.
-    startWindows();
-    TForm1& form = windows_->Form1;
-    dialogs_->answerFile(path(QStringLiteral("val.pls")));
-    form.ppna1->trigger();
-    form.Edit2->setText(QString::number(seats));
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    TForm1& form = calculateSeatFile(seats);
     QCOMPARE(form.Button3->isEnabled(), !err.isEmpty());
     const QByteArray window = printToFile(form.Skrivut1, QStringLiteral("fonster.txt"));
 
