@@ -3,8 +3,8 @@
 #include "IntegerText.h"
 #include "MunicipalityData.h"
 #include "OverviewAllocation.h"
+#include "SafeFiles.h"
 #include "SeatFile.h"
-#include "TextFile.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 #include "Errors.h"
 #include "IntegerText.h"
 #include "PropertyCheck.h"
-#include "TextFile.h"
+#include "Windows1252.h"
 
 namespace IntegerParserFuzz {
 

@@ -18,7 +18,7 @@
 #include "Errors.h"
 #include "MunicipalityData.h"
 #include "PropertyCheck.h"
-#include "TextFile.h"
+#include "Windows1252.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 
 #include "MunicipalityData.h"
 #include "PropertyCheck.h"
-#include "TextFile.h"
+#include "Windows1252.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,7 +3,7 @@
 // What the fuzz targets and their regression test share: the way a broken property is
 // reported, and a source of structured values cut from the front of an input.
 
-#include "TextFile.h"
+#include "Windows1252.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -18,7 +18,7 @@
 #include "IntegerText.h"
 #include "PropertyCheck.h"
 #include "SeatFile.h"
-#include "TextFile.h"
+#include "Windows1252.h"
 
 #include <QList>
 

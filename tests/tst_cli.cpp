@@ -8,7 +8,7 @@
 #include "MunicipalityTable.h"
 #include "SeatFile.h"
 #include "TestFiles.h"
-#include "TextFile.h"
+#include "Windows1252.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -3,7 +3,8 @@
 #include "IntegerText.h"
 #include "LotDrawing.h"
 #include "PartyTables.h"
-#include "TextFile.h"
+#include "SafeFiles.h"
+#include "Windows1252.h"
 
 #include <QTemporaryDir>
 #include <QTest>

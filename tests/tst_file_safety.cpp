@@ -4,10 +4,10 @@
 
 #include "Errors.h"
 #include "MunicipalityData.h"
+#include "SafeFiles.h"
 #include "SeatFile.h"
 #include "TestFifo.h"
 #include "TestFiles.h"
-#include "TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>

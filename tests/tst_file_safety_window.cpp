@@ -8,7 +8,6 @@
 #include "SeatFile.h"
 #include "TestFifo.h"
 #include "TestFiles.h"
-#include "TextFile.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,6 @@
 #include "MunicipalityData.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
-#include "TextFile.h"
 
 #include <QApplication>
 #include <QDir>

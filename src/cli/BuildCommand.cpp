@@ -4,7 +4,7 @@
 #include "Command.h"
 #include "MunicipalityData.h"
 #include "MunicipalityTable.h"
-#include "TextFile.h"
+#include "SafeFiles.h"
 
 #include <QDir>
 

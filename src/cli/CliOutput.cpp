@@ -1,7 +1,8 @@
 #include "CliOutput.h"
 
 #include "MunicipalityTable.h"
-#include "TextFile.h"
+#include "SafeFiles.h"
+#include "Windows1252.h"
 
 #include <QFile>
 #include <cerrno>

@@ -9,8 +9,8 @@
 #include "OverviewAllocation.h"
 #include "PrintReports.h"
 #include "SeatFile.h"
-#include "TextFile.h"
 #include "TextFileOutput.h"
+#include "Windows1252.h"
 
 #include <QDir>
 #include <QFileInfo>

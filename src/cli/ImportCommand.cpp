@@ -6,7 +6,7 @@
 #include "ElectionImport.h"
 #include "ElectionInputs.h"
 #include "MunicipalityData.h"
-#include "TextFile.h"
+#include "SafeFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "LotDrawing.h"
 #include "MunicipalityData.h"
 #include "PrintReports.h"
-#include "TextFile.h"
+#include "SafeFiles.h"
 
 #include <QDate>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "CliOutput.h"
 #include "IntegerText.h"
-#include "TextFile.h"
+#include "SafeFiles.h"
 
 #include <memory>
 #include <zip.h>

@@ -1,7 +1,8 @@
 #include "MunicipalityData.h"
 
 #include "Errors.h"
-#include "TextFile.h"
+#include "SafeFiles.h"
+#include "Windows1252.h"
 
 #include <QCollator>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "IntegerText.h"
 #include "MunicipalityData.h"
-#include "TextFile.h"
+#include "Windows1252.h"
 
 #include <QHash>
 #include <QRegularExpression>

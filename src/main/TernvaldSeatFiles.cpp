@@ -2,8 +2,8 @@
 
 #include "IntegerText.h"
 #include "Messages.h"
+#include "SafeFiles.h"
 #include "SeatFile.h"
-#include "TextFile.h"
 #include "Till.h"
 
 #include <QDir>

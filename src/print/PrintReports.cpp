@@ -2,7 +2,7 @@
 
 #include "Errors.h"
 #include "IntegerText.h"
-#include "TextFile.h"
+#include "Windows1252.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "TextFileOutput.h"
 
-#include "TextFile.h"
+#include "SafeFiles.h"
+#include "Windows1252.h"
 
 void TextBytesOutput::open()
 {

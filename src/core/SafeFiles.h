@@ -4,16 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-// Every file of the program holds single-byte Windows-1252 text. These helpers are the one
-// place where texts cross that boundary. A character that Windows-1252 lacks becomes "?".
-namespace Windows1252 {
-QByteArray encode(const QString& text);
-QString decode(const QByteArray& bytes);
-} // namespace Windows1252
-
-// The lines joined, each ended by CR LF, in Windows-1252.
-QByteArray crlfLines(const QStringList& lines);
-
 // Saving. A file is replaced only once every byte of its new content has reached the disk
 // (each write, the sync and the close checked), so a failing save, a full disk included,
 // leaves the earlier file byte for byte as it was and reports the error. A replaced file keeps
