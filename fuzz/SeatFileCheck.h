@@ -12,10 +12,10 @@
 // which are written as a seat file and read back. Every text must come back as its
 // Windows-1252 form, which is the text itself when Windows-1252 holds all its characters.
 
-#include "Allocation.h"
 #include "CellStore.h"
 #include "Errors.h"
 #include "IntegerText.h"
+#include "PartyColumns.h"
 #include "PropertyCheck.h"
 #include "SeatFile.h"
 #include "Windows1252.h"

@@ -1,5 +1,5 @@
-#include "Allocation.h"
 #include "Errors.h"
+#include "PartyColumns.h"
 #include "SeatFile.h"
 
 #include <QTest>

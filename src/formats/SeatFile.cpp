@@ -1,7 +1,7 @@
 #include "SeatFile.h"
 
-#include "Allocation.h"
 #include "IntegerText.h"
+#include "PartyColumns.h"
 #include "Windows1252.h"
 
 #include <QStringList>

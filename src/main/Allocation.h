@@ -2,25 +2,10 @@
 
 #include "CellStore.h"
 #include "LotDrawing.h"
+#include "PartyColumns.h"
 #include "PartyTables.h"
 
 #include <QString>
-
-// Columns of the main party table and of its totals row.
-namespace PartyColumn {
-constexpr int Number = 0;
-constexpr int Name = 1;
-constexpr int Mandates = 2;
-constexpr int Seats = 3;
-constexpr int Lot = 4;
-} // namespace PartyColumn
-
-namespace TotalsColumn {
-constexpr int Label = 1;
-constexpr int Mandates = 2;
-constexpr int Seats = 3;
-constexpr int DrawnSeats = 4;
-} // namespace TotalsColumn
 
 constexpr int MaxCommitteeSeats = 30;
 
