@@ -4,6 +4,7 @@
 // "ulvrik-cli import --mapp FOLDER *_KF.zip".
 #include "ElectionImport.h"
 #include "ElectionInputs.h"
+#include "SafeFiles.h"
 #include "ZipWriter.h"
 
 #include <QCoreApplication>
@@ -124,7 +125,10 @@ void importZipsEngine(benchmark::State& state)
 {
     const QStringList& zips = download().zips();
     for (auto _ : state) {
-        const ImportResult result = importElectionFiles(readElectionInputs(zips), {}, false);
+        ElectionInputs inputs;
+        for (const QString& zip : zips)
+            addElectionInput(inputs, zip, readWholeFile(zip, ElectionInputReadBytes));
+        const ImportResult result = importElectionFiles(inputs, {}, false);
         if (!result.files || result.files->municipalities != Municipalities)
             state.SkipWithError("the import was refused");
         benchmark::DoNotOptimize(result);

@@ -12,6 +12,7 @@
 
 #include "ElectionImport.h"
 #include "MunicipalityTable.h"
+#include "ProblemList.h"
 #include "PropertyCheck.h"
 
 namespace ElectionFileFuzz {

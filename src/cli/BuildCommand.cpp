@@ -19,17 +19,16 @@ public:
         synopsis = QStringLiteral("TABELL [MAPP]");
         summary = QStringLiteral("Gör KommunNamn.txt och Kommundta.sav i MAPP (annars i den "
                                  "aktuella mappen)\nav tabellen TABELL.");
-        description = QStringLiteral(
-            "Gör KommunNamn.txt och Kommundta.sav, filerna som programmet läser, av tabellen\n"
-            "TABELL. En tabell med fel skrivs inte: varje felaktig rad nämns, och inga filer\n"
-            "skrivs.\n"
-            "\n"
-            "Tabellen är UTF-8-text med radslut LF eller CR LF. Första raden är \"valår;\" och\n"
-            "valåret; varje annan rad är ett parti: kommun;parti;mandat. Rader med tomt\n"
-            "kommunnamn, direkt efter valårsraden, blir post 0: det som text som skrivs i\n"
-            "kommunrutan läser; utan dem får post 0 tio tomma partier. Partinamn och valår\n"
-            "har högst 5 tecken, mandat 0 till 255.\n"
-            "En tabell från Excel sparas som \"CSV UTF-8\" med semikolon mellan fälten.\n");
+        description =
+            QStringLiteral(
+                "Gör KommunNamn.txt och Kommundta.sav, filerna som programmet läser, av tabellen\n"
+                "TABELL. En tabell med fel skrivs inte: varje felaktig rad nämns, och inga filer\n"
+                "skrivs.\n"
+                "\n") +
+            TableFormatHelp +
+            QStringLiteral("Partinamn och valår har högst 5 tecken, mandat 0 till 255.\n"
+                           "En tabell från Excel sparas som \"CSV UTF-8\" med semikolon mellan "
+                           "fälten.\n");
         argumentHelp = {{QStringLiteral("TABELL"), QStringLiteral("tabellen som läses")},
                         {QStringLiteral("MAPP"),
                          QStringLiteral("mappen där filerna skrivs (annars den aktuella)")}};
@@ -46,38 +45,24 @@ protected:
         const QString tablePath = arguments[0];
         const QString folder = arguments.value(1, QStringLiteral("."));
         const QDir target(folder);
-        for (const QString& output : {target.filePath(MunicipalityFiles::Data),
-                                      target.filePath(MunicipalityFiles::NameList)})
-            if (const auto input = inputAt(output, {tablePath})) {
-                printError(sameFileText(output, *input));
-                return Usage;
-            }
-
-        QByteArray table;
-        try {
-            table = readInputFile(tablePath);
-        } catch (const FileError& error) {
-            printError(QStringLiteral("kan inte läsa tabellen %1: %2")
-                           .arg(tablePath, fileErrorReason(error)));
+        if (outputIsAnInput({target.filePath(MunicipalityFiles::Data),
+                             target.filePath(MunicipalityFiles::NameList)},
+                            {tablePath}))
+            return Usage;
+        const auto table = readInput(tablePath, QStringLiteral("tabellen"));
+        if (!table)
             return Refused;
-        }
 
-        const BuildResult result = buildMunicipalityFiles(table);
+        const BuildResult result = buildMunicipalityFiles(*table);
         if (!result.files) {
             printTableProblems(tablePath, result.problems);
             printError(QStringLiteral("inga filer skrivna"));
             return Refused;
         }
 
-        try {
-            writeFilesTogether(
-                {{target.filePath(MunicipalityFiles::Data), result.files->data},
-                 {target.filePath(MunicipalityFiles::NameList), result.files->nameList}});
-        } catch (const FileError& error) {
-            printError(
-                QStringLiteral("kan inte skriva %1: %2").arg(error.path(), fileErrorReason(error)));
+        if (!writeOutputs({{target.filePath(MunicipalityFiles::Data), result.files->data},
+                           {target.filePath(MunicipalityFiles::NameList), result.files->nameList}}))
             return Refused;
-        }
         const bool told = writeTextToStandardOutput(
             QStringLiteral("%1 till %2 och %3\n")
                 .arg(counted(result.files->municipalities, "kommun skriven", "kommuner skrivna"),

@@ -132,6 +132,12 @@ QString sameFileText(const QString& outputPath, const QString& inputPath)
         .arg(outputPath, inputPath);
 }
 
+QString readErrorText(const QString& path, const FileError& error, const QString& what)
+{
+    return QStringLiteral("kan inte läsa %1%2: %3")
+        .arg(what.isEmpty() ? QString() : what + u' ', path, fileErrorReason(error));
+}
+
 void printTableProblems(const QString& source, const QList<TableProblem>& problems)
 {
     for (const TableProblem& problem : problems) {

@@ -57,6 +57,9 @@ std::optional<QString> inputAt(const QString& outputPath, const QStringList& inp
 // The one line that refuses an output which is one of the inputs.
 QString sameFileText(const QString& outputPath, const QString& inputPath);
 
+// "kan inte läsa WHAT PATH: reason"; `what` may be empty.
+QString readErrorText(const QString& path, const FileError& error, const QString& what = {});
+
 struct TableProblem;
 
 // The problems of a table or of the data files, one line each, named after `source`.

@@ -1,6 +1,7 @@
 #include "Command.h"
 
 #include "CliOutput.h"
+#include "SafeFiles.h"
 
 #include <algorithm>
 
@@ -50,6 +51,29 @@ QString helpTable(const QList<std::pair<QString, QString>>& entries)
 }
 
 } // namespace
+
+const QString TableFormatHelp = QStringLiteral(
+    "Tabellen är UTF-8-text med radslut LF eller CR LF. Första raden är \"valår;\" och\n"
+    "valåret; varje annan rad är ett parti: kommun;parti;mandat. Rader med tomt\n"
+    "kommunnamn, direkt efter valårsraden, blir post 0: det som text som skrivs i\n"
+    "kommunrutan läser; utan dem får post 0 tio tomma partier.\n");
+
+std::unique_ptr<Command> makeBuildCommand();
+std::unique_ptr<Command> makeDumpCommand();
+std::unique_ptr<Command> makeImportCommand();
+std::unique_ptr<Command> makeResultCommand();
+std::unique_ptr<Command> makeOverviewCommand();
+
+std::vector<std::unique_ptr<Command>> allCommands()
+{
+    std::vector<std::unique_ptr<Command>> commands;
+    commands.push_back(makeBuildCommand());
+    commands.push_back(makeDumpCommand());
+    commands.push_back(makeImportCommand());
+    commands.push_back(makeResultCommand());
+    commands.push_back(makeOverviewCommand());
+    return commands;
+}
 
 QString usageLine(const QString& prefix, const QString& name, const QString& synopsis)
 {
@@ -130,6 +154,38 @@ QString Command::helpText() const
         optionHelp.append({optionLabel(option), option.description()});
     text += QStringLiteral("\nFlaggor:\n") + helpTable(optionHelp);
     return text;
+}
+
+std::optional<QByteArray> Command::readInput(const QString& path, const QString& what)
+{
+    try {
+        return readInputFile(path);
+    } catch (const FileError& error) {
+        printError(readErrorText(path, error, what));
+        return std::nullopt;
+    }
+}
+
+bool Command::outputIsAnInput(const QStringList& outputs, const QStringList& inputs)
+{
+    for (const QString& output : outputs)
+        if (const auto input = inputAt(output, inputs)) {
+            printError(sameFileText(output, *input));
+            return true;
+        }
+    return false;
+}
+
+bool Command::writeOutputs(const QList<FileContent>& files)
+{
+    try {
+        writeFilesTogether(files);
+    } catch (const FileError& error) {
+        printError(
+            QStringLiteral("kan inte skriva %1: %2").arg(error.path(), fileErrorReason(error)));
+        return false;
+    }
+    return true;
 }
 
 int Command::usageError(const QString& text) const

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <vector>
+
+struct FileContent;
 
 // One command of ulvrik-cli, as "ulvrik-cli NAME ..." runs it. Each command names its options
 // and arguments; this base reads them with QCommandLineParser, answers --help and --version,
@@ -37,6 +41,16 @@ public:
     // the exit status for bad arguments.
     int usageError(const QString& text) const;
 
+    // What every command does with its files, each saying on standard error what went wrong:
+    // the bytes of an input (at most MaxInputBytes), `what` naming it before its path
+    // ("tabellen"), or nothing when it cannot be read;
+    static std::optional<QByteArray> readInput(const QString& path, const QString& what = {});
+    // whether an output is one of the inputs, as a file (also through a link), which writing
+    // it would replace;
+    static bool outputIsAnInput(const QStringList& outputs, const QStringList& inputs);
+    // and writing the files together, false when one of them cannot be written.
+    static bool writeOutputs(const QList<FileContent>& files);
+
 protected:
     // The command's own work, once the arguments are read and counted.
     virtual int run(const QCommandLineParser& parser) = 0;
@@ -55,8 +69,8 @@ QString versionText();
 // The one line for what QCommandLineParser could not read.
 QString parserErrorText(const QCommandLineParser& parser);
 
-std::unique_ptr<Command> makeBuildCommand();
-std::unique_ptr<Command> makeDumpCommand();
-std::unique_ptr<Command> makeImportCommand();
-std::unique_ptr<Command> makeResultCommand();
-std::unique_ptr<Command> makeOverviewCommand();
+// The paragraph on the table's form, in the tool's help and in build's.
+extern const QString TableFormatHelp;
+
+// Every command of the tool, in the order its help lists them.
+std::vector<std::unique_ptr<Command>> allCommands();

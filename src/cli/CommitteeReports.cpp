@@ -75,8 +75,7 @@ Committee committeeFromSeatFile(const QString& path, const QString& dataFolder)
     try {
         bytes = readInputFile(path);
     } catch (const FileError& error) {
-        throw CommitteeRefused(
-            QStringLiteral("kan inte läsa platsfilen %1: %2").arg(path, fileErrorReason(error)));
+        throw CommitteeRefused(readErrorText(path, error, QStringLiteral("platsfilen")));
     }
     Committee committee;
     SeatFileReader reader(bytes);

@@ -41,26 +41,16 @@ protected:
         const QDir source(folder);
         const QStringList inputs{source.filePath(MunicipalityFiles::NameList),
                                  source.filePath(MunicipalityFiles::Data)};
-        if (!tablePath.isEmpty())
-            if (const auto input = inputAt(tablePath, inputs)) {
-                printError(sameFileText(tablePath, *input));
-                return Usage;
-            }
+        if (!tablePath.isEmpty() && outputIsAnInput({tablePath}, inputs))
+            return Usage;
+        const auto nameList = readInput(inputs[0]);
+        if (!nameList)
+            return Refused;
+        const auto data = readInput(inputs[1]);
+        if (!data)
+            return Refused;
 
-        QByteArray nameList;
-        QByteArray data;
-        for (const auto& [path, bytes] :
-             {std::pair{inputs[0], &nameList}, std::pair{inputs[1], &data}}) {
-            try {
-                *bytes = readInputFile(path);
-            } catch (const FileError& error) {
-                printError(
-                    QStringLiteral("kan inte läsa %1: %2").arg(path, fileErrorReason(error)));
-                return Refused;
-            }
-        }
-
-        const DumpResult result = dumpMunicipalityFiles(nameList, data);
+        const DumpResult result = dumpMunicipalityFiles(*nameList, *data);
         for (const QString& warning : result.warnings)
             printError(QStringLiteral("varning: %1").arg(warning));
         if (!result.table) {
@@ -72,14 +62,7 @@ protected:
         // The table is UTF-8 already: a terminal shows it as it is.
         if (tablePath.isEmpty())
             return writeStandardOutput(*result.table) ? Done : Refused;
-        try {
-            writeFileAtomically(tablePath, *result.table);
-        } catch (const FileError& error) {
-            printError(
-                QStringLiteral("kan inte skriva %1: %2").arg(tablePath, fileErrorReason(error)));
-            return Refused;
-        }
-        return Done;
+        return writeOutputs({{tablePath, *result.table}}) ? Done : Refused;
     }
 };
 

@@ -28,7 +28,7 @@ std::optional<QByteArray> readInput(const QString& path, QStringList& problems)
     try {
         return readInputFile(path);
     } catch (const FileError& error) {
-        problems << QStringLiteral("kan inte läsa %1: %2").arg(path, fileErrorReason(error));
+        problems << readErrorText(path, error);
         return std::nullopt;
     }
 }
@@ -41,6 +41,22 @@ void checkTargetFolders(const ImportArguments& arguments, QStringList& problems)
     for (const QString& folder : folders)
         if (!QFileInfo(folder).isDir())
             problems << QStringLiteral("mappen %1 finns inte").arg(folder);
+}
+
+// The files at `paths`, in order, read up to the bound of a zip: a JSON file over its own bound
+// is refused by its size.
+ElectionInputs readElectionInputs(const QStringList& paths)
+{
+    ElectionInputs inputs;
+    for (const QString& path : paths) {
+        try {
+            addElectionInput(inputs, path, readWholeFile(path, ElectionInputReadBytes));
+        } catch (const FileError& error) {
+            inputs.problems << (error.sizeLimit() > 0 ? electionInputTooLargeText(path)
+                                                      : readErrorText(path, error));
+        }
+    }
+    return inputs;
 }
 
 int importFiles(const ImportArguments& arguments)
@@ -69,16 +85,11 @@ int importFiles(const ImportArguments& arguments)
     }
 
     const QDir target(arguments.folder);
-    try {
-        writeFilesTogether(
+    if (!Command::writeOutputs(
             {{arguments.tablePath, *result.table},
              {target.filePath(MunicipalityFiles::Data), result.files->data},
-             {target.filePath(MunicipalityFiles::NameList), result.files->nameList}});
-    } catch (const FileError& error) {
-        printError(
-            QStringLiteral("kan inte skriva %1: %2").arg(error.path(), fileErrorReason(error)));
+             {target.filePath(MunicipalityFiles::NameList), result.files->nameList}}))
         return Refused;
-    }
     const int count = result.files->municipalities;
     return writeTextToStandardOutput(
                QStringLiteral("%1 (valår %2) %3 till %4, %5 och %6\n")
@@ -154,12 +165,10 @@ protected:
         if (!arguments.shortNamesPath.isEmpty())
             inputs << arguments.shortNamesPath;
         const QDir target(arguments.folder);
-        for (const QString& output : {arguments.tablePath, target.filePath(MunicipalityFiles::Data),
-                                      target.filePath(MunicipalityFiles::NameList)})
-            if (const auto input = inputAt(output, inputs)) {
-                printError(sameFileText(output, *input));
-                return Usage;
-            }
+        if (outputIsAnInput({arguments.tablePath, target.filePath(MunicipalityFiles::Data),
+                             target.filePath(MunicipalityFiles::NameList)},
+                            inputs))
+            return Usage;
         return importFiles(arguments);
     }
 };

@@ -84,10 +84,8 @@ protected:
                                QDir(dataFolder).filePath(MunicipalityFiles::Data)};
             if (!seatFile.isEmpty())
                 inputs.prepend(seatFile);
-            if (const auto input = inputAt(outputPath, inputs)) {
-                printError(sameFileText(outputPath, *input));
+            if (outputIsAnInput({outputPath}, inputs))
                 return Usage;
-            }
         }
 
         const quint32 seed = chosenSeed.value_or(LotGenerator::timeOfDayMilliseconds());
@@ -120,14 +118,7 @@ private:
     {
         if (outputPath.isEmpty())
             return writeReportToStandardOutput(bytes);
-        try {
-            writeFileAtomically(outputPath, bytes);
-        } catch (const FileError& error) {
-            printError(
-                QStringLiteral("kan inte skriva %1: %2").arg(outputPath, fileErrorReason(error)));
-            return false;
-        }
-        return true;
+        return writeOutputs({{outputPath, bytes}});
     }
 
     QString sizeOption_;

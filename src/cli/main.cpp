@@ -14,17 +14,6 @@
 
 namespace {
 
-std::vector<std::unique_ptr<Command>> allCommands()
-{
-    std::vector<std::unique_ptr<Command>> commands;
-    commands.push_back(makeBuildCommand());
-    commands.push_back(makeDumpCommand());
-    commands.push_back(makeImportCommand());
-    commands.push_back(makeResultCommand());
-    commands.push_back(makeOverviewCommand());
-    return commands;
-}
-
 QString usageText(const std::vector<std::unique_ptr<Command>>& commands)
 {
     QString text = QStringLiteral("Användning: ulvrik-cli KOMMANDO [flaggor] [argument]\n\n"
@@ -38,14 +27,23 @@ QString usageText(const std::vector<std::unique_ptr<Command>>& commands)
         "\n"
         "  ulvrik-cli KOMMANDO --help visar hjälpen för kommandot, ulvrik-cli --version\n"
         "  versionen.\n"
-        "\n"
-        "Tabellen är UTF-8-text med radslut LF eller CR LF. Första raden är \"valår;\" och\n"
-        "valåret; varje annan rad är ett parti: kommun;parti;mandat. Rader med tomt\n"
-        "kommunnamn, direkt efter valårsraden, blir post 0: det som text som skrivs i\n"
-        "kommunrutan läser. Utan dem får post 0 tio tomma partier.\n"
+        "\n");
+    text += TableFormatHelp;
+    text += QStringLiteral(
         "\n"
         "Slutstatus: 0 klart, 1 indata vägrade eller fel vid skrivning, 2 fel argument.\n");
     return text;
+}
+
+// "build, dump, import, result och overview".
+QString commandNames(const std::vector<std::unique_ptr<Command>>& commands)
+{
+    QStringList names;
+    for (const auto& command : commands)
+        names << command->name;
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last
+                           : names.join(QStringLiteral(", ")) + QStringLiteral(" och ") + last;
 }
 
 int runTool()
@@ -61,9 +59,8 @@ int runTool()
         return writeTextToStandardOutput(versionText()) ? Done : Refused;
     const QString hint = QStringLiteral("(se ulvrik-cli --help)");
     if (arguments.isEmpty()) {
-        printError(QStringLiteral("inget kommando; kommandona är build, dump, import, result och "
-                                  "overview %1")
-                       .arg(hint));
+        printError(QStringLiteral("inget kommando; kommandona är %1 %2")
+                       .arg(commandNames(commands), hint));
         return Usage;
     }
     for (const auto& command : commands)

@@ -1,6 +1,7 @@
 #include "ElectionFile.h"
 
 #include "IntegerText.h"
+#include "ProblemList.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -21,34 +22,23 @@ const QString listPath = QStringLiteral("valomrade.mandatfordelning.partiLista")
 // The data file holds a party's mandates in one byte.
 constexpr double maxMandates = 255;
 
-// The problems of one file, each headed by the file's name; only the first ones are listed.
+// The problems of one file, each headed by the file's name.
 class FileProblems
 {
 public:
-    FileProblems(const QString& file, QStringList& problems) : file_(file), problems_(problems) {}
+    FileProblems(const QString& file, ProblemList& problems) : file_(file), problems_(problems) {}
     void add(const QString& text)
     {
-        if (count_ < MaxListedProblemsPerFile)
-            problems_ << QStringLiteral("%1: %2").arg(file_, text);
-        ++count_;
+        problems_.add(file_, QStringLiteral("%1: %2").arg(file_, text));
+        found_ = true;
     }
-    bool found() const { return count_ > 0; }
-    void finish()
-    {
-        if (count_ > MaxListedProblemsPerFile)
-            problems_ << moreProblemsLine(file_, count_ - MaxListedProblemsPerFile);
-    }
+    bool found() const { return found_; }
 
 private:
     const QString& file_;
-    QStringList& problems_;
-    qsizetype count_ = 0;
+    ProblemList& problems_;
+    bool found_ = false;
 };
-
-QString quoted(const QString& text)
-{
-    return QStringLiteral("\"%1\"").arg(text);
-}
 
 QString kindName(QJsonValue::Type type)
 {
@@ -500,16 +490,12 @@ std::optional<ElectionResult> readDocument(const ElectionFile& file, bool accept
 
 } // namespace
 
-QString moreProblemsLine(const QString& file, qsizetype more)
-{
-    return QStringLiteral("%1: ... och %2 fel till").arg(file).arg(more);
-}
-
 std::optional<ElectionResult> readElectionFile(const ElectionFile& file, bool acceptPreliminary,
                                                QStringList& problems, QStringList& skipped)
 {
-    FileProblems fileProblems(file.name, problems);
+    ProblemList found;
+    FileProblems fileProblems(file.name, found);
     auto result = readDocument(file, acceptPreliminary, fileProblems, skipped);
-    fileProblems.finish();
+    problems << found.lines();
     return result;
 }

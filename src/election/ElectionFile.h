@@ -38,12 +38,6 @@ struct ElectionResult
     QList<ElectedParty> parties; // those with mandates, in the file's order
 };
 
-// At most this many problems of one file are listed; a last line says how many more there are.
-inline constexpr int MaxListedProblemsPerFile = 20;
-
-// The line that follows a file's listed problems when `more` of them are left out.
-QString moreProblemsLine(const QString& file, qsizetype more);
-
 // The municipality's result; or nothing, with every problem of the file added to `problems`
 // (each naming the file), or with one line added to `skipped` when the file is no single
 // municipality's mandate distribution. A preliminary count is refused unless

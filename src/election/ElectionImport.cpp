@@ -1,5 +1,7 @@
 #include "ElectionImport.h"
 
+#include "ProblemList.h"
+
 #include <QHash>
 #include <QMap>
 
@@ -18,38 +20,6 @@ struct DraftTable
     QByteArray bytes;
     QList<LineOrigin> origins; // by line, from line 1
 };
-
-// The problems of the files in the order found, at most the first ones of each file listed.
-class FileProblemList
-{
-public:
-    void add(const QString& file, const QString& text) { entries_.append({file, text}); }
-
-    QStringList lines() const
-    {
-        QHash<QString, qsizetype> total;
-        for (const auto& entry : entries_)
-            ++total[entry.first];
-        QHash<QString, qsizetype> listed;
-        QStringList lines;
-        for (const auto& [file, text] : entries_) {
-            const qsizetype count = ++listed[file];
-            if (count <= MaxListedProblemsPerFile)
-                lines << text;
-            if (count == MaxListedProblemsPerFile && total[file] > count)
-                lines << moreProblemsLine(file, total[file] - count);
-        }
-        return lines;
-    }
-
-private:
-    QList<std::pair<QString, QString>> entries_;
-};
-
-QString quoted(const QString& text)
-{
-    return QStringLiteral("\"%1\"").arg(text);
-}
 
 // Texts holding these would break the table's fields or lines.
 bool breaksTable(const QString& text)
@@ -95,7 +65,7 @@ void checkOneYear(const QList<ElectionResult>& results, QStringList& problems)
 // The table's lines: the year, then every party with mandates. It has no lines for record 0,
 // so that the data files get the usual one of ten empty parties.
 DraftTable draftTable(const QList<ElectionResult>& results, const ShortNames& shortNames,
-                      FileProblemList& problems, QStringList& warnings, bool& partyRefused)
+                      ProblemList& problems, QStringList& warnings, bool& partyRefused)
 {
     DraftTable draft;
     auto addLine = [&draft](const QString& line, const LineOrigin& origin) {
@@ -177,7 +147,7 @@ ImportResult importElectionFiles(const ElectionInputs& inputs, const ShortNames&
     checkOneYear(results, result.problems);
     result.year = results.first().year;
 
-    FileProblemList tableProblems;
+    ProblemList tableProblems;
     const DraftTable draft =
         draftTable(results, shortNames, tableProblems, result.warnings, result.partyRefused);
     BuildResult built = buildMunicipalityFiles(draft.bytes);

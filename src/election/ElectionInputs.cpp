@@ -1,8 +1,6 @@
 #include "ElectionInputs.h"
 
-#include "CliOutput.h"
 #include "IntegerText.h"
-#include "SafeFiles.h"
 
 #include <memory>
 #include <zip.h>
@@ -209,20 +207,7 @@ void addElectionInput(ElectionInputs& inputs, const QString& name, const QByteAr
         addJson(inputs, name, bytes);
 }
 
-ElectionInputs readElectionInputs(const QStringList& paths)
+QString electionInputTooLargeText(const QString& name)
 {
-    ElectionInputs inputs;
-    for (const QString& path : paths) {
-        // A zip may be the larger; a JSON file over its own bound is refused by its size.
-        try {
-            addElectionInput(inputs, path, readWholeFile(path, ElectionZipMaxBytes));
-        } catch (const FileError& error) {
-            if (error.sizeLimit() > 0)
-                inputs.problems << (isZip(path, {}) ? zipTooLarge(path) : jsonTooLarge(path));
-            else
-                inputs.problems
-                    << QStringLiteral("kan inte läsa %1: %2").arg(path, fileErrorReason(error));
-        }
-    }
-    return inputs;
+    return isZip(name, {}) ? zipTooLarge(name) : jsonTooLarge(name);
 }

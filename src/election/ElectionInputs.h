@@ -34,5 +34,8 @@ struct ElectionInputs
 // Adds one file given by its bytes: a zip (by its name or its first bytes) or JSON.
 void addElectionInput(ElectionInputs& inputs, const QString& name, const QByteArray& bytes);
 
-// Reads the files at `paths`, in order.
-ElectionInputs readElectionInputs(const QStringList& paths);
+// The refusal of a file too large to be read, a zip (by its name) or a mandate file.
+QString electionInputTooLargeText(const QString& name);
+
+// Read with this bound, a zip is refused by its size and a mandate file is seen to be too large.
+inline constexpr qsizetype ElectionInputReadBytes = ElectionZipMaxBytes;

@@ -2,6 +2,7 @@
 
 #include "IntegerText.h"
 #include "MunicipalityData.h"
+#include "ProblemList.h"
 #include "Windows1252.h"
 
 #include <QHash>
@@ -25,11 +26,6 @@ struct Municipality
     int firstLine = 0;
     QList<Party> parties;
 };
-
-QString quoted(const QString& text)
-{
-    return QStringLiteral("\"%1\"").arg(text);
-}
 
 bool hasControlCharacter(const QString& text)
 {
