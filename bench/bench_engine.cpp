@@ -34,7 +34,7 @@ void calculateThirtyByThirty(benchmark::State& state)
 }
 BENCHMARK(calculateThirtyByThirty);
 
-void computeOverviewThirtyByThirty(benchmark::State& state)
+void allocateOverviewThirtyByThirty(benchmark::State& state)
 {
     CellStore grid(OverviewStoreColumns, OverviewStoreRows);
     for (int column = 1; column <= Parties; ++column)
@@ -43,12 +43,12 @@ void computeOverviewThirtyByThirty(benchmark::State& state)
     LotGenerator generator([] { return 1u; });
     const QString maximum = QStringLiteral("30");
     for (auto _ : state) {
-        const auto outcome = computeOverview(grid, Parties, MaxOverviewCommitteeSize, maximum,
+        const auto outcome = allocateOverview(grid, Parties, MaxOverviewCommitteeSize, maximum,
                                              calculation, generator);
         benchmark::DoNotOptimize(outcome);
     }
 }
-BENCHMARK(computeOverviewThirtyByThirty);
+BENCHMARK(allocateOverviewThirtyByThirty);
 
 CellStore namedParties()
 {

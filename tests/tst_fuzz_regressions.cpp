@@ -2,7 +2,7 @@
 // input that once broke a target (fuzz/regressions/<target>/) must hold all the properties
 // that the target checks. The checks are the targets' own, from fuzz/.
 
-#include "../fuzz/CliTableCheck.h"
+#include "../fuzz/MunicipalityTableCheck.h"
 #include "../fuzz/ElectionFileCheck.h"
 #include "../fuzz/ElectionZipCheck.h"
 #include "../fuzz/IntegerParserCheck.h"
@@ -31,7 +31,7 @@ const Target targets[] = {
     {"seat_file", &SeatFileFuzz::check},
     {"municipality_record", &MunicipalityRecordFuzz::check},
     {"name_list", &NameListFuzz::check},
-    {"cli_table", &CliTableFuzz::check},
+    {"municipality_table", &MunicipalityTableFuzz::check},
     {"election_file", &ElectionFileFuzz::check},
     {"election_zip", &ElectionZipFuzz::check},
 };

@@ -36,7 +36,7 @@ struct Overview
 
     OverviewOutcome compute(const QString& maximum, int resultRows = 30)
     {
-        return computeOverview(grid, parties, resultRows, maximum, calculation, generator);
+        return allocateOverview(grid, parties, resultRows, maximum, calculation, generator);
     }
 
     // The cells of committee size k, party columns 1..parties.
@@ -462,7 +462,7 @@ void OverviewAllocationTest::partyCountOutsideTheStore()
         overview.grid.setText(column, OverviewRow::Mandates, decimalText(column));
     overview.fillResultArea(QStringLiteral("x"));
     OverviewCalculation& calculation = overview.calculation;
-    QCOMPARE(int(computeOverview(overview.grid, partyCount, 30, QStringLiteral("30"), calculation,
+    QCOMPARE(int(allocateOverview(overview.grid, partyCount, 30, QStringLiteral("30"), calculation,
                                  overview.generator)),
              outcome);
     for (int k = 1; k <= 30; ++k) {
@@ -484,7 +484,7 @@ void OverviewAllocationTest::generatorIsSeededForEverySize()
     grid.setText(2, OverviewRow::Mandates, QStringLiteral("1"));
     OverviewCalculation calculation;
     LotGenerator generator([&seedings] { return quint32(++seedings); });
-    QCOMPARE(computeOverview(grid, 2, 30, QStringLiteral("12"), calculation, generator),
+    QCOMPARE(allocateOverview(grid, 2, 30, QStringLiteral("12"), calculation, generator),
              OverviewOutcome::Completed);
     QCOMPARE(seedings, 12);
 }

@@ -189,7 +189,7 @@ Report overviewReport(const Committee& committee, int maximum, quint32 seed, Rep
     OverviewCalculation calculation;
     LotGenerator generator = seededGenerator(seed);
     try {
-        computeOverview(grid, columns - 1, rows - OverviewRow::FirstResult, decimalText(maximum),
+        allocateOverview(grid, columns - 1, rows - OverviewRow::FirstResult, decimalText(maximum),
                         calculation, generator);
     } catch (const ConversionError& error) {
         throw CommitteeRefused(

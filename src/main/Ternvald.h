@@ -1,5 +1,9 @@
 #pragma once
 
+// Names: the windows' classes, controls and handlers keep the names of the program's design
+// (TForm1, StringGrid1, Button2Click, as the old toolkit published them); everything else,
+// in every room, is named in plain English camelCase.
+
 #include "Allocation.h"
 #include "Dialogs.h"
 #include "LotDrawing.h"

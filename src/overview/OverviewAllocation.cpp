@@ -103,7 +103,7 @@ void clearOverviewGrid(CellStore& grid)
     grid.clearArea(1, OverviewStoreColumns - 1, OverviewRow::FirstResult, OverviewStoreRows - 1);
 }
 
-OverviewOutcome computeOverview(CellStore& grid, int partyCount, int resultRows,
+OverviewOutcome allocateOverview(CellStore& grid, int partyCount, int resultRows,
                                 const QString& maximumText, OverviewCalculation& calculation,
                                 LotGenerator& generator)
 {

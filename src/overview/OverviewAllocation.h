@@ -53,7 +53,7 @@ void clearOverviewGrid(CellStore& grid);
 // resultRows is the number of result rows the grid shows; a larger maximum is refused.
 // A maximum or mandate text that is not a number throws ConversionError once the result area
 // is empty.
-OverviewOutcome computeOverview(CellStore& grid, int partyCount, int resultRows,
+OverviewOutcome allocateOverview(CellStore& grid, int partyCount, int resultRows,
                                 const QString& maximumText, OverviewCalculation& calculation,
                                 LotGenerator& generator);
 

@@ -160,7 +160,7 @@ void TTillForm::Button1Click()
 
 void TTillForm::ComputeOverview()
 {
-    const OverviewOutcome outcome = computeOverview(
+    const OverviewOutcome outcome = allocateOverview(
         StringGrid1->cells(), StringGrid1->colCount() - 1, StringGrid1->rowCount() - HeadingRows,
         Edit2->text(), calculation, lotGenerator);
     if (outcome == OverviewOutcome::MaximumRefused)

@@ -16,7 +16,7 @@
 #include "MunicipalityTable.h"
 #include "PropertyCheck.h"
 
-namespace CliTableFuzz {
+namespace MunicipalityTableFuzz {
 
 inline void checkProblems(const QList<TableProblem>& problems, qsizetype lineCount)
 {
@@ -96,4 +96,4 @@ inline void check(const uint8_t* data, size_t size)
     checkDump(input);
 }
 
-} // namespace CliTableFuzz
+} // namespace MunicipalityTableFuzz

@@ -1,7 +1,0 @@
-#include "CliTableCheck.h"
-#include "FuzzMain.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    return runFuzzCheck(&CliTableFuzz::check, data, size);
-}

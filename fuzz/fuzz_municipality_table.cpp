@@ -1,0 +1,7 @@
+#include "MunicipalityTableCheck.h"
+#include "FuzzMain.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return runFuzzCheck(&MunicipalityTableFuzz::check, data, size);
+}
