@@ -14,7 +14,7 @@
 
 namespace {
 
-// Far more than the longest printout makes as a PDF.
+// Far more than any printout makes as a PDF (100000 empty result rows take about 1 MB).
 constexpr qint64 MaxPdfBytes = qint64(1) << 30;
 
 void printOn(QPrinter& printer, QWidget* window, const ReportWriterFunction& writeReport)
