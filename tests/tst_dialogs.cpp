@@ -1,10 +1,13 @@
 #include "Dialogs.h"
+#include "PrintSetupDialog.h"
 #include "QtDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +39,7 @@ private slots:
 
     void showsRealMessageBoxes();
     void opensRealFileDialog();
+    void realPrintDialogListsPdfAfterThePrinters();
 };
 
 void DialogsTest::completesFileNames_data()
@@ -159,6 +163,45 @@ void DialogsTest::opensRealFileDialog()
     whenModalOpens([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
     QVERIFY(!dialogs.executeOpen(nullptr, state));
     QCOMPARE(state.fileName, dir.filePath(QStringLiteral("nytt.pls")));
+}
+
+void DialogsTest::realPrintDialogListsPdfAfterThePrinters()
+{
+    QtDialogs dialogs;
+    PrintDialogState state;
+    const QStringList printers = QStringList{QStringLiteral("Standardskrivare")} +
+                                 QPrinterInfo::availablePrinterNames() +
+                                 QStringList{QStringLiteral("PDF-fil")};
+
+    // Listed last, also on a machine without printers, and chosen like any printer.
+    whenModalOpens([&](QWidget* widget) {
+        auto* dialog = qobject_cast<PrintSetupDialog*>(widget);
+        QVERIFY(dialog);
+        QStringList listed;
+        for (int i = 0; i < dialog->printer->count(); ++i)
+            listed << dialog->printer->itemText(i);
+        QCOMPARE(listed, printers);
+        QCOMPARE(dialog->printer->currentIndex(), 0);
+        dialog->printer->setCurrentIndex(dialog->printer->count() - 1);
+        dialog->accept();
+    });
+    QVERIFY(dialogs.executePrint(nullptr, state));
+    QVERIFY(state.pdf);
+    QCOMPARE(state.printerName, QString());
+    QVERIFY(!state.printToFile);
+
+    // It shows chosen at the next opening, and the default printer undoes it.
+    QString shown;
+    whenModalOpens([&](QWidget* widget) {
+        auto* dialog = qobject_cast<PrintSetupDialog*>(widget);
+        QVERIFY(dialog);
+        shown = dialog->printer->currentText();
+        dialog->printer->setCurrentIndex(0);
+        dialog->accept();
+    });
+    QVERIFY(dialogs.executePrint(nullptr, state));
+    QCOMPARE(shown, QStringLiteral("PDF-fil"));
+    QVERIFY(!state.pdf);
 }
 
 QTEST_MAIN(DialogsTest)

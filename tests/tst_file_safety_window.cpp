@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,7 +29,7 @@ namespace {
 
 using Kind = ScriptedDialogs::Shown::Kind;
 
-// What the child run does: "save", "print" or "print-overview", and to which file.
+// What the child run does: "save", "print", "print-overview" or "print-pdf", and to which file.
 const char* const ChildAction = "ULVRIK_TEST_CHILD_ACTION";
 const char* const ChildTarget = "ULVRIK_TEST_CHILD_TARGET";
 const char* const ChildFileLimit = "ULVRIK_TEST_CHILD_FILE_LIMIT";
@@ -67,6 +68,10 @@ int runChild()
     if (action == "save") {
         dialogs.answerFile(target);
         windows.Form1.Sparasom1->trigger();
+    } else if (action == "print-pdf") {
+        dialogs.answerPrintToPdf();
+        dialogs.answerFile(target);
+        windows.Form1.Skrivut1->trigger();
     } else {
         dialogs.answerPrint(true);
         dialogs.answerFile(target);
@@ -143,6 +148,10 @@ void FileSafetyWindowTest::fullDiskKeepsTheEarlierFile_data()
     QTest::newRow("overview printout")
         << "print-overview"
         << "oversikt.txt" << QByteArray("an earlier overview\r\n") << 600;
+    // The PDF is cut short where the program makes it, in the temporary folder.
+    QTest::newRow("result on PDF-fil")
+        << "print-pdf"
+        << "utskrift.pdf" << QByteArray("%PDF-1.4 an earlier printout\n") << 4000;
 }
 
 void FileSafetyWindowTest::fullDiskKeepsTheEarlierFile()
@@ -162,6 +171,10 @@ void FileSafetyWindowTest::fullDiskKeepsTheEarlierFile()
     environment.insert(QString::fromLatin1(ChildTarget), target);
     environment.insert(QString::fromLatin1(ChildFileLimit), QString::number(limit));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The child's temporary folder, to see that nothing is left in it.
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(child.waitForFinished(60000));
@@ -173,6 +186,8 @@ void FileSafetyWindowTest::fullDiskKeepsTheEarlierFile()
     QCOMPARE(fileBytes(target), earlier.isEmpty() ? QByteArray("<missing>") : earlier);
     QCOMPARE(QDir(files_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              earlier.isEmpty() ? QStringList() : QStringList{name});
+    QDirIterator left(temporary.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
 }
 
 void FileSafetyWindowTest::savesAndPrintsIntoAFifo_data()

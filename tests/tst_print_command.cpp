@@ -1,11 +1,15 @@
 #include "Application.h"
+#include "PdfPages.h"
+#include "PrintCommand.h"
 #include "PrintSetupDialog.h"
 #include "QtDialogs.h"
 #include "ScriptedDialogs.h"
+#include "Windows1252.h"
 #include "tst_print_expected.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -13,6 +17,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -96,11 +101,22 @@ private slots:
 
     void realPrintDialogCancelsAndConfirms();
 
+    void pdfHoldsWhatThePrinterPrints_data();
+    void pdfHoldsWhatThePrinterPrints();
+    void pdfCancelledAtTheNameWritesNothing_data();
+    void pdfCancelledAtTheNameWritesNothing();
+    void pdfWithPrintToFileTickedWritesTheTextFile();
+    void pdfErrorsKeepTheEarlierFile_data();
+    void pdfErrorsKeepTheEarlierFile();
+    void realPrintDialogOffersPdf();
+
 private:
     // Types the counts, names and mandates and presses "&Välj" and "&Beräkna".
     void calculate(const QString& seats, const QList<QStringList>& parties);
     // Prints to a file through the window's menu; the name as typed, relative to the folder.
     void printToFile(QAction* command, const QString& typedName, int filterIndex = 1);
+    // Prints on "PDF-fil" through the window's menu; the name as typed, relative to the folder.
+    void printToPdf(QAction* command, const QString& typedName);
     // The file with today's date; the clock may pass midnight while printing.
     void compareWithToday(const QString& path, const QString& kind, const QString& yearLine,
                           const QString& captionLine, const QStringList& body);
@@ -156,6 +172,13 @@ void PrintCommandTest::printToFile(QAction* command, const QString& typedName, i
 {
     dialogs_->answerPrint(true);
     dialogs_->answerFile(QDir(dir_->path()).filePath(typedName), filterIndex);
+    command->trigger();
+}
+
+void PrintCommandTest::printToPdf(QAction* command, const QString& typedName)
+{
+    dialogs_->answerPrintToPdf();
+    dialogs_->answerFile(QDir(dir_->path()).filePath(typedName));
     command->trigger();
 }
 
@@ -463,6 +486,233 @@ void PrintCommandTest::realPrintDialogCancelsAndConfirms()
     windows.TillForm.Skrivut1->trigger();
     QVERIFY(overview.found);
     QVERIFY(!overview.ticked);
+}
+
+void PrintCommandTest::pdfHoldsWhatThePrinterPrints_data()
+{
+    QTest::addColumn<bool>("overview");
+    QTest::addColumn<int>("parties");
+    QTest::addColumn<int>("maximum"); // of the overview
+    QTest::addColumn<int>("pages");
+
+    QTest::newRow("result") << false << 3 << 0 << 1;
+    // A count typed without "&Välj": the printout runs on over the next page.
+    QTest::newRow("result, two pages") << false << 80 << 0 << 2;
+    QTest::newRow("overview") << true << 3 << 6 << 1;
+    // Rows of 200 characters go on over the next lines, as on paper.
+    QTest::newRow("overview, 30 by 30") << true << 30 << 30 << 2;
+}
+
+void PrintCommandTest::pdfHoldsWhatThePrinterPrints()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QFETCH(bool, overview);
+    QFETCH(int, parties);
+    QFETCH(int, maximum);
+    QFETCH(int, pages);
+
+    calculate("5", {{"s", "20"}, {"m", "15"}, {"c", "6"}});
+    windows_->Form1.Edit1->setText(QString::number(parties));
+    TTillForm& till = windows_->TillForm;
+    if (overview) {
+        till.Edit2->setText(QString::number(maximum));
+        till.StringGrid1->setCell(0, 0, "Parti");
+        till.StringGrid1->setCell(0, 1, "Ant Mandat");
+        for (int row = 2; row <= maximum + 1; ++row)
+            till.StringGrid1->setCell(0, row, QStringLiteral("%1 platser").arg(row - 1));
+        for (int party = 1; party <= parties; ++party) {
+            till.StringGrid1->setCell(party, 0, QStringLiteral("p%1").arg(party));
+            for (int row = 1; row <= maximum + 1; ++row)
+                till.StringGrid1->setCell(party, row, QString::number((party * 7 + row) % 13));
+        }
+    }
+    QAction* command = overview ? till.Skrivut1 : windows_->Form1.Skrivut1;
+
+    printToPdf(command, "utskrift");
+    printToFile(command, "utskrift");
+
+    QCOMPARE(dialogs_->messages(), QStringList());
+    QCOMPARE(filesInFolder(), (QStringList{"utskrift.pdf", "utskrift.txt"}));
+    QVERIFY(fileBytesAt(dir_->filePath("utskrift.pdf")).startsWith("%PDF-"));
+    // The PDF dialog asked for the name, with its own filter and extension.
+    const auto& pdfDialog = dialogs_->shown[1];
+    QCOMPARE(pdfDialog.kind, Kind::Save);
+    QCOMPARE(pdfDialog.fileState.filter, QStringLiteral("PDF-fil (*.pdf)|*.pdf"));
+    QCOMPARE(pdfDialog.fileState.defaultExtension, QStringLiteral("pdf"));
+    QCOMPARE(dialogs_->shown[3].fileState.filter.left(8), overview ? "Textfil " : "Platsfil");
+
+    // Page for page what the printer sets from the text file's lines.
+    QStringList lines =
+        Windows1252::decode(fileBytesAt(dir_->filePath("utskrift.txt"))).split("\r\n");
+    QCOMPARE(lines.takeLast(), QString());
+    QList<QStringList> expected = PdfPages::expectedPages(lines, pdfPageLayout());
+    QList<QStringList> actual =
+        PdfPages::pagesReadBack(dir_->filePath("utskrift.pdf"), pdfPageLayout());
+    PdfPages::normaliseTitle(expected);
+    PdfPages::normaliseTitle(actual);
+    COMPARE_PAGES(actual, expected);
+    QCOMPARE(actual.size(), pages);
+    QCOMPARE(actual.last().last(), Closing);
+    if (!overview)
+        QVERIFY(actual[0].contains(PdfPages::rightTrimmed(ExampleResultBody[3])));
+}
+
+void PrintCommandTest::pdfCancelledAtTheNameWritesNothing_data()
+{
+    QTest::addColumn<bool>("overview");
+    QTest::newRow("main window") << false;
+    QTest::newRow("overview") << true;
+}
+
+void PrintCommandTest::pdfCancelledAtTheNameWritesNothing()
+{
+    QFETCH(bool, overview);
+
+    QAction* command = overview ? windows_->TillForm.Skrivut1 : windows_->Form1.Skrivut1;
+    const QStringList filesBefore = filesInFolder();
+    dialogs_->answerPrintToPdf();
+    dialogs_->answerFileCancel();
+    command->trigger();
+
+    QList<Kind> kinds;
+    for (const auto& shown : dialogs_->shown)
+        kinds << shown.kind;
+    QCOMPARE(kinds, (QList<Kind>{Kind::Print, Kind::Save}));
+    QCOMPARE(dialogs_->shown[1].fileState.filter, QStringLiteral("PDF-fil (*.pdf)|*.pdf"));
+    QCOMPARE(filesInFolder(), filesBefore);
+    QVERIFY(QDir(dir_->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+
+    // The choice of printer is kept for the next opening of the same dialog only.
+    dialogs_->clear();
+    dialogs_->answerPrintCancel();
+    command->trigger();
+    dialogs_->answerPrintCancel();
+    (overview ? windows_->Form1.Skrivut1 : windows_->TillForm.Skrivut1)->trigger();
+    QCOMPARE(dialogs_->shown.size(), 2);
+    QVERIFY(dialogs_->shown[0].printState.pdf);
+    QVERIFY(!dialogs_->shown[1].printState.pdf);
+}
+
+void PrintCommandTest::pdfWithPrintToFileTickedWritesTheTextFile()
+{
+    calculate("5", {{"s", "20"}, {"m", "15"}, {"c", "6"}});
+    dialogs_->answerPrintToPdf(true);
+    dialogs_->answerFile(dir_->filePath("resultat"));
+    windows_->Form1.Skrivut1->trigger();
+
+    QCOMPARE(dialogs_->messages(), QStringList());
+    QCOMPARE(dialogs_->shown[1].fileState.filter,
+             QStringLiteral("Platsfiler (*.txt)|*.txt|Platsfiler (*.doc)|*.doc"));
+    QCOMPARE(filesInFolder(), QStringList{"resultat.txt"});
+    compareWithToday(dir_->filePath("resultat.txt"), "givet", YearLine1998, "     Exempelby",
+                     ExampleResultBody);
+}
+
+void PrintCommandTest::pdfErrorsKeepTheEarlierFile_data()
+{
+    QTest::addColumn<bool>("overview");
+    QTest::addColumn<QString>("partyCount");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<QString>("message"); // empty: the system's text, whatever it is
+
+    QTest::newRow("main window, party count") << false << "abc"
+                                              << "6"
+                                              << "r.pdf"
+                                              << "'abc' is not a valid integer value.";
+    QTest::newRow("overview, maximum") << true << "3"
+                                       << "sex"
+                                       << "r.pdf"
+                                       << "'sex' is not a valid integer value.";
+    QTest::newRow("main window, no such folder") << false << "3"
+                                                 << "6"
+                                                 << "saknas/r.pdf"
+                                                 << "";
+}
+
+void PrintCommandTest::pdfErrorsKeepTheEarlierFile()
+{
+    QFETCH(bool, overview);
+    QFETCH(QString, partyCount);
+    QFETCH(QString, maximum);
+    QFETCH(QString, typedName);
+    QFETCH(QString, message);
+
+    const QString earlierPath = dir_->filePath("r.pdf");
+    {
+        QFile earlier(earlierPath);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("%PDF-1.4 earlier\n");
+    }
+    windows_->Form1.Edit1->setText(partyCount);
+    windows_->TillForm.Edit2->setText(maximum);
+    QAction* command = overview ? windows_->TillForm.Skrivut1 : windows_->Form1.Skrivut1;
+
+    printToPdf(command, typedName);
+
+    QList<Kind> kinds;
+    for (const auto& shown : dialogs_->shown)
+        kinds << shown.kind;
+    QCOMPARE(kinds, (QList<Kind>{Kind::Print, Kind::Save, Kind::Error}));
+    if (!message.isEmpty())
+        QCOMPARE(dialogs_->messages(), QStringList{message});
+    QCOMPARE(fileBytesAt(earlierPath), QByteArray("%PDF-1.4 earlier\n"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"r.pdf"});
+
+    // A later printout starts and replaces the earlier file whole.
+    dialogs_->clear();
+    windows_->Form1.Edit1->setText("3");
+    windows_->TillForm.Edit2->setText("6");
+    printToPdf(command, "r.pdf");
+    QCOMPARE(dialogs_->messages(), QStringList());
+    const QByteArray pdf = fileBytesAt(earlierPath);
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.endsWith("%%EOF\n"));
+}
+
+void PrintCommandTest::realPrintDialogOffersPdf()
+{
+    RealPrintDialog dialogs;
+    ApplicationWindows windows(dialogs, dir_->path());
+    TForm1& form = windows.Form1;
+    dialogs.clear();
+
+    // "PDF-fil" is the last printer of the list, chosen here with the keyboard.
+    QStringList printers;
+    QTimer::singleShot(0, [&printers] {
+        auto* dialog = qobject_cast<PrintSetupDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        for (int i = 0; i < dialog->printer->count(); ++i)
+            printers << dialog->printer->itemText(i);
+        dialog->printer->setFocus();
+        QTest::keyClick(dialog->printer, Qt::Key_End);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    dialogs.answerFile(dir_->filePath("papper"));
+    form.Skrivut1->trigger();
+    QVERIFY(printers.size() >= 2);
+    QCOMPARE(printers.first(), QStringLiteral("Standardskrivare"));
+    QCOMPARE(printers.last(), QStringLiteral("PDF-fil"));
+    QVERIFY(form.PrintDialog1.pdf);
+    QCOMPARE(dialogs.messages(), QStringList());
+    QCOMPARE(filesInFolder(), QStringList{"papper.pdf"});
+    QVERIFY(fileBytesAt(dir_->filePath("papper.pdf")).startsWith("%PDF-"));
+
+    // The next opening shows it chosen.
+    QString chosen;
+    QTimer::singleShot(0, [&chosen] {
+        auto* dialog = qobject_cast<PrintSetupDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        chosen = dialog->printer->currentText();
+        dialog->reject();
+    });
+    form.Skrivut1->trigger();
+    QCOMPARE(chosen, QStringLiteral("PDF-fil"));
 }
 
 QTEST_MAIN(PrintCommandTest)

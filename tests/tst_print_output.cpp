@@ -1,5 +1,6 @@
 #include "CellStore.h"
 #include "Errors.h"
+#include "PdfPages.h"
 #include "PrintReports.h"
 #include "PrinterOutput.h"
 
@@ -9,16 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace PdfPages;
+
 namespace {
 
-// One Courier character at 10 points is 6 points wide, and pdftotext -fixed 6 gives each
-// 6 points of the page one column, so the blanks of the report come back.
-constexpr double CharacterWidth = 6.0;
 // 12-point margins put every line two columns to the right on the page.
 constexpr double MarginPoints = 12.0;
-constexpr int MarginColumns = 2;
-
-const QString Title = QStringLiteral("     Fördelning av nämndplatser");
 
 const ReportHead Head{.date = QStringLiteral("1999-03-15"),
                       .electionYear = QStringLiteral("1998"),
@@ -51,77 +48,6 @@ void setUpPdf(QPrinter& printer, const QString& path)
         QMarginsF(MarginPoints, MarginPoints, MarginPoints, MarginPoints), QPageLayout::Point));
 }
 
-QString rightTrimmed(QString line)
-{
-    while (line.endsWith(u' '))
-        line.chop(1);
-    return line;
-}
-
-// The report's lines as the paper must hold them: each cut into pieces as wide as the
-// printable width, as many lines to a page as the fixed pitch allows; blank lines left out,
-// as pdftotext does not keep them.
-QList<QStringList> expectedPages(const QStringList& reportLines, const QPrinter& printer)
-{
-    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
-    const int columns = static_cast<int>(area.width() / CharacterWidth);
-    const int linesPerPage = static_cast<int>(area.height() / PrinterOutput::LinePitchPoints);
-
-    QStringList physical;
-    for (const QString& line : reportLines) {
-        if (line.isEmpty())
-            physical << QString();
-        for (qsizetype start = 0; start < line.size(); start += columns)
-            physical << line.mid(start, columns);
-    }
-    QList<QStringList> pages;
-    for (qsizetype first = 0; first < physical.size(); first += linesPerPage) {
-        QStringList page;
-        for (const QString& line : physical.mid(first, linesPerPage))
-            if (!rightTrimmed(line).isEmpty())
-                page << rightTrimmed(line);
-        if (!page.isEmpty())
-            pages << page;
-    }
-    return pages;
-}
-
-// The text of each page, read back with pdftotext, the left margin taken off.
-QList<QStringList> pagesReadBack(const QString& pdfPath)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-fixed"), QStringLiteral("6"), pdfPath, QStringLiteral("-")});
-    if (!process.waitForFinished(-1) || process.exitCode() != 0)
-        return {};
-    const QStringList pageTexts =
-        QString::fromUtf8(process.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
-    QList<QStringList> pages;
-    for (const QString& text : pageTexts) {
-        QStringList page;
-        for (const QString& line : text.split(u'\n')) {
-            const QString trimmed = rightTrimmed(line);
-            if (trimmed.isEmpty())
-                continue;
-            page << (trimmed.startsWith(QString(MarginColumns, u' ')) ? trimmed.mid(MarginColumns)
-                                                                      : u'!' + trimmed);
-        }
-        if (!page.isEmpty())
-            pages << page;
-    }
-    return pages;
-}
-
-// The title is set in 12 points, wider than the 6-point columns, so only its words are
-// compared; every other line must come back blank for blank.
-void normaliseTitle(QList<QStringList>& pages)
-{
-    for (QStringList& page : pages)
-        for (QString& line : page)
-            if (line.simplified() == Title.simplified())
-                line = Title.simplified();
-}
-
 CellStore thirtyByThirtyGrid()
 {
     CellStore grid(50, 50);
@@ -139,15 +65,6 @@ CellStore thirtyByThirtyGrid()
 }
 
 } // namespace
-
-// Line by line first, so that a failure names the line.
-#define COMPARE_PAGES(actual, expected)                                                            \
-    do {                                                                                           \
-        for (qsizetype p = 0; p < std::min((actual).size(), (expected).size()); ++p)               \
-            for (qsizetype l = 0; l < std::min((actual)[p].size(), (expected)[p].size()); ++l)     \
-                QCOMPARE((actual)[p][l], (expected)[p][l]);                                        \
-        QCOMPARE(actual, expected);                                                                \
-    } while (false)
 
 class PrinterOutputTest : public QObject
 {
@@ -196,8 +113,8 @@ void PrinterOutputTest::resultComesBackFromThePage()
 
     LineRecorder recorder;
     PrintResult(printout, recorder);
-    QList<QStringList> expected = expectedPages(recorder.lines, printer);
-    QList<QStringList> actual = pagesReadBack(path);
+    QList<QStringList> expected = expectedPages(recorder.lines, printer.pageLayout());
+    QList<QStringList> actual = pagesReadBack(path, printer.pageLayout());
     normaliseTitle(expected);
     normaliseTitle(actual);
     COMPARE_PAGES(actual, expected);
@@ -222,8 +139,8 @@ void PrinterOutputTest::longOverviewBreaksPagesAndWrapsWideLines()
     LineRecorder recorder;
     PrintOverview(printout, recorder);
     QCOMPARE(recorder.lines.size(), 54);
-    QList<QStringList> expected = expectedPages(recorder.lines, printer);
-    QList<QStringList> actual = pagesReadBack(path);
+    QList<QStringList> expected = expectedPages(recorder.lines, printer.pageLayout());
+    QList<QStringList> actual = pagesReadBack(path, printer.pageLayout());
     normaliseTitle(expected);
     normaliseTitle(actual);
     COMPARE_PAGES(actual, expected);
@@ -288,7 +205,7 @@ void PrinterOutputTest::printerThatCannotStartRaisesAndALaterJobRuns()
     setUpPdf(printer, path);
     PrinterOutput output(printer);
     PrintResult(printout, output);
-    QVERIFY(!pagesReadBack(path).isEmpty());
+    QVERIFY(!pagesReadBack(path, printer.pageLayout()).isEmpty());
 }
 
 void PrinterOutputTest::stoppedReportLeavesThePrinterUsable()
@@ -309,7 +226,7 @@ void PrinterOutputTest::stoppedReportLeavesThePrinterUsable()
     setUpPdf(printer, path);
     PrinterOutput output(printer);
     PrintOverview({.head = Head, .maximumText = "2", .partyCountText = "1", .grid = cells}, output);
-    const QList<QStringList> pages = pagesReadBack(path);
+    const QList<QStringList> pages = pagesReadBack(path, printer.pageLayout());
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages[0].last(), QStringLiteral("     © Orvanda"));
 }

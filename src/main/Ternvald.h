@@ -85,6 +85,9 @@ public:
                                 QStringLiteral("Platsfiler (*.txt)|*.txt|Platsfiler (*.doc)|*.doc"),
                                 QStringLiteral("txt"), QString(), 1};
     PrintDialogState PrintDialog1;
+    // The name of a printout on "PDF-fil".
+    FileDialogState PdfSaveDialog{QString(), QStringLiteral("PDF-fil (*.pdf)|*.pdf"),
+                                  QStringLiteral("pdf"), QString(), 1};
 
     // Working state of the calculation
     MainCalculation calculation;

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-// "Skriv &ut...": the result printout, on the printer or in a text file.
+// "Skriv &ut...": the result printout, on the printer, in a text file or in a PDF.
 void TForm1::Skrivut1Click()
 {
-    runPrintCommand(this, dialogs(), PrintDialog1, SaveDialog2, [this](ReportOutput& output) {
+    const auto writeReport = [this](ReportOutput& output) {
         const ResultPrintout printout{
             .head = {.date = todaysDateText(),
                      .electionYear = ElectionYear,
@@ -20,5 +20,6 @@ void TForm1::Skrivut1Click()
             .totals = StringGrid2->cells(),
         };
         PrintResult(printout, output);
-    });
+    };
+    runPrintCommand(this, dialogs(), PrintDialog1, SaveDialog2, PdfSaveDialog, writeReport);
 }

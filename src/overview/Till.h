@@ -42,6 +42,9 @@ public:
                                 QStringLiteral("Textfil (*.txt)|*.txt|Textfil (*.doc)|*.doc"),
                                 QStringLiteral("txt"), QString(), 1};
     PrintDialogState PrintDialog1;
+    // The name of a printout on "PDF-fil".
+    FileDialogState PdfSaveDialog{QString(), QStringLiteral("PDF-fil (*.pdf)|*.pdf"),
+                                  QStringLiteral("pdf"), QString(), 1};
 
     // Working state of the overview's calculation, apart from the main window's.
     OverviewCalculation calculation;

@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
-// "&Skriv ut...": the overview printout, on the printer or in a text file. It follows the
-// maximum in Edit2 and the main window's party count as they read now, not the grid's size.
+// "&Skriv ut...": the overview printout, on the printer, in a text file or in a PDF. It follows
+// the maximum in Edit2 and the main window's party count as they read now, not the grid's size.
 void TTillForm::Skrivut1Click()
 {
-    runPrintCommand(this, dialogs(), PrintDialog1, SaveDialog1, [this](ReportOutput& output) {
+    const auto writeReport = [this](ReportOutput& output) {
         const OverviewPrintout printout{
             .head = {.date = todaysDateText(),
                      .electionYear = Form1.ElectionYear,
@@ -21,5 +21,6 @@ void TTillForm::Skrivut1Click()
             .grid = StringGrid1->cells(),
         };
         PrintOverview(printout, output);
-    });
+    };
+    runPrintCommand(this, dialogs(), PrintDialog1, SaveDialog1, PdfSaveDialog, writeReport);
 }

@@ -16,12 +16,17 @@ struct FileDialogState
     int filterIndex = 1;
 };
 
+// The printer that the print dialogs list after the system's printers: the printout as a PDF
+// file, as a modern Windows lists its PDF printer.
+inline const QString PdfPrinterName = QStringLiteral("PDF-fil");
+
 // What a print dialog keeps between its uses.
 struct PrintDialogState
 {
     QString printerName; // empty: the system's default printer
     int copies = 1;
     bool printToFile = false;
+    bool pdf = false; // PdfPrinterName chosen; printerName is then empty
 };
 
 // The name a save or open dialog returns for the typed name: a name without an extension gets

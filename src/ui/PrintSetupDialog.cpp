@@ -17,7 +17,11 @@ PrintSetupDialog::PrintSetupDialog(const PrintDialogState& state, QWidget* paren
     printer->addItem(QStringLiteral("Standardskrivare"), QString());
     for (const QString& name : QPrinterInfo::availablePrinterNames())
         printer->addItem(name, name);
-    if (const int index = printer->findData(state.printerName); index >= 0)
+    // Last, and there also on a machine without printers.
+    printer->addItem(PdfPrinterName);
+    if (state.pdf)
+        printer->setCurrentIndex(printer->count() - 1);
+    else if (const int index = printer->findData(state.printerName); index >= 0)
         printer->setCurrentIndex(index);
     copies->setRange(1, 999);
     copies->setValue(state.copies);
@@ -38,7 +42,8 @@ PrintSetupDialog::PrintSetupDialog(const PrintDialogState& state, QWidget* paren
 PrintDialogState PrintSetupDialog::choice() const
 {
     PrintDialogState state;
-    state.printerName = printer->currentData().toString();
+    state.pdf = printer->currentIndex() == printer->count() - 1;
+    state.printerName = state.pdf ? QString() : printer->currentData().toString();
     state.copies = copies->value();
     state.printToFile = printToFile->isChecked();
     return state;

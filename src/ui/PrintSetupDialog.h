@@ -8,7 +8,8 @@ class QCheckBox;
 class QComboBox;
 class QSpinBox;
 
-// The print dialog: the printer, the number of copies and "Skriv ut till fil".
+// The print dialog: the printer (the system's, then "PDF-fil"), the number of copies and
+// "Skriv ut till fil".
 class PrintSetupDialog : public QDialog
 {
     Q_OBJECT

@@ -21,6 +21,14 @@ void ScriptedDialogs::answerPrint(bool printToFile, int copies)
     printAnswers_.push_back(answer);
 }
 
+void ScriptedDialogs::answerPrintToPdf(bool printToFile)
+{
+    PrintDialogState answer;
+    answer.printToFile = printToFile;
+    answer.pdf = true;
+    printAnswers_.push_back(answer);
+}
+
 void ScriptedDialogs::answerPrintCancel()
 {
     printAnswers_.push_back(std::nullopt);
@@ -82,5 +90,6 @@ bool ScriptedDialogs::executePrint(QWidget*, PrintDialogState& state)
         return false;
     state.printToFile = answer->printToFile;
     state.copies = answer->copies;
+    state.pdf = answer->pdf;
     return true;
 }

@@ -24,6 +24,8 @@ public:
     void answerFileCancel();
     // The next print dialog: confirmed with these settings, or cancelled.
     void answerPrint(bool printToFile, int copies = 1);
+    // The next print dialog: confirmed with "PDF-fil" as the printer.
+    void answerPrintToPdf(bool printToFile = false);
     void answerPrintCancel();
 
     QList<Shown> shown;
