@@ -12,7 +12,8 @@ ShortNames::ShortNames(const QString& source, const QByteArray& bytes) : source_
     for (int index = 0; index < lines.size(); ++index) {
         const int lineNumber = index + 1;
         auto refuse = [this, lineNumber](const QString& text) {
-            problems_ << QStringLiteral("%1, rad %2: %3").arg(source_).arg(lineNumber).arg(text);
+            problems_.add(source_,
+                          QStringLiteral("%1, rad %2: %3").arg(source_).arg(lineNumber).arg(text));
         };
         QByteArray lineBytes = lines[index];
         if (lineBytes.endsWith('\r'))

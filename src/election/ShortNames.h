@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProblemList.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -38,7 +40,8 @@ public:
     ShortNames(const QString& source, const QByteArray& bytes);
 
     const QString& source() const { return source_; }
-    const QStringList& problems() const { return problems_; }
+    // The first ones of the file's problems, and a line counting the rest.
+    QStringList problems() const { return problems_.lines(); }
 
     // The entry for the party of this municipality, or null when the file gives none. Empty
     // texts match no entry.
@@ -51,5 +54,5 @@ public:
 private:
     QString source_;
     QList<ShortNameEntry> entries_;
-    QStringList problems_;
+    ProblemList problems_;
 };
