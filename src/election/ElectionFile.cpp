@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -22,20 +23,24 @@ const QString listPath = QStringLiteral("valomrade.mandatfordelning.partiLista")
 // The data file holds a party's mandates in one byte.
 constexpr double maxMandates = 255;
 
-// The problems of one file, each headed by the file's name.
+// The problems of one file, each headed by the file's name, counted under its source.
 class FileProblems
 {
 public:
-    FileProblems(const QString& file, ProblemList& problems) : file_(file), problems_(problems) {}
+    FileProblems(const ElectionFile& file, ProblemList& problems)
+        : file_(file.name), source_(file.source.isEmpty() ? file.name : file.source),
+          problems_(problems)
+    {}
     void add(const QString& text)
     {
-        problems_.add(file_, QStringLiteral("%1: %2").arg(file_, text));
+        problems_.add(source_, QStringLiteral("%1: %2").arg(file_, text));
         found_ = true;
     }
     bool found() const { return found_; }
 
 private:
     const QString& file_;
+    const QString& source_;
     ProblemList& problems_;
     bool found_ = false;
 };
@@ -117,6 +122,66 @@ QString parseErrorReason(QJsonParseError::ParseError error)
     default:
         return QStringLiteral("okänt fel");
     }
+}
+
+// Why the bytes are more than a mandate file can be, by the objects, lists and values they open
+// outside strings; or nothing. A cheap scan, run before the JSON reader, on any bytes.
+std::optional<QString> structureFault(QByteArrayView json)
+{
+    // The reader's own bound, beyond which the bytes are no JSON that it reads.
+    constexpr int readerMaxDepth = 1024;
+    int depth = 0;
+    int deepest = 0;
+    qsizetype firstTooDeep = -1;
+    qsizetype containers = 0;
+    qsizetype values = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            if (++containers > ElectionJsonMaxContainers)
+                return QStringLiteral("filen har fler än %1 objekt och listor; en "
+                                      "mandatfördelning har långt färre")
+                    .arg(decimalText(ElectionJsonMaxContainers));
+            deepest = std::max(deepest, ++depth);
+            if (depth > ElectionJsonMaxDepth && firstTooDeep < 0)
+                firstTooDeep = i;
+            if (depth > readerMaxDepth)
+                return QStringLiteral("filen är inte giltig JSON: objekt och listor ligger i "
+                                      "fler än %1 nivåer i varandra (vid byte %2)")
+                    .arg(decimalText(readerMaxDepth), decimalText(i));
+            break;
+        case ']':
+        case '}':
+            --depth; // unbalanced bytes are the reader's to report
+            break;
+        case ',':
+            if (++values > ElectionJsonMaxValues)
+                return QStringLiteral("filen har fler än %1 värden i objekt och listor; en "
+                                      "mandatfördelning har långt färre")
+                    .arg(decimalText(ElectionJsonMaxValues));
+            break;
+        default:
+            break;
+        }
+    }
+    if (firstTooDeep >= 0)
+        return QStringLiteral("objekt och listor ligger i fler än %1 nivåer i varandra (vid "
+                              "byte %2); en mandatfördelning har långt färre")
+            .arg(decimalText(ElectionJsonMaxDepth), decimalText(firstTooDeep));
+    return std::nullopt;
 }
 
 // What the Qt reader does not say about a document it accepted: an object holding the same
@@ -261,10 +326,11 @@ JsonScan scanJson(QByteArrayView json)
             qsizetype end = i;
             while (end < json.size() && isNumberCharacter(json[end]))
                 ++end;
-            const QString text = QString::fromLatin1(json.sliced(i, end - i));
-            if (atMandateCount(stack) && scan.mandateTexts.size() < keptMandateTexts &&
-                !plainNumber.match(text).hasMatch())
-                scan.mandateTexts.insert(stack[3].index, text);
+            if (atMandateCount(stack) && scan.mandateTexts.size() < keptMandateTexts) {
+                const QString text = QString::fromLatin1(json.sliced(i, end - i));
+                if (!plainNumber.match(text).hasMatch())
+                    scan.mandateTexts.insert(stack[3].index, text);
+            }
             i = end;
         } else {
             ++i; // blanks, colons and the letters of true, false and null
@@ -445,6 +511,10 @@ std::optional<ElectionResult> readDocument(const ElectionFile& file, bool accept
     QByteArrayView json(file.bytes);
     if (json.startsWith("\xEF\xBB\xBF"))
         json = json.sliced(3);
+    if (const auto fault = structureFault(json)) {
+        problems.add(*fault);
+        return std::nullopt;
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray(), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -491,11 +561,17 @@ std::optional<ElectionResult> readDocument(const ElectionFile& file, bool accept
 } // namespace
 
 std::optional<ElectionResult> readElectionFile(const ElectionFile& file, bool acceptPreliminary,
+                                               ProblemList& problems, QStringList& skipped)
+{
+    FileProblems fileProblems(file, problems);
+    return readDocument(file, acceptPreliminary, fileProblems, skipped);
+}
+
+std::optional<ElectionResult> readElectionFile(const ElectionFile& file, bool acceptPreliminary,
                                                QStringList& problems, QStringList& skipped)
 {
     ProblemList found;
-    FileProblems fileProblems(file.name, found);
-    auto result = readDocument(file, acceptPreliminary, fileProblems, skipped);
+    auto result = readElectionFile(file, acceptPreliminary, found, skipped);
     problems << found.lines();
     return result;
 }

@@ -21,7 +21,18 @@ struct ElectionFile
 {
     QString name; // as the user gave it; names the file in every problem
     QByteArray bytes;
+    // The file the user gave, when it is not `name` itself: the zip of a member. The problems
+    // of one such file are listed and counted together. Empty: `name`.
+    QString source = {};
 };
+
+// What a mandate file holds at most: the largest municipality's has some hundreds of objects
+// and lists, a few thousand values, nested seven deep. The JSON reader's memory grows by some
+// 160 bytes with every object and list (8 MiB of "[[]]" took 450 MB), so a file is checked
+// against these by a scan of its bytes before the reader builds anything.
+inline constexpr int ElectionJsonMaxDepth = 32;
+inline constexpr int ElectionJsonMaxContainers = 10'000; // objects and lists
+inline constexpr int ElectionJsonMaxValues = 100'000;    // members of objects and lists
 
 struct ElectedParty
 {
@@ -44,3 +55,9 @@ struct ElectionResult
 // `acceptPreliminary`.
 std::optional<ElectionResult> readElectionFile(const ElectionFile& file, bool acceptPreliminary,
                                                QStringList& problems, QStringList& skipped);
+
+class ProblemList;
+
+// The same, with the problems added to the run's list, under the file's source.
+std::optional<ElectionResult> readElectionFile(const ElectionFile& file, bool acceptPreliminary,
+                                               ProblemList& problems, QStringList& skipped);
