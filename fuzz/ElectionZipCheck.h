@@ -25,7 +25,7 @@ inline void check(const uint8_t* data, size_t size)
     require(inputs.skipped.size() <= 1, "a zip is skipped more than once");
     require(inputs.skipped.isEmpty() || (inputs.files.isEmpty() && inputs.problems.isEmpty()),
             "a skipped zip hands on a file or names a problem");
-    for (const QString& line : inputs.problems + inputs.skipped)
+    for (const QString& line : inputs.problems.lines() + inputs.skipped)
         require(line.startsWith(name), "a line does not name the zip");
     qsizetype total = 0;
     for (const ElectionFile& file : inputs.files) {

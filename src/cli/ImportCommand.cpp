@@ -43,19 +43,21 @@ void checkTargetFolders(const ImportArguments& arguments, QStringList& problems)
             problems << QStringLiteral("mappen %1 finns inte").arg(folder);
 }
 
-// The files at `paths`, in order, read up to the bound of a zip: a JSON file over its own bound
-// is refused by its size.
+// The files at `paths`, in order, each read up to the bound of a zip: a JSON file over its own
+// bound is refused by its size.
 ElectionInputs readElectionInputs(const QStringList& paths)
 {
     ElectionInputs inputs;
-    for (const QString& path : paths) {
-        try {
-            addElectionInput(inputs, path, readWholeFile(path, ElectionInputReadBytes));
-        } catch (const FileError& error) {
-            inputs.problems << (error.sizeLimit() > 0 ? electionInputTooLargeText(path)
-                                                      : readErrorText(path, error));
-        }
-    }
+    addElectionInputs(inputs, paths,
+                      [](const QString& path, QString& problem) -> std::optional<QByteArray> {
+                          try {
+                              return readWholeFile(path, ElectionInputReadBytes);
+                          } catch (const FileError& error) {
+                              problem = error.sizeLimit() > 0 ? electionInputTooLargeText(path)
+                                                              : readErrorText(path, error);
+                              return std::nullopt;
+                          }
+                      });
     return inputs;
 }
 

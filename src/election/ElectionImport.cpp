@@ -29,7 +29,7 @@ bool breaksTable(const QString& text)
 }
 
 QList<ElectionResult> readAll(const QList<ElectionFile>& files, bool acceptPreliminary,
-                              QStringList& problems, QStringList& skipped)
+                              ProblemList& problems, QStringList& skipped)
 {
     QList<ElectionResult> results;
     QHash<QString, QString> fileOf;
@@ -38,8 +38,9 @@ QList<ElectionResult> readAll(const QList<ElectionFile>& files, bool acceptPreli
         if (!result)
             continue;
         if (const auto seen = fileOf.constFind(result->municipality); seen != fileOf.constEnd()) {
-            problems << QStringLiteral("%1: kommunen %2 finns redan i %3")
-                            .arg(file.name, quoted(result->municipality), *seen);
+            problems.add(file.source.isEmpty() ? file.name : file.source,
+                         QStringLiteral("%1: kommunen %2 finns redan i %3")
+                             .arg(file.name, quoted(result->municipality), *seen));
             continue;
         }
         fileOf.insert(result->municipality, file.name);
@@ -48,7 +49,7 @@ QList<ElectionResult> readAll(const QList<ElectionFile>& files, bool acceptPreli
     return results;
 }
 
-void checkOneYear(const QList<ElectionResult>& results, QStringList& problems)
+void checkOneYear(const QList<ElectionResult>& results, ProblemList& problems)
 {
     QMap<QString, QStringList> filesOfYear;
     for (const ElectionResult& result : results)
@@ -58,8 +59,9 @@ void checkOneYear(const QList<ElectionResult>& results, QStringList& problems)
     QStringList years;
     for (auto it = filesOfYear.cbegin(); it != filesOfYear.cend(); ++it)
         years << QStringLiteral("%1 (%2)").arg(it.key(), it.value().join(QStringLiteral(", ")));
-    problems << QStringLiteral("filerna gäller olika valår: %1; alla ska gälla samma val")
-                    .arg(years.join(QStringLiteral(", ")));
+    problems.add(QString(),
+                 QStringLiteral("filerna gäller olika valår: %1; alla ska gälla samma val")
+                     .arg(years.join(QStringLiteral(", "))));
 }
 
 // The table's lines: the year, then every party with mandates. It has no lines for record 0,
@@ -132,11 +134,13 @@ ImportResult importElectionFiles(const ElectionInputs& inputs, const ShortNames&
                                  bool acceptPreliminary)
 {
     ImportResult result;
-    result.problems << shortNames.problems() << inputs.problems;
+    // The problems of the whole run, each file's and the run's listed up to their bounds.
+    ProblemList problems = inputs.problems;
     result.warnings << inputs.skipped;
     const QList<ElectionResult> results =
-        readAll(inputs.files, acceptPreliminary, result.problems, result.warnings);
+        readAll(inputs.files, acceptPreliminary, problems, result.warnings);
     if (results.isEmpty()) {
+        result.problems << shortNames.problems() << problems.lines();
         if (result.problems.isEmpty())
             result.problems << (result.warnings.isEmpty()
                                     ? QStringLiteral("inga filer att läsa")
@@ -144,22 +148,20 @@ ImportResult importElectionFiles(const ElectionInputs& inputs, const ShortNames&
                                                      "mandatfördelning; inget att importera"));
         return result;
     }
-    checkOneYear(results, result.problems);
+    checkOneYear(results, problems);
     result.year = results.first().year;
 
-    ProblemList tableProblems;
     const DraftTable draft =
-        draftTable(results, shortNames, tableProblems, result.warnings, result.partyRefused);
+        draftTable(results, shortNames, problems, result.warnings, result.partyRefused);
     BuildResult built = buildMunicipalityFiles(draft.bytes);
     for (const TableProblem& problem : built.problems) {
         const bool named = problem.line > 0 && problem.line <= draft.origins.size();
         const LineOrigin origin = named ? draft.origins[problem.line - 1] : LineOrigin{};
-        tableProblems.add(origin.file, named
-                                           ? QStringLiteral("%1: %2").arg(origin.text, problem.text)
-                                           : problem.text);
+        problems.add(origin.file, named ? QStringLiteral("%1: %2").arg(origin.text, problem.text)
+                                        : problem.text);
         result.partyRefused = result.partyRefused || origin.fromFileAbbreviation;
     }
-    result.problems << tableProblems.lines();
+    result.problems << shortNames.problems() << problems.lines();
     if (result.problems.isEmpty()) {
         result.table = draft.bytes;
         result.files = std::move(built.files);
