@@ -5,9 +5,9 @@
 //
 // A zip is either opened, giving the mandate members' JSON (each within the size bound) and no
 // problem; or refused with problems; or skipped, with one line, when it holds no mandate
-// member; every line names the zip. No member is ever unpacked beyond the bound. The import
-// then either gives a table or names problems, never both, never neither, and names a problem
-// whenever the zip was refused.
+// member; every line names the zip. No member is ever unpacked beyond the bound, nor more
+// members than a zip may hold. The import then either gives a table or names problems, never both,
+// never neither, and names a problem whenever the zip was refused.
 
 #include "ElectionImport.h"
 #include "ElectionInputs.h"
@@ -34,6 +34,8 @@ inline void check(const uint8_t* data, size_t size)
         total += file.bytes.size();
     }
     require(total == inputs.totalBytes, "the members' sizes are not counted");
+    require(inputs.unpackedBytes <= ElectionZipMaxMandateMembers * (ElectionJsonMaxBytes + 1),
+            "more is unpacked than the mandate members a zip may hold");
 
     const ImportResult imported = importElectionFiles(inputs, ShortNames(), true);
     require(imported.table.has_value() == imported.problems.isEmpty(),

@@ -3,7 +3,9 @@
 // published), to the table and the two data files, and every refusal that writes nothing.
 
 #include "CliProcess.h"
+#include "MeasuredProcess.h"
 #include "TestFiles.h"
+#include "ZipBombs.h"
 #include "ZipWriter.h"
 
 #include <QDir>
@@ -231,6 +233,8 @@ private slots:
     void refusalsWriteNothing();
     void manyProblemsOfAFileAreCounted_data();
     void manyProblemsOfAFileAreCounted();
+    void bombsAreRefusedBeforeTheWork_data();
+    void bombsAreRefusedBeforeTheWork();
     void usageErrors_data();
     void usageErrors();
     void helpIsPrinted();
@@ -614,6 +618,100 @@ void CliImportTest::manyProblemsOfAFileAreCounted()
     QCOMPARE(ofFile.last(), file1 + QStringLiteral("... och %1 fel till").arg(problems - 20));
     QVERIFY2(run.err.contains(dir.filePath("b.json") + ": filen är inte giltig JSON"),
              qPrintable(run.err));
+}
+
+void CliImportTest::bombsAreRefusedBeforeTheWork_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("lines"); // on standard error, "inga filer skrivna" included
+
+    using namespace ZipBombs;
+    constexpr int mebibyte = 1024 * 1024;
+    const QByteArray spaces(8 * mebibyte, ' ');
+    QTest::newRow("40 members of 8 MiB in a zip of 330 KB")
+        << Files{{zipName("2031"), zipBomb(spaces, {.entries = 40})}}
+        << QStringList{zipName("2031") + ": zip-filen har 40 mandatfördelningar "
+                                         "(*_mandatfordelning_*.json); valmyndighetens har en, "
+                                         "och fler än 4 läses inte"}
+        << 2;
+    Files fiveZips;
+    for (int k = 1; k <= 5; ++k)
+        fiveZips << std::pair{zipName(QString::number(k)), zipBomb(spaces, {})};
+    QTest::newRow("five mandate members of 8 MiB in five zips")
+        << fiveZips
+        << QStringList{"ulvrik-cli: mandatfördelningarna i filerna är tillsammans 41943040 byte, "
+                       "mer än de 32 MiB en import läser; importera färre åt gången\n"}
+        << 2;
+    QTest::newRow("2,000 directory entries pointing at one member")
+        << Files{{zipName("2031"),
+                  zipBomb(QByteArray(64 * 1024, ' '), {.entries = 2000, .shareData = true})}}
+        << QStringList{zipName("2031") +
+                       ": zip-filen har 2000 filer; valmyndighetens har fyra, och fler än 1000 "
+                       "läses inte"}
+        << 2;
+    QTest::newRow("three directory entries pointing at one member")
+        << Files{{zipName("2031"), zipBomb(json(lillby), {.entries = 3, .shareData = true})}}
+        << QStringList{zipName("2031") + ": zip-filen är skadad eller en zip-bomb"} << 2;
+    QTest::newRow("900 members said to be 9 MiB each")
+        << Files{{zipName("2031"),
+                  zipBomb(json(lillby), {.entries = 900, .statedSize = 9 * mebibyte})}}
+        << QStringList{zipName("2031") + ": zip-filen har 900 mandatfördelningar"} << 2;
+    const QByteArray nested = nestedJson(1000, 8 * mebibyte);
+    QTest::newRow("lists nested 1,000 deep, 8 MiB")
+        << Files{{"djup.json", nested}}
+        << QStringList{"djup.json: objekt och listor ligger i fler än 32 nivåer i varandra (vid "
+                       "byte 58); en mandatfördelning har långt färre"}
+        << 2;
+    QTest::newRow("lists nested 1,000 deep in a zip")
+        << Files{{zipName("2031"),
+                  zipOf({{"Val_2026_slutlig_mandatfordelning_2031_KF.json", nested}})}}
+        << QStringList{zipName("2031") + ": objekt och listor ligger i fler än 32 nivåer"} << 2;
+    QTest::newRow("one object or list after another, 8 MiB")
+        << Files{{"platt.json",
+                  "{\"valomrade\":[" + QByteArray("[],").repeated(2'700'000) + "[]]}"}}
+        << QStringList{"platt.json: filen har fler än 10000 objekt och listor"} << 2;
+    QTest::newRow("values of 8 MiB")
+        << Files{{"tal.json",
+                  "{\"valomrade\":[" + QByteArray(4 * mebibyte, '0').replace("00", "0,") + "0]}"}}
+        << QStringList{"tal.json: filen har fler än 100000 värden i objekt och listor"} << 2;
+    // 20 files of 25 problems: the first 15 files fill the run's 300 listed lines.
+    QJsonArray unnamed;
+    for (int k = 0; k < 25; ++k)
+        unnamed.append(QJsonObject{{"antalMandat", 1}});
+    Files many;
+    for (int k = 1; k <= 20; ++k)
+        many << std::pair{
+            QStringLiteral("fil%1.json").arg(k),
+            json(withPartyList(withAreaField(lillby, "namn", QStringLiteral("Kommun %1").arg(k)),
+                               unnamed))};
+    QTest::newRow("500 problems of 20 files")
+        << many << QStringList{"fil15.json: ... och 5 fel till\nulvrik-cli: ... och 125 fel till\n"}
+        << 15 * 21 + 2;
+}
+
+void CliImportTest::bombsAreRefusedBeforeTheWork()
+{
+    QFETCH(Files, files);
+    QFETCH(QStringList, messages);
+    QFETCH(int, lines);
+
+    QTemporaryDir dir;
+    const QStringList paths = inFolder(dir, files);
+    QCOMPARE(paths.size(), files.size());
+    const MeasuredRun run = runMeasured(QStringLiteral(ULVRIK_CLI),
+                                        QStringList{"import", "--mapp", dir.path()} + paths);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    for (const QString& message : messages)
+        QVERIFY2(run.err.contains(message), qPrintable(run.err.left(2000)));
+    QCOMPARE(run.err.count(u'\n'), lines);
+    QVERIFY(run.err.endsWith("inga filer skrivna\n"));
+    QVERIFY(!QFile::exists(dir.filePath("Kommundta.sav")));
+#if !defined(__SANITIZE_ADDRESS__)
+    // Nothing is unpacked or built beyond the bounds (the sanitizer keeps freed memory).
+    QVERIFY2(run.peakKiB < 200'000, qPrintable(QString::number(run.peakKiB)));
+#endif
 }
 
 void CliImportTest::usageErrors_data()

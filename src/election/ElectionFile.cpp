@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -131,10 +130,14 @@ std::optional<QString> structureFault(QByteArrayView json)
     // The reader's own bound, beyond which the bytes are no JSON that it reads.
     constexpr int readerMaxDepth = 1024;
     int depth = 0;
-    int deepest = 0;
     qsizetype firstTooDeep = -1;
     qsizetype containers = 0;
     qsizetype values = 0;
+    auto tooDeep = [&firstTooDeep] {
+        return QStringLiteral("objekt och listor ligger i fler än %1 nivåer i varandra (vid "
+                              "byte %2); en mandatfördelning har långt färre")
+            .arg(decimalText(ElectionJsonMaxDepth), decimalText(firstTooDeep));
+    };
     bool inString = false;
     for (qsizetype i = 0; i < json.size(); ++i) {
         const char c = json[i];
@@ -151,17 +154,18 @@ std::optional<QString> structureFault(QByteArrayView json)
             break;
         case '[':
         case '{':
-            if (++containers > ElectionJsonMaxContainers)
-                return QStringLiteral("filen har fler än %1 objekt och listor; en "
-                                      "mandatfördelning har långt färre")
-                    .arg(decimalText(ElectionJsonMaxContainers));
-            deepest = std::max(deepest, ++depth);
-            if (depth > ElectionJsonMaxDepth && firstTooDeep < 0)
-                firstTooDeep = i;
-            if (depth > readerMaxDepth)
+            if (++depth > readerMaxDepth)
                 return QStringLiteral("filen är inte giltig JSON: objekt och listor ligger i "
                                       "fler än %1 nivåer i varandra (vid byte %2)")
                     .arg(decimalText(readerMaxDepth), decimalText(i));
+            if (depth > ElectionJsonMaxDepth && firstTooDeep < 0)
+                firstTooDeep = i;
+            if (++containers > ElectionJsonMaxContainers)
+                return firstTooDeep >= 0 ? tooDeep()
+                                         : QStringLiteral("filen har fler än %1 objekt och "
+                                                          "listor; en mandatfördelning har "
+                                                          "långt färre")
+                                               .arg(decimalText(ElectionJsonMaxContainers));
             break;
         case ']':
         case '}':
@@ -169,18 +173,18 @@ std::optional<QString> structureFault(QByteArrayView json)
             break;
         case ',':
             if (++values > ElectionJsonMaxValues)
-                return QStringLiteral("filen har fler än %1 värden i objekt och listor; en "
-                                      "mandatfördelning har långt färre")
-                    .arg(decimalText(ElectionJsonMaxValues));
+                return firstTooDeep >= 0 ? tooDeep()
+                                         : QStringLiteral("filen har fler än %1 värden i "
+                                                          "objekt och listor; en "
+                                                          "mandatfördelning har långt färre")
+                                               .arg(decimalText(ElectionJsonMaxValues));
             break;
         default:
             break;
         }
     }
     if (firstTooDeep >= 0)
-        return QStringLiteral("objekt och listor ligger i fler än %1 nivåer i varandra (vid "
-                              "byte %2); en mandatfördelning har långt färre")
-            .arg(decimalText(ElectionJsonMaxDepth), decimalText(firstTooDeep));
+        return tooDeep();
     return std::nullopt;
 }
 
