@@ -8,15 +8,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
 extern char** environ;
 
 // A program run to its end with what it cost: the CPU time and the peak memory (resident set)
-// of that one process, as the system counted them when it ended. Its standard output and
-// error go to files in a temporary folder.
+// of that one process, as the system counted them, through the small program measure_run
+// (ULVRIK_MEASURE_RUN). Its standard output and error go to files in a temporary folder.
 struct MeasuredRun
 {
     int exitCode = -1; // -1 when it did not end by itself
@@ -30,13 +29,18 @@ inline MeasuredRun runMeasured(const QString& program, const QStringList& argume
 {
     MeasuredRun run;
     QTemporaryDir dir;
-    const QByteArray outPath = QFile::encodeName(dir.filePath(QStringLiteral("out")));
-    const QByteArray errPath = QFile::encodeName(dir.filePath(QStringLiteral("err")));
+    auto path = [&dir](const char* name) {
+        return QFile::encodeName(dir.filePath(QString::fromLatin1(name)));
+    };
+    const QByteArray out = path("out");
+    const QByteArray err = path("err");
+    const QByteArray report = path("report");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.constData(), O_WRONLY | O_CREAT, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.constData(), O_WRONLY | O_CREAT, 0600);
-    QList<QByteArray> words{QFile::encodeName(program)};
+    posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.constData(), O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_addopen(&actions, 3, report.constData(), O_WRONLY | O_CREAT, 0600);
+    QList<QByteArray> words{QByteArrayLiteral(ULVRIK_MEASURE_RUN), QFile::encodeName(program)};
     for (const QString& argument : arguments)
         words << QFile::encodeName(argument);
     std::vector<char*> argv;
@@ -46,22 +50,21 @@ inline MeasuredRun runMeasured(const QString& program, const QStringList& argume
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return run;
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child)
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
         return run;
-    if (WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
-    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    run.peakKiB = usage.ru_maxrss;
-    QFile out(QString::fromLocal8Bit(outPath));
-    if (out.open(QIODevice::ReadOnly))
-        run.out = out.readAll();
-    QFile err(QString::fromLocal8Bit(errPath));
-    if (err.open(QIODevice::ReadOnly))
-        run.err = QString::fromUtf8(err.readAll());
+    auto bytesOf = [](const QByteArray& name) {
+        QFile file(QFile::decodeName(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QList<QByteArray> fields = bytesOf(report).trimmed().split(' ');
+    if (fields.size() != 3)
+        return run;
+    run.exitCode = fields[0].toInt();
+    run.cpuSeconds = fields[1].toDouble();
+    run.peakKiB = fields[2].toLongLong();
+    run.out = bytesOf(out);
+    run.err = QString::fromUtf8(bytesOf(err));
     return run;
 }

@@ -30,15 +30,28 @@ struct ZipBombShape
     // The unpacked size the directory gives each entry; 0: the member's true size.
     quint32 statedSize = 0;
     std::function<QByteArray(int)> name = mandateName;
+    int method = ZIP_CM_DEFLATE;
 };
 
-// A zip of `shape.entries` entries, each holding `content`, packed once by libzip.
+// A zip of `shape.entries` entries, each holding `content`, packed once by libzip with
+// `shape.method`.
 inline QByteArray zipBomb(const QByteArray& content, const ZipBombShape& shape)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("one.zip"));
-    if (!writeZip(path, {{QStringLiteral("a"), content}}))
+    int error = 0;
+    zip_t* archive =
+        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_source_t* source =
+        archive ? zip_source_buffer(archive, content.constData(), zip_uint64_t(content.size()), 0)
+                : nullptr;
+    const zip_int64_t index = source ? zip_file_add(archive, "a", source, 0) : -1;
+    if (index < 0 || zip_set_file_compression(archive, zip_uint64_t(index), shape.method, 0) != 0 ||
+        zip_close(archive) != 0) {
+        if (archive)
+            zip_discard(archive);
         return {};
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
