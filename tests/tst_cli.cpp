@@ -167,6 +167,8 @@ private slots:
     void buildRefusesEachBadLine_data();
     void buildRefusesEachBadLine();
     void buildReportsEveryBadLine();
+    void buildWritesOnlyWhatTheReadersRead_data();
+    void buildWritesOnlyWhatTheReadersRead();
 
     void dumpRefusesWhatNoTableSays_data();
     void dumpRefusesWhatNoTableSays();
@@ -385,6 +387,61 @@ void CliTest::buildReportsEveryBadLine()
     QCOMPARE(none.exitCode, 1);
     QVERIFY(none.err.contains("ingen kommun"));
     QVERIFY(!QFile::exists(dir.filePath("Kommundta.sav")));
+}
+
+void CliTest::buildWritesOnlyWhatTheReadersRead_data()
+{
+    QTest::addColumn<int>("municipalities");
+    QTest::addColumn<int>("nameLength");
+    QTest::addColumn<QString>("refusal"); // empty: built, and `result` reads the last one
+
+    QTest::newRow("9,999 municipalities") << 9999 << 6 << QString();
+    QTest::newRow("10,000 municipalities")
+        << 10000 << 6
+        << ", rad 10001: tabellen har 10000 kommuner; Kommundta.sav rymmer högst 9999 (10000 "
+           "poster med post 0), och fler läser programmet inte";
+    QTest::newRow("10,001 municipalities")
+        << 10001 << 6 << ", rad 10001: tabellen har 10001 kommuner";
+    QTest::newRow("a name list of 521,400 bytes") << 7900 << 64 << QString();
+    QTest::newRow("a name list of 528,000 bytes")
+        << 8000 << 64
+        << ": kommunernas namn blir 528000 byte i KommunNamn.txt, mer än de 524288 byte "
+           "programmet läser; korta namnen eller ta med färre kommuner";
+}
+
+void CliTest::buildWritesOnlyWhatTheReadersRead()
+{
+    QFETCH(int, municipalities);
+    QFETCH(int, nameLength);
+    QFETCH(QString, refusal);
+
+    QTemporaryDir dir;
+    QByteArray table = "valår;2026\n";
+    QString last;
+    for (int k = 1; k <= municipalities; ++k) {
+        last = QStringLiteral("K%1").arg(k, 5, 10, QLatin1Char('0')).leftJustified(nameLength, 'x');
+        table += last.toUtf8() + ";s;" + QByteArray::number(k % 100 + 1) + "\n";
+    }
+    writeFile(dir.filePath("t.txt"), table);
+    const Run built = runCliIn(dir.path(), {"build", "t.txt"});
+    if (!refusal.isEmpty()) {
+        QCOMPARE(built.exitCode, 1);
+        QVERIFY2(built.err.contains("ulvrik-cli: t.txt" + refusal), qPrintable(built.err));
+        QVERIFY(built.err.endsWith("inga filer skrivna\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.txt"});
+        return;
+    }
+    QCOMPARE(built.err, QString());
+    QCOMPARE(built.exitCode, 0);
+    QVERIFY(fileBytes(dir.filePath("KommunNamn.txt")).size() <= MaxNameListBytes);
+    QVERIFY(fileBytes(dir.filePath("Kommundta.sav")).size() <= MaxMunicipalityDataBytes);
+    // The last municipality, in the last record, is read as the window reads it.
+    const Run result = runCliIn(dir.path(), {"result", "--platser", "7", "--kommun", last});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(readNameList(dir.filePath("KommunNamn.txt"))->size(), municipalities);
+    QCOMPARE(readMunicipalityRecord(dir.filePath("Kommundta.sav"), municipalities).mandates[1],
+             municipalities % 100 + 1);
 }
 
 void CliTest::dumpRefusesWhatNoTableSays_data()

@@ -27,8 +27,10 @@ constexpr int ElectionYearSlot = 30;
 
 // The bounds of the two files, far above the 290 municipalities of the country: at most
 // 10,000 records (record 0 and 9,999 municipalities) in the data file, and a name list of at
-// most 512 KiB, some fifty bytes a name.
+// most 512 KiB, some fifty bytes a name. The readers refuse larger files, and the writer of the
+// table (buildMunicipalityFiles) refuses a table that would make them.
 constexpr int MaxMunicipalityRecords = 10000;
+constexpr int MaxMunicipalities = MaxMunicipalityRecords - 1;
 constexpr qint64 MaxMunicipalityDataBytes = qint64{MaxMunicipalityRecords} * MunicipalityRecordSize;
 constexpr qint64 MaxNameListBytes = 512 * 1024;
 

@@ -252,6 +252,24 @@ BuildResult buildMunicipalityFiles(const QByteArray& table)
     QStringList names;
     for (const Municipality& municipality : municipalities)
         names << municipality.name;
+
+    // What the program reads of the two files: no more municipalities, no longer name list.
+    if (municipalities.size() > MaxMunicipalities)
+        problems.append(
+            {municipalities[MaxMunicipalities].firstLine,
+             QStringLiteral("tabellen har %1 kommuner; Kommundta.sav rymmer högst %2 "
+                            "(%3 poster med post 0), och fler läser programmet inte")
+                 .arg(decimalText(municipalities.size()), decimalText(MaxMunicipalities),
+                      decimalText(MaxMunicipalityRecords))});
+    qint64 nameListBytes = 0;
+    for (const QString& name : std::as_const(names))
+        nameListBytes += Windows1252::encode(name).size() + 2; // and CR LF
+    if (nameListBytes > MaxNameListBytes)
+        problems.append({0, QStringLiteral("kommunernas namn blir %1 byte i KommunNamn.txt, mer "
+                                           "än de %2 byte programmet läser; korta namnen eller "
+                                           "ta med färre kommuner")
+                                .arg(decimalText(nameListBytes), decimalText(MaxNameListBytes))});
+
     const std::vector<int> positions = sortedPositions(names);
 
     for (size_t index = 0; index < positions.size(); ++index) {
