@@ -2,6 +2,7 @@
 #include "Errors.h"
 #include "PrintReports.h"
 #include "TextFileOutput.h"
+#include "Windows1252.h"
 #include "tst_print_expected.h"
 
 #include <QDir>
@@ -98,6 +99,8 @@ private slots:
     void fieldsPadAndNeverCut_data();
     void fieldsPadAndNeverCut();
     void shortDateFollowsTheLocale();
+    void shortDateOutsideWindows1252IsIso_data();
+    void shortDateOutsideWindows1252IsIso();
 
     void resultExampleComesOutByteForByte();
     void overviewExampleComesOutByteForByte();
@@ -169,6 +172,31 @@ void PrintReportsTest::shortDateFollowsTheLocale()
     QCOMPARE(shortDateText(QDate(1999, 3, 15), QLocale(QLocale::English, QLocale::UnitedStates)),
              QStringLiteral("3/15/99"));
     QCOMPARE(shortDateText(QDate(1999, 3, 15)), QStringLiteral("1999-03-15"));
+}
+
+void PrintReportsTest::shortDateOutsideWindows1252IsIso_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("date");
+
+    QTest::newRow("Arabic, Egypt") << QLocale(QLocale::Arabic, QLocale::Egypt) << "2026-12-17";
+    QTest::newRow("Persian, Iran") << QLocale(QLocale::Persian, QLocale::Iran) << "2026-12-17";
+    QTest::newRow("Swedish") << QLocale(QLocale::Swedish, QLocale::Sweden) << "2026-12-17";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "17.12.26";
+    QTest::newRow("English, US") << QLocale(QLocale::English, QLocale::UnitedStates) << "12/17/26";
+}
+
+void PrintReportsTest::shortDateOutsideWindows1252IsIso()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, date);
+
+    // The user's locale, as LANG=ar_EG.UTF-8 gives it.
+    QLocale::setDefault(locale);
+    const QString text = shortDateText(QDate(2026, 12, 17));
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    QCOMPARE(text, date);
+    QCOMPARE(Windows1252::encode(text), date.toLatin1());
 }
 
 void PrintReportsTest::resultExampleComesOutByteForByte()

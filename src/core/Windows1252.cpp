@@ -58,3 +58,8 @@ QByteArray crlfLines(const QStringList& lines)
     }
     return bytes;
 }
+
+bool Windows1252::fits(const QString& text)
+{
+    return decode(encode(text)) == text;
+}

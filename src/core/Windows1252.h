@@ -9,6 +9,8 @@
 namespace Windows1252 {
 QByteArray encode(const QString& text);
 QString decode(const QByteArray& bytes);
+// True when every character of the text exists in Windows-1252, so none is written as "?".
+bool fits(const QString& text);
 } // namespace Windows1252
 
 // The lines joined, each ended by CR LF, in Windows-1252.

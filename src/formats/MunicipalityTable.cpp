@@ -33,17 +33,12 @@ bool hasControlCharacter(const QString& text)
                        [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
-bool fitsWindows1252(const QString& text)
-{
-    return Windows1252::decode(Windows1252::encode(text)) == text;
-}
-
 // What is wrong with a text of the table, or nothing. `what` names the field in a message.
 std::optional<QString> textFault(const QString& text, const QString& what, int maxBytes)
 {
     if (hasControlCharacter(text))
         return QStringLiteral("%1 %2 innehåller ett styrtecken").arg(what, quoted(text));
-    if (!fitsWindows1252(text))
+    if (!Windows1252::fits(text))
         return QStringLiteral("%1 %2 har tecken som inte finns i Windows-1252")
             .arg(what, quoted(text));
     if (maxBytes > 0 && Windows1252::encode(text).size() > maxBytes)

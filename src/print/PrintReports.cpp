@@ -125,7 +125,9 @@ QString rightField(const QString& text, int width)
 
 QString shortDateText(const QDate& date, const QLocale& locale)
 {
-    return locale.toString(date, QLocale::ShortFormat);
+    // A printout is Windows-1252: a date in other digits (Arabic ones) would print as "?/?/?".
+    const QString text = locale.toString(date, QLocale::ShortFormat);
+    return Windows1252::fits(text) ? text : date.toString(Qt::ISODate);
 }
 
 QString tooManyPrintedPartiesText(qint64 parties)

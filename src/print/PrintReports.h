@@ -42,7 +42,8 @@ public:
 QString leftField(const QString& text, int width);
 QString rightField(const QString& text, int width);
 
-// The date as the locale writes it in short form, for the first line of a printout.
+// The date as the locale writes it in short form, for the first line of a printout; as ISO 8601
+// (2026-12-17) when that form has characters that Windows-1252 lacks.
 QString shortDateText(const QDate& date, const QLocale& locale = QLocale());
 
 // What both printouts print above their tables.
