@@ -271,7 +271,11 @@ void CliFilesTest::commonSystemErrorsInSwedish_data()
     QTest::newRow("read-only file system") << EROFS << "filsystemet är skrivskyddat";
     QTest::newRow("missing") << ENOENT << "filen eller mappen finns inte";
     QTest::newRow("folder") << EISDIR << "det är en mapp";
-    QTest::newRow("anything else") << ELOOP << "Too many levels of symbolic links";
+    QTest::newRow("a loop of links") << ELOOP << "för många nivåer av symboliska länkar";
+    QTest::newRow("name too long") << ENAMETOOLONG << "filnamnet är för långt";
+    QTest::newRow("rename across file systems")
+        << EXDEV << "filen och målet ligger på olika filsystem";
+    QTest::newRow("anything else") << ECHILD << "systemfel 10 (No child processes)";
 }
 
 void CliFilesTest::commonSystemErrorsInSwedish()

@@ -4,10 +4,14 @@
 #include "LotDrawing.h"
 #include "PartyTables.h"
 #include "SafeFiles.h"
+#include "SystemErrorText.h"
 #include "Windows1252.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 class CoreTest : public QObject
 {
@@ -28,6 +32,9 @@ private slots:
     void windows1252RoundTripsEveryByte();
     void windows1252WritesQuestionMarkForMissingCharacters();
     void atomicWriteReplacesWholeFileOrNothing();
+    void everySystemErrorOfTheFileLayerHasASwedishText();
+    void fileErrorTextsNameTheFile_data();
+    void fileErrorTextsNameTheFile();
 };
 
 void CoreTest::parsesIntegers_data()
@@ -229,6 +236,88 @@ void CoreTest::atomicWriteReplacesWholeFileOrNothing()
     } catch (const FileError& error) {
         QCOMPARE(error.text(), QStringLiteral("File not found"));
     }
+}
+
+void CoreTest::everySystemErrorOfTheFileLayerHasASwedishText()
+{
+    // What open, read, write, fsync, rename, link, lock, chmod and chown can give a file layer.
+    const int errors[] = {ENOSPC,  EDQUOT,    EFBIG,  EPIPE,       EACCES,  EPERM,        ENOENT,
+                          ENOTDIR, EISDIR,    EROFS,  EIO,         ELOOP,   ENAMETOOLONG, ENXIO,
+                          ENODEV,  ETXTBSY,   EMFILE, ENFILE,      EBUSY,   ENOTEMPTY,    EEXIST,
+                          EXDEV,   EMLINK,    EAGAIN, EWOULDBLOCK, EINTR,   EINVAL,       EBADF,
+                          ESPIPE,  EOVERFLOW, ENOMEM, ENOLCK,      EDEADLK, EOPNOTSUPP,   ENOTSUP,
+                          ESTALE,  ETIMEDOUT};
+    QSet<QString> texts;
+    for (const int error : errors) {
+        const QString text = systemErrorText(error);
+        QVERIFY2(!text.startsWith(QStringLiteral("systemfel")) &&
+                     !text.contains(QString::fromLocal8Bit(std::strerror(error))),
+                 qPrintable(text));
+        texts << text;
+    }
+    // Four pairs share a text: a full disk, a refused access, and two pairs of names of one error.
+    QCOMPARE(texts.size(), int(std::size(errors)) - 4);
+    QCOMPARE(systemErrorText(ELOOP), QStringLiteral("för många nivåer av symboliska länkar"));
+    QCOMPARE(systemErrorText(ENAMETOOLONG), QStringLiteral("filnamnet är för långt"));
+    QCOMPARE(systemErrorText(ECHILD), QStringLiteral("systemfel %1 (%2)")
+                                          .arg(ECHILD)
+                                          .arg(QString::fromLocal8Bit(std::strerror(ECHILD))));
+}
+
+void CoreTest::fileErrorTextsNameTheFile_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<qint64>("sizeLimit");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("a loop of links")
+        << "Too many levels of symbolic links" << ELOOP << qint64(0) << false
+        << "Filen val.pls kan inte läsas: för många nivåer av "
+           "symboliska länkar";
+    QTest::newRow("a folder, as Qt says it")
+        << "file to open is a directory" << EISDIR << qint64(0) << false
+        << "Filen val.pls kan inte läsas: det är en mapp";
+    QTest::newRow("access, saving") << "Permission denied" << EACCES << qint64(0) << true
+                                    << "Filen val.pls kan inte sparas: åtkomst nekas";
+    // The program's own texts, and the full disk's as the error box has always shown it.
+    QTest::newRow("missing") << "File not found" << ENOENT << qint64(0) << false
+                             << "File not found";
+    QTest::newRow("short") << "Read beyond end of file" << 0 << qint64(0) << false
+                           << "Read beyond end of file";
+    QTest::newRow("too large to read")
+        << "Filen val.pls är större än 10 byte och har inte lästs" << 0 << qint64(10) << false
+        << "Filen val.pls är större än 10 byte och har inte lästs";
+    QTest::newRow("file size limit")
+        << "File too large" << EFBIG << qint64(0) << true << "File too large";
+    QTest::newRow("full disk") << "No space left on device" << ENOSPC << qint64(0) << true
+                               << "No space left on device";
+    QTest::newRow("no error number")
+        << "Skrivaren svarar inte" << 0 << qint64(0) << true << "Skrivaren svarar inte";
+}
+
+void CoreTest::fileErrorTextsNameTheFile()
+{
+    QFETCH(QString, text);
+    QFETCH(int, error);
+    QFETCH(qint64, sizeLimit);
+    QFETCH(bool, save);
+    QFETCH(QString, shown);
+
+    const QString path = QStringLiteral("/mapp/val.pls");
+    const FileAction action = save ? FileAction::Save : FileAction::Read;
+    QCOMPARE(fileErrorText(FileError(text, error, sizeLimit), path, action), shown);
+    try {
+        onFile(path, action, [&] { throw FileError(text, error, sizeLimit); });
+        QFAIL("no error");
+    } catch (const FileError& raised) {
+        QCOMPARE(raised.text(), shown);
+        QCOMPARE(raised.systemError(), error);
+        QCOMPARE(raised.sizeLimit(), sizeLimit);
+        QCOMPARE(raised.path(), path);
+    }
+    QCOMPARE(onFile(path, action, [] { return 7; }), 7);
 }
 
 QTEST_GUILESS_MAIN(CoreTest)

@@ -110,6 +110,8 @@ private slots:
     void savesAndPrintsIntoAFifo();
     void tooLargeInputGoesToTheErrorBox_data();
     void tooLargeInputGoesToTheErrorBox();
+    void systemErrorsInTheErrorBoxNameTheFile_data();
+    void systemErrorsInTheErrorBoxNameTheFile();
 
 private:
     QString startFolder_;
@@ -278,6 +280,75 @@ void FileSafetyWindowTest::tooLargeInputGoesToTheErrorBox()
     // after the names), and the window is up.
     QCOMPARE(form.ComboBox1->count(), name == MunicipalityFiles::NameList ? 0 : 1);
     QCOMPARE(form.ElectionYear, seatFile ? QStringLiteral("1998") : QString());
+    QVERIFY(form.Button1->isEnabled());
+}
+
+void FileSafetyWindowTest::systemErrorsInTheErrorBoxNameTheFile_data()
+{
+    QTest::addColumn<QString>("command"); // "open", "save", "print" or "start"
+    QTest::addColumn<QString>("name");    // below the test's folder, or of the data folder
+    QTest::addColumn<QString>("fault");   // "folder", "link loop" or "none"
+    QTest::addColumn<QString>("message");
+
+    const QString longName = QString(300, u'x') + ".pls";
+    QTest::newRow("seat file that is a folder") << "open"
+                                                << "mapp.pls"
+                                                << "folder"
+                                                << "Filen mapp.pls kan inte läsas: det är en mapp.";
+    QTest::newRow("seat file that is a loop of links")
+        << "open"
+        << "slinga.pls"
+        << "link loop"
+        << "Filen slinga.pls kan inte läsas: för många nivåer av symboliska länkar.";
+    QTest::newRow("seat file saved under a name too long")
+        << "save" << longName << "none"
+        << "Filen " + longName + " kan inte sparas: filnamnet är för långt.";
+    QTest::newRow("printout into a missing folder")
+        << "print"
+        << "saknas/utskrift.txt"
+        << "none"
+        << "Filen utskrift.txt kan inte sparas: filen eller mappen finns inte.";
+    QTest::newRow("data file that is a folder at start-up")
+        << "start" << MunicipalityFiles::Data << "folder"
+        << "Filen Kommundta.sav kan inte läsas: det är en mapp.";
+    QTest::newRow("name list that is a folder at start-up")
+        << "start" << MunicipalityFiles::NameList << "folder"
+        << "Filen KommunNamn.txt kan inte läsas: det är en mapp.";
+}
+
+void FileSafetyWindowTest::systemErrorsInTheErrorBoxNameTheFile()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+
+    QTemporaryDir dataFolder;
+    writeMunicipalityFiles(dataFolder.path());
+    const QString path = (command == "start" ? dataFolder.path() : files_.path()) + "/" + name;
+    if (fault == "folder") {
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path));
+    } else if (fault == "link loop") {
+        QVERIFY(QFile::link(path, path));
+    }
+
+    ScriptedDialogs dialogs;
+    ApplicationWindows windows(dialogs, dataFolder.path());
+    TForm1& form = windows.Form1;
+    if (command != "start") {
+        QCOMPARE(dialogs.messages(), QStringList());
+        fillPartyTable(form);
+        if (command == "print")
+            dialogs.answerPrint(true);
+        dialogs.answerFile(path);
+        (command == "open"   ? form.ppna1
+         : command == "save" ? form.Sparasom1
+                             : form.Skrivut1)
+            ->trigger();
+    }
+    QCOMPARE(dialogs.messages(), QStringList{message});
+    QCOMPARE(dialogs.shown.last().kind, Kind::Error);
     QVERIFY(form.Button1->isEnabled());
 }
 

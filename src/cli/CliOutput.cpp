@@ -2,6 +2,7 @@
 
 #include "MunicipalityTable.h"
 #include "SafeFiles.h"
+#include "SystemErrorText.h"
 #include "Windows1252.h"
 
 #include <QFile>
@@ -35,31 +36,7 @@ QString fileErrorReason(const FileError& error)
 
 QString systemErrorReason(int error)
 {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("disken är full");
-    case EFBIG:
-        return QStringLiteral("filen blir större än systemet tillåter (disken eller "
-                              "gränsen för filstorlek är nådd)");
-    case EPIPE:
-        return QStringLiteral("mottagaren har slutat läsa");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("åtkomst nekas");
-    case ENOENT:
-        return QStringLiteral("filen eller mappen finns inte");
-    case ENOTDIR:
-        return QStringLiteral("en del av sökvägen är inte en mapp");
-    case EISDIR:
-        return QStringLiteral("det är en mapp");
-    case EROFS:
-        return QStringLiteral("filsystemet är skrivskyddat");
-    case EIO:
-        return QStringLiteral("in- eller utmatningsfel");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
+    return systemErrorText(error);
 }
 
 bool writeStandardOutput(const QByteArray& bytes)

@@ -17,7 +17,7 @@ void printError(const QString& text);
 // A file error in the tool's own language.
 QString fileErrorReason(const FileError& error);
 
-// The system's reason for a failed call (errno), in Swedish for the common ones.
+// The system's reason for a failed call (errno), in Swedish (systemErrorText).
 QString systemErrorReason(int error);
 
 // Writes `bytes` to standard output and flushes them. When they cannot all be written (a full

@@ -6,8 +6,10 @@
 
 #include <QCollator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 
 namespace {
@@ -81,8 +83,13 @@ QString municipalityRecordFault(QByteArrayView bytes, bool yearInSlot30)
 MunicipalityRecord readMunicipalityRecord(const QString& path, int index)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(file.exists() ? file.errorString() : FileErrorText::NotFound);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int error = errno;
+        if (!file.exists())
+            throw FileError(FileErrorText::NotFound, ENOENT);
+        // Qt opens a folder and then refuses it with a text of its own.
+        throw FileError(file.errorString(), QFileInfo(path).isDir() ? EISDIR : error);
+    }
     if (file.size() > MaxMunicipalityDataBytes)
         throw FileError(inputTooLargeText(path, MaxMunicipalityDataBytes), 0,
                         MaxMunicipalityDataBytes);

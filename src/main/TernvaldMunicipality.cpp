@@ -3,6 +3,7 @@
 #include "HandlerGuard.h"
 #include "IntegerText.h"
 #include "MunicipalityData.h"
+#include "SystemErrorText.h"
 #include "Till.h"
 
 #include <QAbstractItemView>
@@ -111,8 +112,9 @@ void TForm1::connectMunicipalityChoice()
 
 void TForm1::loadMunicipalityNames()
 {
+    const QString path = dataFilePath(MunicipalityFiles::NameList);
     const std::optional<QStringList> names =
-        readNameList(dataFilePath(MunicipalityFiles::NameList));
+        onFile(path, FileAction::Read, [&path] { return readNameList(path); });
     if (!names)
         return;
     // Adding items to an empty box selects the first; at start-up none is selected and the
@@ -125,7 +127,8 @@ void TForm1::loadMunicipalityNames()
 
 void TForm1::readElectionYear()
 {
-    ElectionYear = ::readElectionYear(dataFilePath(MunicipalityFiles::Data));
+    const QString path = dataFilePath(MunicipalityFiles::Data);
+    ElectionYear = onFile(path, FileAction::Read, [&path] { return ::readElectionYear(path); });
 }
 
 void TForm1::ComboBox1Change()
@@ -144,8 +147,10 @@ void TForm1::ComboBox1Change()
 
     OpenDialog1.fileName.clear();
 
-    const MunicipalityRecord record = readMunicipalityRecord(dataFilePath(MunicipalityFiles::Data),
-                                                             ComboBox1->currentIndex() + 1);
+    const QString path = dataFilePath(MunicipalityFiles::Data);
+    const MunicipalityRecord record = onFile(path, FileAction::Read, [this, &path] {
+        return readMunicipalityRecord(path, ComboBox1->currentIndex() + 1);
+    });
     Edit1->setText(decimalText(record.partyCount));
     for (int party = 1; party <= record.partiesInSlots(); ++party) {
         StringGrid1->setCell(PartyColumn::Name, party, record.names[party]);

@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "SafeFiles.h"
 #include "SeatFile.h"
+#include "SystemErrorText.h"
 #include "Till.h"
 
 #include <QDir>
@@ -28,7 +29,8 @@ void TForm1::ppna1Click()
     if (TillForm)
         TillForm->Panel1->setText(skipped < path.size() ? path.mid(skipped) : QString());
 
-    SeatFileReader reader(readWholeFile(path, MaxSeatFileBytes));
+    SeatFileReader reader(
+        onFile(path, FileAction::Read, [&path] { return readWholeFile(path, MaxSeatFileBytes); }));
     Edit1->setText(reader.readLine());
     Edit2->setText(reader.readLine());
     Button1Click();
@@ -60,5 +62,5 @@ void TForm1::WriteSeatFile(const QString& path)
         ShowMessageBox(Message::PartyCount);
         return;
     }
-    writeFileAtomically(path, file.bytes);
+    onFile(path, FileAction::Save, [&] { writeFileAtomically(path, file.bytes); });
 }

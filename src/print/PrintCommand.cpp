@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "PrinterOutput.h"
 #include "SafeFiles.h"
+#include "SystemErrorText.h"
 #include "TextFileOutput.h"
 
 #include <QDir>
@@ -50,10 +51,11 @@ void printToPdf(const QString& path, QWidget* window, const ReportWriterFunction
         printer.setPageLayout(pdfPageLayout());
         printOn(printer, window, writeReport);
     }
-    const QByteArray pdf = readWholeFile(pdfPath, MaxPdfBytes);
+    const QByteArray pdf = onFile(pdfPath, FileAction::Read,
+                                  [&pdfPath] { return readWholeFile(pdfPath, MaxPdfBytes); });
     if (!pdf.endsWith("%%EOF\n"))
         throwCutShort(pdfPath);
-    writeFileAtomically(path, pdf);
+    onFile(path, FileAction::Save, [&] { writeFileAtomically(path, pdf); });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "TextFileOutput.h"
 
 #include "SafeFiles.h"
+#include "SystemErrorText.h"
 #include "Windows1252.h"
 
 void TextBytesOutput::open()
@@ -33,5 +34,5 @@ TextFileOutput::TextFileOutput(QString path) : path_(std::move(path)) {}
 
 void TextFileOutput::close()
 {
-    writeFileAtomically(path_, bytes());
+    onFile(path_, FileAction::Save, [this] { writeFileAtomically(path_, bytes()); });
 }
