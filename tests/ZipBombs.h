@@ -58,8 +58,14 @@ inline QByteArray zipBomb(const QByteArray& content, const ZipBombShape& shape)
     const QByteArray one = file.readAll();
 
     // libzip's one member: its local header, its packed data, its directory entry.
-    auto u16 = [&one](qsizetype at) { return qFromLittleEndian<quint16>(one.constData() + at); };
-    auto u32 = [&one](qsizetype at) { return qFromLittleEndian<quint32>(one.constData() + at); };
+    auto u16 = [&one](qsizetype at) {
+        return at >= 0 && at + 2 <= one.size() ? qFromLittleEndian<quint16>(one.constData() + at)
+                                               : quint16(0);
+    };
+    auto u32 = [&one](qsizetype at) {
+        return at >= 0 && at + 4 <= one.size() ? qFromLittleEndian<quint32>(one.constData() + at)
+                                               : quint32(0);
+    };
     const qsizetype end = one.lastIndexOf("PK\x05\x06");
     const qsizetype central = u32(end + 16);
     const quint32 packedSize = u32(central + 20);
