@@ -1,0 +1,205 @@
+#include "PlanReportPdf.h"
+
+#include "PlanReportTables.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Planning {
+
+namespace {
+
+constexpr qreal MarginMillimetres = 18;
+constexpr int BodyPointSize = 9;
+constexpr int FooterPointSize = 8;
+// Committees are the document's second-level headings: the page breaks go before them.
+constexpr int CommitteeHeadingLevel = 2;
+
+const QString Style =
+    QStringLiteral("h1 { font-size: 16pt; margin-bottom: 4px; }"
+                   "h2 { font-size: 13pt; margin-top: 14px; margin-bottom: 4px; }"
+                   "h3 { font-size: 11pt; margin-top: 10px; margin-bottom: 2px; }"
+                   "h4 { font-size: 9pt; font-weight: bold; margin-top: 8px; margin-bottom: 3px; }"
+                   "p { margin-top: 2px; margin-bottom: 2px; }"
+                   "table { border-collapse: collapse; margin-top: 2px; margin-bottom: 4px; }"
+                   "th { font-weight: bold; background-color: #e8e8e8; }");
+
+QFont bodyFont(int pointSize)
+{
+    // DejaVu Sans covers å, ä, ö and the dashes; the style hint picks a sans-serif elsewhere.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(pointSize);
+    return font;
+}
+
+QString paragraph(const QString& text)
+{
+    return QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped());
+}
+
+QString heading(int level, const QString& text)
+{
+    return QStringLiteral("<h%1>%2</h%1>").arg(level).arg(text.toHtmlEscaped());
+}
+
+QString cell(const QString& tag, const QString& text, bool right)
+{
+    return QStringLiteral("<%1 align=\"%2\">%3</%1>")
+        .arg(tag, right ? QStringLiteral("right") : QStringLiteral("left"), text.toHtmlEscaped());
+}
+
+QString tableHtml(const ReportTable& table)
+{
+    QString html = QStringLiteral("<table border=\"0.5\" cellspacing=\"0\" cellpadding=\"3\" "
+                                  "style=\"border-color: #808080; border-style: solid;\">"
+                                  "<thead><tr>");
+    for (qsizetype c = 0; c < table.headings.size(); ++c)
+        html += cell(QStringLiteral("th"), table.headings.at(c), table.rightAligned.at(c));
+    html += QStringLiteral("</tr></thead>");
+    for (const QStringList& row : table.rows) {
+        html += QStringLiteral("<tr>");
+        for (qsizetype c = 0; c < row.size(); ++c)
+            html += cell(QStringLiteral("td"), row.at(c), table.rightAligned.at(c));
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+QString committeeHtml(const ReportCommittee& committee)
+{
+    QString html = heading(CommitteeHeadingLevel, committee.name) + paragraph(committee.summary);
+    for (const QString& notice : committee.notices)
+        html += paragraph(notice);
+    for (const ReportElection& election : committee.elections) {
+        html += heading(3, election.heading) + paragraph(election.demandSentence);
+        for (const ReportScenario& scenario : election.scenarios) {
+            html += heading(4, scenario.heading) + tableHtml(groupsTable(scenario));
+            if (!scenario.noMandates)
+                html += tableHtml(seatOrderTable(scenario.seatOrder));
+            for (const QString& sentence : scenario.sentences)
+                html += paragraph(sentence);
+        }
+        if (!election.comparison.isEmpty())
+            html += heading(4, QStringLiteral("Varje parti för sig och med samverkan")) +
+                    tableHtml(comparisonTable(election));
+    }
+    return html;
+}
+
+QString documentHtml(const PlanReportDocument& document)
+{
+    QString html = QStringLiteral("<html><head><style>") + Style +
+                   QStringLiteral("</style></head><body>") + heading(1, document.title) +
+                   paragraph(document.subtitle) + paragraph(document.method) +
+                   heading(4, QStringLiteral("Partier i fullmäktige")) +
+                   tableHtml(partiesTable(document)) + heading(4, QStringLiteral("Samverkan"));
+    for (const QString& cooperation : document.cooperations)
+        html += paragraph(cooperation);
+    for (const ReportCommittee& committee : document.committees)
+        html += committeeHtml(committee);
+    return html + QStringLiteral("</body></html>");
+}
+
+void setPageBreakBefore(const QTextBlock& block, QTextFormat::PageBreakFlags policy)
+{
+    QTextCursor cursor(block);
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setPageBreakPolicy(policy);
+    cursor.setBlockFormat(format);
+}
+
+// Whether the blocks from `first` up to the position `end` lie on more than one page.
+bool split(const QTextDocument& text, const QTextBlock& first, int end, qreal pageHeight)
+{
+    const QAbstractTextDocumentLayout* layout = text.documentLayout();
+    const qreal top = layout->blockBoundingRect(first).top();
+    qreal bottom = top;
+    for (QTextBlock block = first; block.isValid() && block.position() < end; block = block.next())
+        bottom = std::max(bottom, layout->blockBoundingRect(block).bottom());
+    return std::floor(top / pageHeight) != std::floor(std::max(top, bottom - 1) / pageHeight);
+}
+
+// A committee that would be split across pages starts on a new page, unless it is too long
+// for one page anyway.
+void keepCommitteesTogether(QTextDocument& text, qreal pageHeight)
+{
+    QList<QTextBlock> starts;
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next())
+        if (block.blockFormat().headingLevel() == CommitteeHeadingLevel)
+            starts.append(block);
+    for (qsizetype k = 0; k < starts.size(); ++k) {
+        const int end = k + 1 < starts.size() ? starts.at(k + 1).position() : text.characterCount();
+        if (!split(text, starts.at(k), end, pageHeight))
+            continue;
+        setPageBreakBefore(starts.at(k), QTextFormat::PageBreak_AlwaysBefore);
+        if (split(text, starts.at(k), end, pageHeight))
+            setPageBreakBefore(starts.at(k), QTextFormat::PageBreak_Auto);
+    }
+}
+
+} // namespace
+
+QByteArray planReportPdf(const PlanReportDocument& document)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait,
+        QMarginsF(MarginMillimetres, MarginMillimetres, MarginMillimetres, MarginMillimetres),
+        QPageLayout::Millimeter));
+    writer.setTitle(document.title);
+    writer.setCreator(QStringLiteral("Orvanda"));
+
+    // Laid out at the writer's resolution, so the glyphs measured are the glyphs printed.
+    QTextDocument text;
+    text.documentLayout()->setPaintDevice(&writer);
+    text.setDefaultFont(bodyFont(BodyPointSize));
+    text.setDocumentMargin(0);
+    const QFont footerFont = bodyFont(FooterPointSize);
+    const qreal footerHeight = 2 * QFontMetricsF(footerFont, &writer).height();
+    const qreal width = writer.width();
+    const qreal pageHeight = writer.height() - footerHeight;
+    text.setPageSize(QSizeF(width, pageHeight));
+    text.setHtml(documentHtml(document));
+    keepCommitteesTogether(text, pageHeight);
+
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return {};
+    const int pages = text.pageCount();
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        const QRectF area(0, page * pageHeight, width, pageHeight);
+        painter.save();
+        painter.translate(0, -area.top());
+        painter.setClipRect(area);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = area;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        text.documentLayout()->draw(&painter, context);
+        painter.restore();
+
+        painter.setFont(footerFont);
+        const QRectF footer(0, pageHeight, width, footerHeight);
+        painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, document.title);
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom,
+                         QStringLiteral("Sida %1 av %2").arg(page + 1).arg(pages));
+    }
+    painter.end();
+    return buffer.data();
+}
+
+} // namespace Planning
