@@ -4,6 +4,12 @@ namespace Planning {
 
 namespace {
 
+// A number expression ("17/5 = 3,40") held on one line: its blanks become no-break spaces.
+QString unbroken(QString text)
+{
+    return text.replace(u' ', QChar::Nbsp);
+}
+
 QString count(int n, const QString& one, const QString& many)
 {
     return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
@@ -48,8 +54,9 @@ QString demandSentence(int present, int seats, int required)
     const QString division = QStringLiteral("%1 närvarande / %2").arg(present).arg(seats + 1);
     const QString reason =
         present % (seats + 1) == 0
-            ? QStringLiteral("%1 = %2").arg(division).arg(required)
-            : QStringLiteral("%1 = %2, avrundat uppåt").arg(division, quotient.decimalText());
+            ? unbroken(QStringLiteral("%1 = %2").arg(division).arg(required))
+            : unbroken(QStringLiteral("%1 = %2").arg(division, quotient.decimalText())) +
+                  QStringLiteral(", avrundat uppåt");
     return QStringLiteral("Proportionellt val hålls om minst %1 begär det (%2).")
         .arg(count(required, QStringLiteral("ledamot"), QStringLiteral("ledamöter")), reason);
 }
@@ -140,14 +147,16 @@ QString marginSentence(const SeatAllocation& allocation, const QStringList& name
         without.append(names.at(contender.group));
     const Fraction difference = allocation.margin->difference();
     const QString differenceText =
-        difference.numerator == 0 ? QStringLiteral("skillnaden är 0")
-                                  : QStringLiteral("skillnaden är %1").arg(difference.fullText());
+        difference.numerator == 0
+            ? QStringLiteral("skillnaden är 0")
+            : QStringLiteral("skillnaden är %1").arg(unbroken(difference.fullText()));
     return QStringLiteral("Marginal: den sista platsen, plats %1, gick till %2 med "
                           "jämförelsetalet %3; det högsta jämförelsetalet utan plats är %4 (%5), "
                           "och %6.")
         .arg(QString::number(last.seat), names.at(last.winner.group),
-             last.winner.number().fullText(), allocation.margin->bestWithout.fullText(),
-             joinedNames(without), differenceText);
+             unbroken(last.winner.number().fullText()),
+             unbroken(allocation.margin->bestWithout.fullText()), joinedNames(without),
+             differenceText);
 }
 
 ReportScenario scenarioOf(const ElectionResult& result)
@@ -382,8 +391,8 @@ QString claimNumbersText(const QList<ReportClaim>& claims)
     }
     if (claims.isEmpty())
         return {};
-    return fractions.join(QStringLiteral(" = ")) + QStringLiteral(" = ") +
-           claims.first().number().decimalText();
+    return unbroken(fractions.join(QStringLiteral(" = ")) + QStringLiteral(" = ") +
+                    claims.first().number().decimalText());
 }
 
 QString joinedNames(const QStringList& names)

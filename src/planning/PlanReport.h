@@ -60,7 +60,9 @@ struct ReportScenario
     bool noMandates = false;
     QList<ReportGroupRow> groups;
     ReportSeatOrder seatOrder;
-    QStringList sentences; // equal numbers, draws (waiting or decided), next seat, margin
+    // Equal numbers, draws (waiting or decided), next seat, margin. A number expression in a
+    // sentence is held together by no-break spaces (U+00A0).
+    QStringList sentences;
 };
 
 struct ReportComparisonRow
@@ -119,7 +121,8 @@ const ReportCommittee* findCommittee(const PlanReportDocument& document, const Q
 // Words shared by the renderings.
 QString seatsText(const SeatRange& seats); // "5", "0 eller 1"
 QString seatMarkText(SeatMark mark); // "lika jämförelsetal", "lottad vid sammanträdet", ...
-QString claimNumbersText(const QList<ReportClaim>& claims); // "10/2 = 5/1 = 5,00"
-QString joinedNames(const QStringList& names);              // "A, B och C"
+// "10/2 = 5/1 = 5,00", with no-break spaces.
+QString claimNumbersText(const QList<ReportClaim>& claims);
+QString joinedNames(const QStringList& names); // "A, B och C"
 
 } // namespace Planning

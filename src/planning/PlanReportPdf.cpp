@@ -22,8 +22,11 @@ namespace {
 constexpr qreal MarginMillimetres = 18;
 constexpr int BodyPointSize = 9;
 constexpr int FooterPointSize = 8;
-// Committees are the document's second-level headings: the page breaks go before them.
+// Committees, elections and scenarios are the document's headings of levels 2, 3 and 4; the
+// page breaks go before them.
 constexpr int CommitteeHeadingLevel = 2;
+constexpr int ElectionHeadingLevel = 3;
+constexpr int ScenarioHeadingLevel = 4;
 
 const QString Style =
     QStringLiteral("h1 { font-size: 16pt; margin-bottom: 4px; }"
@@ -31,7 +34,8 @@ const QString Style =
                    "h3 { font-size: 11pt; margin-top: 10px; margin-bottom: 2px; }"
                    "h4 { font-size: 9pt; font-weight: bold; margin-top: 8px; margin-bottom: 3px; }"
                    "p { margin-top: 2px; margin-bottom: 2px; }"
-                   "table { border-collapse: collapse; margin-top: 2px; margin-bottom: 4px; }"
+                   "table { border-collapse: collapse; border-color: #a0a0a0; border-style: solid; "
+                   "margin-top: 2px; margin-bottom: 4px; }"
                    "th { font-weight: bold; background-color: #e8e8e8; }");
 
 QFont bodyFont(int pointSize)
@@ -61,8 +65,7 @@ QString cell(const QString& tag, const QString& text, bool right)
 
 QString tableHtml(const ReportTable& table)
 {
-    QString html = QStringLiteral("<table border=\"0.5\" cellspacing=\"0\" cellpadding=\"3\" "
-                                  "style=\"border-color: #808080; border-style: solid;\">"
+    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
                                   "<thead><tr>");
     for (qsizetype c = 0; c < table.headings.size(); ++c)
         html += cell(QStringLiteral("th"), table.headings.at(c), table.rightAligned.at(c));
@@ -82,16 +85,19 @@ QString committeeHtml(const ReportCommittee& committee)
     for (const QString& notice : committee.notices)
         html += paragraph(notice);
     for (const ReportElection& election : committee.elections) {
-        html += heading(3, election.heading) + paragraph(election.demandSentence);
+        html +=
+            heading(ElectionHeadingLevel, election.heading) + paragraph(election.demandSentence);
         for (const ReportScenario& scenario : election.scenarios) {
-            html += heading(4, scenario.heading) + tableHtml(groupsTable(scenario));
+            html +=
+                heading(ScenarioHeadingLevel, scenario.heading) + tableHtml(groupsTable(scenario));
             if (!scenario.noMandates)
                 html += tableHtml(seatOrderTable(scenario.seatOrder));
             for (const QString& sentence : scenario.sentences)
                 html += paragraph(sentence);
         }
         if (!election.comparison.isEmpty())
-            html += heading(4, QStringLiteral("Varje parti för sig och med samverkan")) +
+            html += heading(ScenarioHeadingLevel,
+                            QStringLiteral("Varje parti för sig och med samverkan")) +
                     tableHtml(comparisonTable(election));
     }
     return html;
@@ -102,8 +108,9 @@ QString documentHtml(const PlanReportDocument& document)
     QString html = QStringLiteral("<html><head><style>") + Style +
                    QStringLiteral("</style></head><body>") + heading(1, document.title) +
                    paragraph(document.subtitle) + paragraph(document.method) +
-                   heading(4, QStringLiteral("Partier i fullmäktige")) +
-                   tableHtml(partiesTable(document)) + heading(4, QStringLiteral("Samverkan"));
+                   heading(ScenarioHeadingLevel, QStringLiteral("Partier i fullmäktige")) +
+                   tableHtml(partiesTable(document)) +
+                   heading(ScenarioHeadingLevel, QStringLiteral("Samverkan"));
     for (const QString& cooperation : document.cooperations)
         html += paragraph(cooperation);
     for (const ReportCommittee& committee : document.committees)
@@ -130,21 +137,37 @@ bool split(const QTextDocument& text, const QTextBlock& first, int end, qreal pa
     return std::floor(top / pageHeight) != std::floor(std::max(top, bottom - 1) / pageHeight);
 }
 
-// A committee that would be split across pages starts on a new page, unless it is too long
-// for one page anyway.
-void keepCommitteesTogether(QTextDocument& text, qreal pageHeight)
+// A section (a committee, an election, a scenario) that would be split across pages starts on
+// a new page when it fits on one; one that does not fit leaves its parts to the same rule. A
+// section runs from its heading to the next heading of its level or above. Decided in document
+// order, so each decision sees the page breaks before it.
+void keepSectionsTogether(QTextDocument& text, qreal pageHeight)
 {
-    QList<QTextBlock> starts;
-    for (QTextBlock block = text.begin(); block.isValid(); block = block.next())
-        if (block.blockFormat().headingLevel() == CommitteeHeadingLevel)
-            starts.append(block);
-    for (qsizetype k = 0; k < starts.size(); ++k) {
-        const int end = k + 1 < starts.size() ? starts.at(k + 1).position() : text.characterCount();
-        if (!split(text, starts.at(k), end, pageHeight))
+    struct Section
+    {
+        QTextBlock heading;
+        int level;
+    };
+    QList<Section> sections;
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+        const int level = block.blockFormat().headingLevel();
+        if (level >= CommitteeHeadingLevel && level <= ScenarioHeadingLevel)
+            sections.append({block, level});
+    }
+    for (qsizetype k = 0; k < sections.size(); ++k) {
+        int end = text.characterCount();
+        for (qsizetype next = k + 1; next < sections.size(); ++next) {
+            if (sections.at(next).level <= sections.at(k).level) {
+                end = sections.at(next).heading.position();
+                break;
+            }
+        }
+        const QTextBlock& heading = sections.at(k).heading;
+        if (!split(text, heading, end, pageHeight))
             continue;
-        setPageBreakBefore(starts.at(k), QTextFormat::PageBreak_AlwaysBefore);
-        if (split(text, starts.at(k), end, pageHeight))
-            setPageBreakBefore(starts.at(k), QTextFormat::PageBreak_Auto);
+        setPageBreakBefore(heading, QTextFormat::PageBreak_AlwaysBefore);
+        if (split(text, heading, end, pageHeight))
+            setPageBreakBefore(heading, QTextFormat::PageBreak_Auto);
     }
 }
 
@@ -173,7 +196,7 @@ QByteArray planReportPdf(const PlanReportDocument& document)
     const qreal pageHeight = writer.height() - footerHeight;
     text.setPageSize(QSizeF(width, pageHeight));
     text.setHtml(documentHtml(document));
-    keepCommitteesTogether(text, pageHeight);
+    keepSectionsTogether(text, pageHeight);
 
     QPainter painter;
     if (!painter.begin(&writer))

@@ -38,6 +38,7 @@ QString tableText(const ReportTable& table)
     return text;
 }
 
+// Wrapped at blanks, never at the no-break spaces that hold a number expression together.
 QString wrapped(const QString& paragraph)
 {
     QString text;
@@ -49,7 +50,9 @@ QString wrapped(const QString& paragraph)
         }
         line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
     }
-    return text + line + u'\n';
+    text += line + u'\n';
+    // The no-break spaces of number expressions have done their work.
+    return text.replace(QChar::Nbsp, u' ');
 }
 
 QString underlined(const QString& heading, QChar mark)
