@@ -145,10 +145,12 @@ QString marginSentence(const SeatAllocation& allocation, const QStringList& name
     QStringList without;
     for (const Contender& contender : allocation.next)
         without.append(names.at(contender.group));
+    // Equal numbers all seated leave the best number without a seat below the last one; only
+    // a drawing leaves the two equal.
     const Fraction difference = allocation.margin->difference();
     const QString differenceText =
         difference.numerator == 0
-            ? QStringLiteral("skillnaden är 0")
+            ? QStringLiteral("skillnaden är 0: platsen avgjordes genom lottning")
             : QStringLiteral("skillnaden är %1").arg(unbroken(difference.fullText()));
     return QStringLiteral("Marginal: den sista platsen, plats %1, gick till %2 med "
                           "jämförelsetalet %3; det högsta jämförelsetalet utan plats är %4 (%5), "

@@ -118,12 +118,16 @@ QString documentHtml(const PlanReportDocument& document)
     return html + QStringLiteral("</body></html>");
 }
 
-void setPageBreakBefore(const QTextBlock& block, QTextFormat::PageBreakFlags policy)
+void setPageBreakBefore(QTextDocument& text, const QTextBlock& block,
+                        QTextFormat::PageBreakFlags policy)
 {
     QTextCursor cursor(block);
     QTextBlockFormat format = cursor.blockFormat();
     format.setPageBreakPolicy(policy);
     cursor.setBlockFormat(format);
+    // The layout would only shift the blocks after this one, leaving them where the pages
+    // were before: lay them out anew.
+    text.markContentsDirty(block.position(), text.characterCount() - block.position());
 }
 
 // Whether the blocks from `first` up to the position `end` lie on more than one page.
@@ -165,9 +169,20 @@ void keepSectionsTogether(QTextDocument& text, qreal pageHeight)
         const QTextBlock& heading = sections.at(k).heading;
         if (!split(text, heading, end, pageHeight))
             continue;
-        setPageBreakBefore(heading, QTextFormat::PageBreak_AlwaysBefore);
+        setPageBreakBefore(text, heading, QTextFormat::PageBreak_AlwaysBefore);
         if (split(text, heading, end, pageHeight))
-            setPageBreakBefore(heading, QTextFormat::PageBreak_Auto);
+            setPageBreakBefore(text, heading, QTextFormat::PageBreak_Auto);
+    }
+}
+
+// A paragraph split across a page end would be painted whole on both pages, clipped, and read
+// twice by anyone copying the text: such a paragraph starts on the next page.
+void keepParagraphsWhole(QTextDocument& text, qreal pageHeight)
+{
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+        if (!QTextCursor(block).currentTable() &&
+            split(text, block, block.position() + 1, pageHeight))
+            setPageBreakBefore(text, block, QTextFormat::PageBreak_AlwaysBefore);
     }
 }
 
@@ -197,6 +212,7 @@ QByteArray planReportPdf(const PlanReportDocument& document)
     text.setPageSize(QSizeF(width, pageHeight));
     text.setHtml(documentHtml(document));
     keepSectionsTogether(text, pageHeight);
+    keepParagraphsWhole(text, pageHeight);
 
     QPainter painter;
     if (!painter.begin(&writer))
