@@ -262,6 +262,19 @@ public:
             flow(section);
             return;
         }
+        // Its own pieces (a heading and its paragraphs) stay with the beginning of its first
+        // part, which is that part whole where it fits on a page.
+        qreal lead = 0;
+        for (const Measured& piece : section.pieces)
+            lead += piece.spaceBefore + piece.height();
+        if (!section.parts.isEmpty()) {
+            const MeasuredSection& first = section.parts.first();
+            const qreal firstWhole = first.height() - first.spaceBefore();
+            lead += firstWhole <= pageHeight_ + Slack ? first.height() : first.leastHeight();
+        }
+        lead -= section.spaceBefore();
+        if (lead <= pageHeight_ + Slack && !fits(space(section.spaceBefore()) + lead))
+            newPage();
         for (qsizetype i = 0; i < section.pieces.size(); ++i) {
             const Measured& piece = section.pieces.at(i);
             if (piece.isTable()) {
