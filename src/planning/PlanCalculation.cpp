@@ -58,8 +58,9 @@ class DrawBook
 public:
     explicit DrawBook(const QList<RecordedDraw>& draws) : draws_(draws), used_(draws.size()) {}
 
-    // Decides the waiting tie of `result` with the first draw recorded for it, when that still
-    // fits; a draw that does not fit is noted as ignored.
+    // Decides the waiting tie of `result` with the first draw recorded for its election and
+    // scenario that still fits the tie. The draws before it that do not fit, and those after
+    // it, are noted as ignored.
     void apply(ElectionResult& result, QList<IgnoredDraw>& ignored)
     {
         for (qsizetype i = 0; i < draws_.size(); ++i) {
