@@ -1182,7 +1182,11 @@ private:
     void makeBackup(PendingFile& file)
     {
         const int folder = folders_[file.folder].opened.fd.get();
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        // A link to another user's file in a sticky folder (as /tmp is) could not be removed
+        // again: such a file gets a copy.
+        const bool sticky = (statusOf(folder).st_mode & S_ISVTX) != 0;
+        const bool mayLink = !sticky || ::geteuid() == 0 || file.earlier->st_uid == ::geteuid();
+        for (int attempt = 0; mayLink && attempt < 100; ++attempt) {
             file.backup = std::string(OwnPrefix) + randomLetters(6);
             if (::linkat(folder, file.name.c_str(), folder, file.backup.c_str(), 0) == 0)
                 return;
@@ -1338,14 +1342,16 @@ FolderReadLock::FolderReadLock(const std::string& folder)
         } catch (const FileFailure&) {
             return; // the reads say why
         }
-        if (!opened.readable)
-            return;
-        if (!lockFolder(opened.fd.get(), LOCK_SH, folder) ||
-            !entryExists(opened.fd.get(), JournalName)) {
-            handle_ = opened.fd.release();
+        // Without a lock (a folder we may only search, a file system that has none) an
+        // interrupted write is still completed.
+        const bool locked = opened.readable && lockFolder(opened.fd.get(), LOCK_SH, folder);
+        if (!entryExists(opened.fd.get(), JournalName)) {
+            if (locked)
+                handle_ = opened.fd.release();
             return;
         }
-        ::flock(opened.fd.get(), LOCK_UN);
+        if (locked)
+            ::flock(opened.fd.get(), LOCK_UN);
         // An interrupted write: completed as its next writer would.
         try {
             LockedFolders folders;
