@@ -280,6 +280,10 @@ void CliImportTest::importWritesTheTableAndTheFiles_data()
         << QByteArray("valår;2026\nÅsby;S;9\nÅsby;ÅP;4\nÅsby;ML;2\nÅsby;Krd;1\nLillby;C;7\n"
                       "Lillby;KDL;2\n")
         << QStringList();
+    QTest::newRow("short names saved by Notepad as UTF-8 with BOM, no end after the last line")
+        << Files{{"asby.json", json(localParty)}} << QStringList()
+        << QByteArray("\xef\xbb\xbf;Åsbypartiet;ÅP\r\nÅsby;Medborgarlistan;ML")
+        << QByteArray("valår;2026\nÅsby;S;9\nÅsby;ÅP;4\nÅsby;ML;2\nÅsby;KD;1\n") << QStringList();
     QTest::newRow("empty abbreviation named by the party's full name")
         << Files{{"lillby.json", json(withoutAbbreviation)}} << QStringList()
         << QByteArray("Lillby;Lillbys väl;LV\n")
@@ -391,7 +395,7 @@ void CliImportTest::refusalsWriteNothing_data()
     QTest::newRow("a short name that is itself too long, and one for another municipality")
         << Files{{"asby.json", json(localParty)}} << QStringList()
         << QByteArray(";Medborgarlistan;ML\nÅsby;Åsbypartiet;ÅsbyLP\nLillby;Åsbypartiet;ÅP\n")
-        << QStringList{"kortnamnet \"ÅsbyLP\" från", "rad 2", "längre än 5 byte",
+        << QStringList{"kortnamnet \"ÅsbyLP\" från", "rad 2", "längre än 5 tecken",
                        "varning: ", "rad 3: kortnamnet för \"Åsbypartiet\" används inte"};
     QTest::newRow("short names making two parties alike")
         << good << QStringList() << QByteArray(";KD;C\n")

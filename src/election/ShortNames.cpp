@@ -1,27 +1,27 @@
 #include "ShortNames.h"
 
+#include "Utf8Lines.h"
+
 #include <QHash>
 
 ShortNames::ShortNames(const QString& source, const QByteArray& bytes) : source_(source)
 {
-    QList<QByteArray> lines = bytes.split('\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
+    const Utf8Lines text = readUtf8Lines(bytes);
+    if (text.firstLineNotUtf8 > 0) {
+        problems_ << QStringLiteral("%1, rad %2: %3")
+                         .arg(source_)
+                         .arg(text.firstLineNotUtf8)
+                         .arg(notUtf8Text(QStringLiteral("filen")));
+        return;
+    }
     QHash<QPair<QString, QString>, int> lineOf;
 
-    for (int index = 0; index < lines.size(); ++index) {
+    for (int index = 0; index < text.lines.size(); ++index) {
         const int lineNumber = index + 1;
-        auto refuse = [this, lineNumber](const QString& text) {
-            problems_ << QStringLiteral("%1, rad %2: %3").arg(source_).arg(lineNumber).arg(text);
+        auto refuse = [this, lineNumber](const QString& reason) {
+            problems_ << QStringLiteral("%1, rad %2: %3").arg(source_).arg(lineNumber).arg(reason);
         };
-        QByteArray lineBytes = lines[index];
-        if (lineBytes.endsWith('\r'))
-            lineBytes.chop(1);
-        const QString line = QString::fromUtf8(lineBytes);
-        if (line.toUtf8() != lineBytes) {
-            refuse(QStringLiteral("raden är inte UTF-8-text"));
-            continue;
-        }
+        const QString& line = text.lines[index];
         if (line.trimmed().isEmpty())
             continue;
         const QStringList fields = line.split(QLatin1Char(';'));

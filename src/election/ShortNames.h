@@ -6,10 +6,11 @@
 #include <QStringList>
 
 // The short names a user gives for party abbreviations that do not fit the data files
-// (at most 5 bytes in Windows-1252), and for parties that the file gives no abbreviation,
-// read from a file given to "ulvrik-cli import --kortnamn".
+// (at most 5 characters, all of them in Windows-1252), and for parties that the file gives no
+// abbreviation, read from a file given to "ulvrik-cli import --kortnamn".
 //
-// The file is UTF-8 text, lines ended by LF or CR LF, one entry a line:
+// The file is UTF-8 text as readUtf8Lines reads it (LF or CR LF, a byte-order mark, a last line
+// without a line end), one entry a line:
 //
 //     kommun;förkortning;kortnamn
 //     Exempelby;Lokalp;LP
