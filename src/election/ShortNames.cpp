@@ -1,5 +1,7 @@
 #include "ShortNames.h"
 
+#include "MunicipalityData.h"
+#include "MunicipalityTable.h"
 #include "Utf8Lines.h"
 
 #include <QHash>
@@ -77,4 +79,61 @@ QStringList ShortNames::unusedEntries(const QList<const ShortNameEntry*>& used) 
                           .arg(entry.line)
                           .arg(entry.abbreviation);
     return unused;
+}
+
+namespace {
+
+// The letters and digits of each word of `name`, upper case where the upper case is in
+// Windows-1252.
+QStringList wordsOf(const QString& name)
+{
+    QStringList words{QString()};
+    for (const QChar character : name) {
+        if (!character.isLetterOrNumber()) {
+            if (!words.last().isEmpty())
+                words.append(QString());
+            continue;
+        }
+        for (const QString& form : {QString(character).toUpper(), QString(character)})
+            if (!textFault(form, QString(), 0)) {
+                words.last() += form;
+                break;
+            }
+    }
+    if (words.last().isEmpty())
+        words.removeLast();
+    return words;
+}
+
+} // namespace
+
+QString suggestShortName(const QString& abbreviation, const QString& fullName,
+                         const QStringList& taken)
+{
+    const QStringList words = wordsOf(fullName.trimmed().isEmpty() ? abbreviation : fullName);
+    QString initials;
+    for (const QString& word : words)
+        initials += word.front();
+    initials.truncate(MunicipalityNameMaxBytes);
+    const QString letters = words.join(QString());
+
+    // One letter says little and is most likely some national party's: a name of one word
+    // starts with its first two letters.
+    QStringList candidates;
+    if (initials.size() > 1)
+        candidates << initials;
+    for (qsizetype length = 2; length <= MunicipalityNameMaxBytes; ++length)
+        candidates << letters.left(length);
+    candidates << initials;
+    const QString stem = initials.isEmpty() ? QStringLiteral("P") : initials.left(4);
+    for (int digit = 2; digit <= 9; ++digit)
+        candidates << stem + QString::number(digit);
+    // More than the municipality's 30 parties can take.
+    for (int number = 10; number <= 99; ++number)
+        candidates << QStringLiteral("P%1").arg(number);
+
+    for (const QString& candidate : std::as_const(candidates))
+        if (!candidate.isEmpty() && !taken.contains(candidate, Qt::CaseInsensitive))
+            return candidate;
+    return QString();
 }
