@@ -8,6 +8,7 @@
 #include "ScriptedDialogs.h"
 #include "SeatFile.h"
 #include "TestFiles.h"
+#include "Windows1252.h"
 #include "tst_print_expected.h"
 
 #include <QComboBox>
@@ -84,6 +85,8 @@ private slots:
     void resultWithoutDrawingIsThePrintoutBeforeLotta();
     void overviewIsTheWindowsPrintout();
     void municipalityResultIsTheWindowsPrintout();
+    void municipalityIsFoundAsInTheBox_data();
+    void municipalityIsFoundAsInTheBox();
     void examplesComeOutThroughTheTool();
     void csv();
     void overviewDrawsEachSizeAfresh();
@@ -272,6 +275,82 @@ void CliReportsTest::municipalityResultIsTheWindowsPrintout()
                                   dir_->path(), "--seed", QString::number(Seed)});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, window);
+}
+
+void CliReportsTest::municipalityIsFoundAsInTheBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("found"); // the name as the list spells it, or empty
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("exact") << "Malmö"
+                           << "Malmö"
+                           << "";
+    QTest::newRow("lower case") << "malmö"
+                                << "Malmö"
+                                << "ulvrik-cli: --kommun \"malmö\" ger kommunen \"Malmö\"\n";
+    QTest::newRow("upper case, Swedish letters")
+        << "ÅSELE"
+        << "Åsele"
+        << "ulvrik-cli: --kommun \"ÅSELE\" ger kommunen \"Åsele\"\n";
+    QTest::newRow("blanks around the name")
+        << " Uppsala "
+        << "Uppsala"
+        << "ulvrik-cli: --kommun \" Uppsala \" ger kommunen \"Uppsala\"\n";
+    QTest::newRow("a whole name before a longer one it starts")
+        << "ed"
+        << "Ed"
+        << "ulvrik-cli: --kommun \"ed\" ger "
+           "kommunen \"Ed\"\n";
+    QTest::newRow("the start of one name only")
+        << "upplands-"
+        << "Upplands-Bro"
+        << "ulvrik-cli: --kommun \"upplands-\" ger kommunen \"Upplands-Bro\"\n";
+    QTest::newRow("the start of two names")
+        << "upplands"
+        << ""
+        << "ulvrik-cli: \"upplands\" passar 2 kommuner i sok/KommunNamn.txt: Upplands Väsby och "
+           "Upplands-Bro; skriv hela namnet\n";
+    // "o" is not "ö" in Swedish: the five closest, ties in the box's order (Ed, Eda and
+    // Åsele at 5, Lottorp at 6).
+    QTest::newRow("no such name") << "Malmo"
+                                  << ""
+                                  << "ulvrik-cli: kommunen \"Malmo\" finns inte i "
+                                     "sok/KommunNamn.txt. Menade du: Malmö, Mala, Ed, Eda eller "
+                                     "Åsele?\n";
+    // Distances 1, 3, 4, 5 and 5 (Malmö after Eda in the box's order), Ed 6.
+    QTest::newRow("a misspelling") << "Upsala"
+                                   << ""
+                                   << "ulvrik-cli: kommunen \"Upsala\" finns inte i "
+                                      "sok/KommunNamn.txt. Menade du: Uppsala, Mala, Åsele, Eda "
+                                      "eller Malmö?\n";
+}
+
+void CliReportsTest::municipalityIsFoundAsInTheBox()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, found);
+    QFETCH(QString, err);
+
+    writeFile(path(QStringLiteral("sok.txt")),
+              "valår;2026\nUpplands Väsby;S;10\nUpplands-Bro;M;9\nUppsala;S;5\nMalmö;S;20\n"
+              "Malmö;M;4\nMalung-Sälen;C;3\nMala;S;1\nEd;S;3\nEda;S;4\nÅsele;S;1\nLottorp;S;1\n");
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sok")));
+    QCOMPARE(runCli(dir_->path(), {"build", "sok.txt", "sok"}).exitCode, 0);
+
+    const QStringList arguments{"result", "--platser", "3", "--mapp", "sok", "--kommun"};
+    const Run run = runCli(dir_->path(), arguments + QStringList{text});
+    QCOMPARE(run.err, err);
+    if (found.isEmpty()) {
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        return;
+    }
+    QCOMPARE(run.exitCode, 0);
+    const Run exact = runCli(dir_->path(), arguments + QStringList{found});
+    QCOMPARE(exact.err, QString());
+    QCOMPARE(run.out, exact.out);
+    QVERIFY(run.out.contains(Windows1252::encode(QStringLiteral("     ") + found + "\r\n")));
 }
 
 void CliReportsTest::examplesComeOutThroughTheTool()

@@ -6,6 +6,7 @@
 #include "IntegerText.h"
 #include "Messages.h"
 #include "MunicipalityData.h"
+#include "MunicipalitySearch.h"
 #include "OverviewAllocation.h"
 #include "PrintReports.h"
 #include "SeatFile.h"
@@ -62,6 +63,29 @@ QString csvLine(const CellStore& cells, int row, const QList<int>& columns)
     return quoted.join(u';');
 }
 
+// "A, B och C"; `last` joins the last two.
+QString listed(const QStringList& names, const QString& last)
+{
+    if (names.size() < 2)
+        return names.join(QString());
+    return names.first(names.size() - 1).join(QStringLiteral(", ")) + u' ' + last + u' ' +
+           names.last();
+}
+
+QString notFoundText(const QString& name, const QString& nameListPath,
+                     const MunicipalitySearch& search)
+{
+    if (!search.matches.isEmpty())
+        return QStringLiteral("\"%1\" passar %2 i %3: %4; skriv hela namnet")
+            .arg(name, counted(search.matches.size(), "kommun", "kommuner"), nameListPath,
+                 listed(search.matches, QStringLiteral("och")));
+    QString text = QStringLiteral("kommunen \"%1\" finns inte i %2").arg(name, nameListPath);
+    if (!search.closestNames.isEmpty())
+        text += QStringLiteral(". Menade du: %1?")
+                    .arg(listed(search.closestNames, QStringLiteral("eller")));
+    return text;
+}
+
 ReportHead headOf(const Committee& committee, const QString& date)
 {
     return {.date = date, .electionYear = committee.electionYear, .caption = committee.caption};
@@ -99,12 +123,13 @@ Committee committeeFromMunicipality(const QString& name, const QString& dataFold
     try {
         if (!QFileInfo::exists(nameListPath))
             throw CommitteeRefused(QStringLiteral("%1 finns inte").arg(nameListPath));
-        const QStringList names = splitNameList(readInputFile(nameListPath));
-        const qsizetype item = sortedMunicipalityNames(names).indexOf(name);
-        if (item < 0)
-            throw CommitteeRefused(
-                QStringLiteral("kommunen \"%1\" finns inte i %2").arg(name, nameListPath));
-        record = readMunicipalityRecord(dataPath, static_cast<int>(item) + 1);
+        const QStringList names =
+            sortedMunicipalityNames(splitNameList(readInputFile(nameListPath)));
+        const MunicipalitySearch search = findMunicipality(names, name);
+        if (search.item < 0)
+            throw CommitteeRefused(notFoundText(name, nameListPath, search));
+        record = readMunicipalityRecord(dataPath, static_cast<int>(search.item) + 1);
+        committee.caption = names[search.item];
         committee.electionYear = readElectionYear(dataPath);
     } catch (const FileError& error) {
         throw CommitteeRefused(QStringLiteral("kan inte läsa kommundata i %1: %2")
@@ -117,7 +142,6 @@ Committee committeeFromMunicipality(const QString& name, const QString& dataFold
                                      decimalText(record.mandates[party]));
     }
     confirmPartyCount(committee);
-    committee.caption = name;
     return committee;
 }
 
@@ -190,7 +214,7 @@ Report overviewReport(const Committee& committee, int maximum, quint32 seed, Rep
     LotGenerator generator = seededGenerator(seed);
     try {
         allocateOverview(grid, columns - 1, rows - OverviewRow::FirstResult, decimalText(maximum),
-                        calculation, generator);
+                         calculation, generator);
     } catch (const ConversionError& error) {
         throw CommitteeRefused(
             QStringLiteral("ett mandattal är inget heltal (%1)").arg(error.text()));

@@ -33,7 +33,8 @@ private:
 Committee committeeFromSeatFile(const QString& path, const QString& dataFolder);
 
 // The committee as choosing `name` in the municipality box reads it from the data files in
-// `dataFolder`.
+// `dataFolder`. The name is looked for as findMunicipality does; the caption is the name as the
+// list spells it.
 Committee committeeFromMunicipality(const QString& name, const QString& dataFolder);
 
 enum class ReportFormat { Printout, Csv };

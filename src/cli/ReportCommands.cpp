@@ -32,7 +32,9 @@ public:
         options = {
             {sizeOption_, QString(), QStringLiteral("N")},
             {municipalityOption,
-             QStringLiteral("kommunen NAMN ur KommunNamn.txt och Kommundta.sav"),
+             QStringLiteral("kommunen NAMN ur KommunNamn.txt och Kommundta.sav; stora och små\n"
+                            "bokstäver lika, och början av namnet räcker när bara en\n"
+                            "kommun börjar så"),
              QStringLiteral("NAMN")},
             {seedOption, QStringLiteral("fröet som lottningarna görs med (0-4294967295)"),
              QStringLiteral("S")},
@@ -91,10 +93,14 @@ protected:
         const quint32 seed = chosenSeed.value_or(LotGenerator::timeOfDayMilliseconds());
         Report report;
         try {
-            Committee committee =
-                seatFile.isEmpty()
-                    ? committeeFromMunicipality(parser.value(municipalityOption), dataFolder)
-                    : committeeFromSeatFile(seatFile, dataFolder);
+            const QString municipality = parser.value(municipalityOption);
+            Committee committee = seatFile.isEmpty()
+                                      ? committeeFromMunicipality(municipality, dataFolder)
+                                      : committeeFromSeatFile(seatFile, dataFolder);
+            // Found by another spelling: say which one, as the box would show it.
+            if (seatFile.isEmpty() && committee.caption != municipality)
+                printError(QStringLiteral("--kommun \"%1\" ger kommunen \"%2\"")
+                               .arg(municipality, committee.caption));
             report =
                 makeReport(parser, committee, *size, seed,
                            parser.isSet(csvOption) ? ReportFormat::Csv : ReportFormat::Printout,
