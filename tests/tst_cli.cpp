@@ -553,8 +553,8 @@ void CliTest::commandLine_data()
         << QStringList{"result", "--platser", "3", "--csv=ja", "val.pls"} << 2 << ""
         << "flaggan --csv tar inget värde";
     QTest::newRow("result's option given to overview")
-        << QStringList{"overview", "--max", "3", "--utan-lottning", "val.pls"} << 2 << ""
-        << "okänd flagga --utan-lottning (se ulvrik-cli overview --help)";
+        << QStringList{"overview", "--max", "3", "--platser", "3", "val.pls"} << 2 << ""
+        << "okänd flagga --platser (se ulvrik-cli overview --help)";
 }
 
 void CliTest::commandLine()
@@ -753,6 +753,10 @@ void CliTest::terminalGetsUtf8_data()
         << QStringList{"result", "--platser", "3", "--kommun", "A", "--mapp", "d", "--csv"} << true;
     QTest::newRow("overview") << QStringList{"overview", "--max", "5", "d/val.pls", "--seed", "7"}
                               << true;
+    QTest::newRow("overview, windows-1252 chosen for files and pipes")
+        << QStringList{"overview", "--max", "5",         "d/val.pls",
+                       "--seed",   "7",     "--kodning", "windows-1252"}
+        << true;
     QTest::newRow("dump: the table is UTF-8 already") << QStringList{"dump", "d"} << false;
 }
 

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -193,8 +192,20 @@ Report resultReport(Committee& committee, int seats, std::optional<quint32> seed
     return report;
 }
 
-Report overviewReport(const Committee& committee, int maximum, quint32 seed, ReportFormat format,
-                      const QString& date)
+namespace {
+
+// A cell of the overview as CSV fields: the seats ("3", or empty without a seat) and the
+// drawing's mark ("L", "L*" or empty).
+std::pair<QString, QString> seatsAndMark(const QString& cell)
+{
+    const qsizetype mark = cell.indexOf(u'L');
+    return mark < 0 ? std::pair{cell, QString()} : std::pair{cell.left(mark), cell.mid(mark)};
+}
+
+} // namespace
+
+Report overviewReport(const Committee& committee, int maximum, std::optional<quint32> seed,
+                      ReportFormat format, const QString& date)
 {
     if (maximum < 1 || maximum > MaxOverviewCommitteeSize)
         throw CommitteeRefused(Message::SeatCount);
@@ -211,26 +222,43 @@ Report overviewReport(const Committee& committee, int maximum, quint32 seed, Rep
                      committee.partyTable.text(PartyColumn::Mandates, party));
     }
     OverviewCalculation calculation;
-    LotGenerator generator = seededGenerator(seed);
     try {
-        allocateOverview(grid, columns - 1, rows - OverviewRow::FirstResult, decimalText(maximum),
-                         calculation, generator);
+        if (seed) {
+            LotGenerator generator = seededGenerator(*seed);
+            allocateOverview(grid, columns - 1, rows - OverviewRow::FirstResult,
+                             decimalText(maximum), calculation, generator);
+        } else {
+            allocateOverviewWithoutDrawing(grid, columns - 1, rows - OverviewRow::FirstResult,
+                                           decimalText(maximum), calculation);
+        }
     } catch (const ConversionError& error) {
         throw CommitteeRefused(
             QStringLiteral("ett mandattal är inget heltal (%1)").arg(error.text()));
     }
 
+    // A size with a tie for its last seats has its tied parties marked "L": drawn, or waiting.
     Report report;
-    for (int row = OverviewRow::FirstResult; row < rows && !report.drawn; ++row)
+    for (int row = OverviewRow::FirstResult; row < rows; ++row)
         for (int column = 1; column < columns; ++column)
-            report.drawn = report.drawn || grid.text(column, row).contains(u'L');
+            if (grid.text(column, row).contains(u'L')) {
+                if (seed)
+                    report.drawn = true;
+                else
+                    report.sizesAwaitingDraw << row - OverviewRow::FirstResult + 1;
+                break;
+            }
 
     if (format == ReportFormat::Csv) {
-        QList<int> shownColumns(columns);
-        std::iota(shownColumns.begin(), shownColumns.end(), 0);
-        QStringList lines;
-        for (int row = 0; row < rows; ++row)
-            lines << csvLine(grid, row, shownColumns);
+        QStringList lines{QStringLiteral("storlek;parti;mandat;platser;lottning")};
+        for (int row = OverviewRow::FirstResult; row < rows; ++row)
+            for (int column = 1; column < columns; ++column) {
+                const auto [seats, mark] = seatsAndMark(grid.text(column, row));
+                lines << QStringList{decimalText(row - OverviewRow::FirstResult + 1),
+                                     csvField(grid.text(column, OverviewRow::Names)),
+                                     csvField(grid.text(column, OverviewRow::Mandates)), seats,
+                                     mark}
+                             .join(u';');
+            }
         report.bytes = crlfLines(lines);
         return report;
     }
