@@ -153,7 +153,8 @@ public:
                             "    kommun;förkortning;kortnamn\n"
                             "Tom kommun gäller alla kommuner. I stället för förkortningen\n"
                             "kan raden ge partiets fulla namn (partibeteckning). Tomma\n"
-                            "rader hoppas över."),
+                            "rader hoppas över. En import som vägras för att kortnamn\n"
+                            "saknas slutar med raderna, med förslag på kortnamn."),
              QStringLiteral("FIL")},
             {QStringLiteral("tabell"),
              QStringLiteral("tabellen skrivs hit (annars MAPP/kommuntabell.txt)"),
