@@ -4,6 +4,7 @@
 #include "LotDrawing.h"
 #include "PartyTables.h"
 #include "SafeFiles.h"
+#include "Utf8Lines.h"
 #include "Windows1252.h"
 
 #include <QTemporaryDir>
@@ -28,6 +29,9 @@ private slots:
     void windows1252RoundTripsEveryByte();
     void windows1252WritesQuestionMarkForMissingCharacters();
     void atomicWriteReplacesWholeFileOrNothing();
+
+    void utf8LinesAsWindowsAndLinuxToolsSaveThem_data();
+    void utf8LinesAsWindowsAndLinuxToolsSaveThem();
 };
 
 void CoreTest::parsesIntegers_data()
@@ -229,6 +233,56 @@ void CoreTest::atomicWriteReplacesWholeFileOrNothing()
     } catch (const FileError& error) {
         QCOMPARE(error.text(), QStringLiteral("File not found"));
     }
+}
+
+void CoreTest::utf8LinesAsWindowsAndLinuxToolsSaveThem_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("firstLineNotUtf8");
+
+    const QStringList two{QStringLiteral("Åsby;ÅP"), QStringLiteral("b")};
+    QTest::newRow("LF") << QByteArray("\xc3\x85sby;\xc3\x85P\nb\n") << two << 0;
+    QTest::newRow("CR LF") << QByteArray("\xc3\x85sby;\xc3\x85P\r\nb\r\n") << two << 0;
+    QTest::newRow("byte-order mark, CR LF, no end after the last line, as Notepad saves")
+        << QByteArray("\xef\xbb\xbf\xc3\x85sby;\xc3\x85P\r\nb") << two << 0;
+    QTest::newRow("only a byte-order mark") << QByteArray("\xef\xbb\xbf") << QStringList() << 0;
+    QTest::newRow("empty") << QByteArray() << QStringList() << 0;
+    QTest::newRow("empty lines stay lines")
+        << QByteArray("\n\r\n\n") << QStringList{"", "", ""} << 0;
+    QTest::newRow("a lone CR ends no line, also at the end")
+        << QByteArray("a\rb\nc\r") << QStringList{"a\rb", "c\r"} << 0;
+    QTest::newRow("CR CR LF: one CR belongs to the line end")
+        << QByteArray("a\r\r\nb") << QStringList{"a\r", "b"} << 0;
+    QTest::newRow("a mark after the start is text")
+        << QByteArray("a\n\xef\xbb\xbf"
+                      "b")
+        << QStringList{"a", QStringLiteral("\ufeffb")} << 0;
+    QTest::newRow("Windows-1252 on line 2, counted after a mark")
+        << QByteArray("\xef\xbb\xbfvalår;1\n\xe5\nx\n\xf6\n")
+        << QStringList{QStringLiteral("valår;1"), QStringLiteral("\ufffd"), "x",
+                       QStringLiteral("\ufffd")}
+        << 2;
+    QTest::newRow("a sequence cut at the end of the text")
+        << QByteArray("ok\n\xc3") << QStringList{"ok", QStringLiteral("\ufffd")} << 2;
+    QTest::newRow("an overlong zero") << QByteArray("\xc0\x80") << QStringList{"?"} << 1;
+    QTest::newRow("a surrogate's bytes are no UTF-8")
+        << QByteArray("ok\n\xed\xa0\x80") << QStringList{"ok", QStringLiteral("\ufffd\ufffd\ufffd")}
+        << 2;
+}
+
+void CoreTest::utf8LinesAsWindowsAndLinuxToolsSaveThem()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QFETCH(int, firstLineNotUtf8);
+
+    const Utf8Lines text = readUtf8Lines(bytes);
+    if (firstLineNotUtf8 == 0)
+        QCOMPARE(text.lines, lines);
+    else
+        QCOMPARE(text.lines.size(), lines.size());
+    QCOMPARE(text.firstLineNotUtf8, firstLineNotUtf8);
 }
 
 QTEST_GUILESS_MAIN(CoreTest)

@@ -74,10 +74,17 @@ bool writeStandardOutput(const QByteArray& bytes)
     return false;
 }
 
-bool writeReportToStandardOutput(const QByteArray& windows1252Lines)
+QByteArray encodedReport(const QByteArray& windows1252Lines, ReportEncoding encoding)
+{
+    if (encoding == ReportEncoding::Windows1252)
+        return windows1252Lines;
+    return Windows1252::decode(windows1252Lines).toUtf8();
+}
+
+bool writeReportToStandardOutput(const QByteArray& windows1252Lines, ReportEncoding encoding)
 {
     if (!platform::standardOutputIsTerminal())
-        return writeStandardOutput(windows1252Lines);
+        return writeStandardOutput(encodedReport(windows1252Lines, encoding));
     QString text = Windows1252::decode(windows1252Lines);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return writeStandardOutput(text.toUtf8());

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 
 namespace {
 
@@ -59,6 +60,30 @@ ElectionInputs readElectionInputs(const QStringList& paths)
     return inputs;
 }
 
+// Ends a refusal with the lines that would give every refused party a short name, as they
+// are to stand in the short-name file, so that they can be copied as they are.
+void printShortNameLines(const QList<MissingShortName>& missing, const QString& shortNamesPath)
+{
+    const QString count = counted(missing.size(), "parti", "partier");
+    const QString needs = QStringLiteral("%1 behöver ett kortnamn på högst 5 tecken.").arg(count);
+    if (shortNamesPath.isEmpty())
+        printError(needs + QStringLiteral(" Spara raderna nedan (kommun;förkortning;kortnamn) "
+                                          "som UTF-8-text i en fil, till exempel kortnamn.txt, "
+                                          "ändra gärna kortnamnen och kör kommandot igen med "
+                                          "--kortnamn kortnamn.txt:"));
+    else
+        printError(needs + QStringLiteral(" Lägg till raderna nedan (kommun;förkortning;"
+                                          "kortnamn) i %1, ändra gärna kortnamnen och kör "
+                                          "kommandot igen:")
+                               .arg(shortNamesPath));
+    QByteArray lines;
+    for (const MissingShortName& party : missing)
+        lines +=
+            (shortNameLine(party.municipality, party.party, party.suggestion) + u'\n').toUtf8();
+    std::fwrite(lines.constData(), 1, static_cast<size_t>(lines.size()), stderr);
+    std::fflush(stderr);
+}
+
 int importFiles(const ImportArguments& arguments)
 {
     QStringList problems;
@@ -76,11 +101,9 @@ int importFiles(const ImportArguments& arguments)
     if (!problems.isEmpty()) {
         for (const QString& problem : problems)
             printError(problem);
-        if (result.partyRefused)
-            printError(QStringLiteral("en partiförkortning som inte får plats eller saknas kan "
-                                      "ges ett kortnamn med --kortnamn FIL (rader kommun;"
-                                      "förkortning eller partibeteckning;kortnamn)"));
         printError(QStringLiteral("inga filer skrivna"));
+        if (!result.missingShortNames.isEmpty())
+            printShortNameLines(result.missingShortNames, arguments.shortNamesPath);
         return Refused;
     }
 
@@ -135,7 +158,8 @@ public:
                             "    kommun;förkortning;kortnamn\n"
                             "Tom kommun gäller alla kommuner. I stället för förkortningen\n"
                             "kan raden ge partiets fulla namn (partibeteckning). Tomma\n"
-                            "rader hoppas över."),
+                            "rader hoppas över. En import som vägras för att kortnamn\n"
+                            "saknas slutar med raderna, med förslag på kortnamn."),
              QStringLiteral("FIL")},
             {QStringLiteral("tabell"),
              QStringLiteral("tabellen skrivs hit (annars MAPP/kommuntabell.txt)"),
