@@ -13,8 +13,14 @@ namespace Planning {
 
 namespace {
 
-// The plan when it keeps the rules, else validatePlan's problems headed by `source`.
-PlanFileResult checked(Plan plan, const QString& source)
+PlanFileResult refused(const QString& source, const QString& text)
+{
+    return {std::nullopt, {QStringLiteral("%1: %2").arg(source, text)}};
+}
+
+} // namespace
+
+PlanFileResult checkedPlan(Plan plan, const QString& source)
 {
     ProblemList found;
     for (const PlanProblem& problem : validatePlan(plan))
@@ -23,13 +29,6 @@ PlanFileResult checked(Plan plan, const QString& source)
         return {std::move(plan), {}};
     return {std::nullopt, found.lines()};
 }
-
-PlanFileResult refused(const QString& source, const QString& text)
-{
-    return {std::nullopt, {QStringLiteral("%1: %2").arg(source, text)}};
-}
-
-} // namespace
 
 PlanFileResult planFromMunicipality(const QString& name, const MunicipalityRecord& record,
                                     const QString& electionYear)
@@ -40,7 +39,7 @@ PlanFileResult planFromMunicipality(const QString& name, const MunicipalityRecor
     plan.electionYear = tryParseInteger(electionYear.trimmed()).value_or(0);
     for (int slot = 1; slot <= record.partiesInSlots(); ++slot)
         plan.parties.append({record.names[slot], QString(), record.mandates[slot]});
-    return checked(std::move(plan), name);
+    return checkedPlan(std::move(plan), name);
 }
 
 PlanFileResult planFromMunicipalityData(const QString& folder, const QString& name)
@@ -88,7 +87,7 @@ PlanFileResult planFromSeatFile(const QByteArray& bytes, const QString& source,
     }
     if (!found.isEmpty())
         return {std::nullopt, found.lines()};
-    return checked(std::move(plan), source);
+    return checkedPlan(std::move(plan), source);
 }
 
 } // namespace Planning

@@ -13,6 +13,9 @@
 // read their zips.)
 namespace Planning {
 
+// The plan when it keeps every rule of validatePlan, else their problems headed by `source`.
+PlanFileResult checkedPlan(Plan plan, const QString& source);
+
 // From a municipality's record of the data files: the record's parties (abbreviations and
 // mandates; the data files hold no full names) in the record's order, the municipality's
 // name, and the data's election year (the text of name slot 30 of record 1).
