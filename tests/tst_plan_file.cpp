@@ -115,6 +115,7 @@ class PlanFileTest : public QObject
 
 private slots:
     void bytesOfAPlan();
+    void exampleOfTheReadme();
     void roundTrip_data();
     void roundTrip();
     void fileOfTheIssueReads();
@@ -133,6 +134,12 @@ void PlanFileTest::bytesOfAPlan()
     QCOMPARE(problemsText(read), QString());
     QVERIFY(read.plan);
     QVERIFY(*read.plan == fullPlan());
+}
+
+void PlanFileTest::exampleOfTheReadme()
+{
+    // The README's example plan is the one above, as the program writes it.
+    QCOMPARE(fileBytes(QStringLiteral(ULVRIK_DOCS_DIR "/exempel.nplan")), QByteArray(FullPlanText));
 }
 
 void PlanFileTest::roundTrip_data()
