@@ -10,6 +10,7 @@
 #include "MunicipalityData.h"
 #include "PrintReports.h"
 #include "SafeFiles.h"
+#include "SeatOrderReport.h"
 
 #include <QDate>
 #include <QDir>
@@ -178,6 +179,8 @@ void describe(QList<QCommandLineOption>& options, const QString& option, const Q
             each.setDescription(text);
 }
 
+const QString seatOrderOption = QStringLiteral("ordning");
+
 class ResultCommand : public ReportCommand
 {
 public:
@@ -209,14 +212,36 @@ public:
         options.insert(1, QCommandLineOption(withoutDrawOption,
                                              QStringLiteral("lotta inte: stanna vid lika "
                                                             "jämförelsetal som \"Beräkna\"")));
+        options.insert(2, QCommandLineOption(seatOrderOption,
+                                             QStringLiteral("skriv platsernas ordning i stället "
+                                                            "för utskriften")));
+        synopsis += QStringLiteral("\n[--ordning]");
+        description += QStringLiteral(
+            "\n"
+            "Med --ordning skrivs i stället platsernas ordning: för varje plats partiet, dess\n"
+            "mandat, delaren och jämförelsetalet, sist nästa plats; med --csv en rad per plats\n"
+            "och en för nästa plats (nasta): plats;grupp;mandat;delare;jamforelsetal.\n"
+            "Platser som väntar på lottning visas med alla partier i lottningen; ingen\n"
+            "lottning görs.\n");
     }
 
 protected:
     Report makeReport(Committee& committee, int size, std::optional<quint32> seed,
                       ReportFormat format, const QString& date) override
     {
+        if (seatOrder_)
+            return seatOrderReport(committee, size, format);
         return resultReport(committee, size, seed, format, date);
     }
+
+    int run(const QCommandLineParser& parser) override
+    {
+        seatOrder_ = parser.isSet(seatOrderOption);
+        return ReportCommand::run(parser);
+    }
+
+private:
+    bool seatOrder_ = false;
 };
 
 class OverviewCommand : public ReportCommand
