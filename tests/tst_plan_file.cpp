@@ -118,7 +118,7 @@ private slots:
     void exampleOfTheReadme();
     void roundTrip_data();
     void roundTrip();
-    void fileOfTheIssueReads();
+    void handWrittenFileReads();
     void byteOrderMarkIsSkipped();
     void badFiles_data();
     void badFiles();
@@ -180,7 +180,7 @@ void PlanFileTest::roundTrip()
     QVERIFY(QString::fromUtf8(bytes).toUtf8() == bytes); // valid UTF-8
 }
 
-void PlanFileTest::fileOfTheIssueReads()
+void PlanFileTest::handWrittenFileReads()
 {
     // Written by hand: keys in another order on few lines, no origin of the draw (the
     // meeting's), no "beteckning", the members present given.
