@@ -1,6 +1,7 @@
 #include "CliOutput.h"
 
 #include "MunicipalityTable.h"
+#include "PlatformFiles.h"
 #include "SafeFiles.h"
 #include "Windows1252.h"
 
@@ -8,8 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 void printError(const QString& text)
 {
@@ -65,19 +64,9 @@ QString systemErrorReason(int error)
 bool writeStandardOutput(const QByteArray& bytes)
 {
     int error = std::fflush(stdout) == 0 ? 0 : errno;
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (error == 0 && left > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, data, static_cast<size_t>(left));
-        if (written > 0) {
-            data += written;
-            left -= written;
-        } else if (written < 0 && errno != EINTR) {
-            error = errno;
-        } else if (written == 0) {
-            error = EIO;
-        }
-    }
+    if (error == 0)
+        error = platform::writeStandardOutput(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (error == 0)
         return true;
     printError(
@@ -87,7 +76,7 @@ bool writeStandardOutput(const QByteArray& bytes)
 
 bool writeReportToStandardOutput(const QByteArray& windows1252Lines)
 {
-    if (!::isatty(STDOUT_FILENO))
+    if (!platform::standardOutputIsTerminal())
         return writeStandardOutput(windows1252Lines);
     QString text = Windows1252::decode(windows1252Lines);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -101,12 +90,9 @@ QByteArray readInputFile(const QString& path)
 
 namespace {
 
-std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString& path)
+std::optional<platform::FileIdentity> fileIdentity(const QString& path)
 {
-    struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return std::pair{status.st_dev, status.st_ino};
+    return platform::fileIdentity(QFile::encodeName(path).toStdString());
 }
 
 } // namespace

@@ -176,16 +176,15 @@ bool Command::outputIsAnInput(const QStringList& outputs, const QStringList& inp
     return false;
 }
 
-bool Command::writeOutputs(const QList<FileContent>& files)
+bool Command::writeOutputs(const QList<FileContent>& files, const std::function<bool()>& report)
 {
     try {
-        writeFilesTogether(files);
+        return writeFilesTogether(files, report);
     } catch (const FileError& error) {
         printError(
             QStringLiteral("kan inte skriva %1: %2").arg(error.path(), fileErrorReason(error)));
         return false;
     }
-    return true;
 }
 
 int Command::usageError(const QString& text) const

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,8 +49,12 @@ public:
     // whether an output is one of the inputs, as a file (also through a link), which writing
     // it would replace;
     static bool outputIsAnInput(const QStringList& outputs, const QStringList& inputs);
-    // and writing the files together, false when one of them cannot be written.
-    static bool writeOutputs(const QList<FileContent>& files);
+    // and writing the files together, false when one of them cannot be written. `report`,
+    // when given, says what is written (on standard output): it runs once every new content is
+    // on the disk and before any file is put in place, so that a report that cannot be written
+    // (false) leaves every earlier file, and the exit status never disagrees with the files.
+    static bool writeOutputs(const QList<FileContent>& files,
+                             const std::function<bool()>& report = {});
 
 protected:
     // The command's own work, once the arguments are read and counted.

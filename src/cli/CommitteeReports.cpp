@@ -8,6 +8,7 @@
 #include "MunicipalityData.h"
 #include "OverviewAllocation.h"
 #include "PrintReports.h"
+#include "SafeFiles.h"
 #include "SeatFile.h"
 #include "TextFileOutput.h"
 #include "Windows1252.h"
@@ -24,6 +25,7 @@ namespace {
 QString electionYearIn(const QString& dataFolder)
 {
     try {
+        const FileSetReading reading(dataFolder);
         return readElectionYear(QDir(dataFolder).filePath(MunicipalityFiles::Data));
     } catch (const FileError&) {
         return QString();
@@ -97,6 +99,8 @@ Committee committeeFromMunicipality(const QString& name, const QString& dataFold
     Committee committee;
     MunicipalityRecord record;
     try {
+        // The names and the record from one set of the files, not from two sides of a write.
+        const FileSetReading reading(dataFolder);
         if (!QFileInfo::exists(nameListPath))
             throw CommitteeRefused(QStringLiteral("%1 finns inte").arg(nameListPath));
         const QStringList names = splitNameList(readInputFile(nameListPath));
@@ -190,7 +194,7 @@ Report overviewReport(const Committee& committee, int maximum, quint32 seed, Rep
     LotGenerator generator = seededGenerator(seed);
     try {
         allocateOverview(grid, columns - 1, rows - OverviewRow::FirstResult, decimalText(maximum),
-                        calculation, generator);
+                         calculation, generator);
     } catch (const ConversionError& error) {
         throw CommitteeRefused(
             QStringLiteral("ett mandattal är inget heltal (%1)").arg(error.text()));

@@ -85,18 +85,18 @@ int importFiles(const ImportArguments& arguments)
     }
 
     const QDir target(arguments.folder);
-    if (!Command::writeOutputs(
-            {{arguments.tablePath, *result.table},
-             {target.filePath(MunicipalityFiles::Data), result.files->data},
-             {target.filePath(MunicipalityFiles::NameList), result.files->nameList}}))
-        return Refused;
     const int count = result.files->municipalities;
-    return writeTextToStandardOutput(
-               QStringLiteral("%1 (valår %2) %3 till %4, %5 och %6\n")
-                   .arg(counted(count, "kommun", "kommuner"), result.year,
-                        count == 1 ? QStringLiteral("importerad") : QStringLiteral("importerade"),
-                        arguments.tablePath, target.filePath(MunicipalityFiles::NameList),
-                        target.filePath(MunicipalityFiles::Data)))
+    const QString report =
+        QStringLiteral("%1 (valår %2) %3 till %4, %5 och %6\n")
+            .arg(counted(count, "kommun", "kommuner"), result.year,
+                 count == 1 ? QStringLiteral("importerad") : QStringLiteral("importerade"),
+                 arguments.tablePath, target.filePath(MunicipalityFiles::NameList),
+                 target.filePath(MunicipalityFiles::Data));
+    return Command::writeOutputs(
+               {{arguments.tablePath, *result.table},
+                {target.filePath(MunicipalityFiles::Data), result.files->data},
+                {target.filePath(MunicipalityFiles::NameList), result.files->nameList}},
+               [&report] { return writeTextToStandardOutput(report); })
                ? Done
                : Refused;
 }
@@ -120,7 +120,12 @@ public:
             "\n"
             "Filer som inte är en kommuns mandatfördelning (röster per valdistrikt, landets och\n"
             "länens sammanställningar) hoppas över med en varning. Alla fel i alla filer\n"
-            "rapporteras, och då skrivs ingenting.\n");
+            "rapporteras, och då skrivs ingenting.\n"
+            "\n"
+            "De tre filerna skrivs som en helhet: alla nya eller alla gamla, också om något\n"
+            "avbryter skrivningen. Raden om vad som importeras skrivs till standard ut när\n"
+            "filerna är skrivna men innan de sätts på plats; kan den inte skrivas blir\n"
+            "filerna kvar som de var och slutstatus är 1. Den gäller bara när slutstatus är 0.\n");
         options = {
             {QStringLiteral("preliminar"),
              QStringLiteral("läs även filer med preliminär räkning (annars bara slutlig)")},

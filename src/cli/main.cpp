@@ -5,8 +5,10 @@
 #include "CliOutput.h"
 #include "Command.h"
 
+#include "PlatformFiles.h"
+
 #include <QCoreApplication>
-#include <csignal>
+#include <QFile>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -72,13 +74,55 @@ int runTool()
     return Usage;
 }
 
+// The argument with each byte that is not part of a UTF-8 character written as \xNN.
+QString shownArgument(const QByteArray& bytes)
+{
+    QString text;
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const qsizetype length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+        const QByteArray character = bytes.mid(i, length);
+        const QString decoded = QString::fromUtf8(character);
+        if (character.size() == length && decoded.toUtf8() == character &&
+            !decoded.contains(QChar::ReplacementCharacter)) {
+            text += decoded;
+            i += length;
+        } else {
+            text += QStringLiteral("\\x%1").arg(lead, 2, 16, QLatin1Char('0'));
+            ++i;
+        }
+    }
+    return text;
+}
+
+// File names are taken as the bytes they are: an argument that would come back as other bytes
+// (not UTF-8) is refused, so that nothing is ever read from or written to another name.
+int refuseArgumentsNotKeptExactly(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        if (QFile::encodeName(QString::fromLocal8Bit(bytes)) != bytes) {
+            printError(QStringLiteral("argumentet \"%1\" är inte giltig UTF-8, och ett filnamn "
+                                      "som inte är det kan inte läsas eller skrivas under exakt "
+                                      "sitt namn; byt namn på filen")
+                           .arg(shownArgument(bytes)));
+            return Usage;
+        }
+    }
+    return Done;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    // A closed pipe is reported as a failed write, not ended silently by the signal.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A closed pipe or the file-size limit is reported as a failed write, not ended silently
+    // by the signal.
+    platform::ignoreFileSignals();
     try {
+        if (const int refused = refuseArgumentsNotKeptExactly(argc, argv); refused != Done)
+            return refused;
         QCoreApplication application(argc, argv);
         return runTool();
     } catch (const std::bad_alloc&) {

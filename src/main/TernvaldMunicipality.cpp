@@ -3,6 +3,7 @@
 #include "HandlerGuard.h"
 #include "IntegerText.h"
 #include "MunicipalityData.h"
+#include "SafeFiles.h"
 #include "Till.h"
 
 #include <QAbstractItemView>
@@ -144,8 +145,11 @@ void TForm1::ComboBox1Change()
 
     OpenDialog1.fileName.clear();
 
-    const MunicipalityRecord record = readMunicipalityRecord(dataFilePath(MunicipalityFiles::Data),
-                                                             ComboBox1->currentIndex() + 1);
+    const MunicipalityRecord record = [this] {
+        const FileSetReading reading(dataFolder_);
+        return readMunicipalityRecord(dataFilePath(MunicipalityFiles::Data),
+                                      ComboBox1->currentIndex() + 1);
+    }();
     Edit1->setText(decimalText(record.partyCount));
     for (int party = 1; party <= record.partiesInSlots(); ++party) {
         StringGrid1->setCell(PartyColumn::Name, party, record.names[party]);

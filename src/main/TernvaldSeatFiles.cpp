@@ -28,7 +28,8 @@ void TForm1::ppna1Click()
     if (TillForm)
         TillForm->Panel1->setText(skipped < path.size() ? path.mid(skipped) : QString());
 
-    SeatFileReader reader(readWholeFile(path, MaxSeatFileBytes));
+    // Regular files only: a FIFO without a writer would hold the window for good.
+    SeatFileReader reader(readWholeFile(path, MaxSeatFileBytes, InputKind::RegularFile));
     Edit1->setText(reader.readLine());
     Edit2->setText(reader.readLine());
     Button1Click();
