@@ -387,8 +387,7 @@ void setInTwoFolders(const Folder& folder)
     }
 }
 
-// Whether the system lets this user write the file: a read-only file is refused, unless the
-// user may write it all the same (root on POSIX), and then it stays read-only.
+// Whether the system lets this user write the file at all: as root on POSIX it does.
 bool writableAfterAll(const fs::path& path)
 {
     std::ofstream file(path, std::ios::binary | std::ios::app);
@@ -403,26 +402,34 @@ void readOnlyTarget(const Folder& folder)
     folder.put("annan.txt", "annan\r\n");
     const fs::path locked = pathOf(folder.at("låst.txt"));
     fs::permissions(locked, writeBits, fs::perm_options::remove);
-    const bool writable = writableAfterAll(locked);
 
+    // A read-only file is not replaced behind the user's back: the set is refused whole.
+    // Only a user whom the system lets write it all the same (root on POSIX; Windows keeps
+    // a read-only file even from an administrator) may have it replaced, and then it stays
+    // read-only.
     const std::vector<FileWrite> set{{folder.at("annan.txt"), "ny annan\r\n"},
                                      {folder.at("låst.txt"), "nytt\r\n"}};
-    if (writable) {
-        CHECK(platform::writeFiles(set));
-        CHECK_EQ(folder.bytesOf("låst.txt"), "nytt\r\n");
-        CHECK_EQ(folder.bytesOf("annan.txt"), "ny annan\r\n");
-        CHECK((fs::status(locked).permissions() & writeBits) == fs::perms::none);
-    } else {
-        const FileFailure failure = FAILURE_OF(platform::writeFiles(set));
-        CHECK_EQ(failure.kind, FailureKind::System);
-        CHECK_EQ(failure.error, EACCES);
-        CHECK_EQ(failure.file, 1);
+    std::optional<FileFailure> failure;
+    try {
+        platform::writeFiles(set);
+    } catch (const FileFailure& caught) {
+        failure = caught;
+    }
+    if (failure) {
+        CHECK_EQ(failure->kind, FailureKind::System);
+        CHECK_EQ(failure->error, EACCES);
+        CHECK_EQ(failure->file, 1);
         CHECK_EQ(folder.bytesOf("låst.txt"), "orört\r\n");
         CHECK_EQ(folder.bytesOf("annan.txt"), "annan\r\n");
+    } else {
+        CHECK(writableAfterAll(locked));
+        CHECK_EQ(folder.bytesOf("låst.txt"), "nytt\r\n");
+        CHECK_EQ(folder.bytesOf("annan.txt"), "ny annan\r\n");
     }
+    CHECK((fs::status(locked).permissions() & writeBits) == fs::perms::none);
     CHECK_EQ(folder.entries(), (std::vector<std::string>{"annan.txt", "låst.txt"}));
     CHECK_EQ(platform::readFile(folder.at("låst.txt"), 100, Accept::RegularFileOnly),
-             writable ? "nytt\r\n" : "orört\r\n");
+             failure ? "orört\r\n" : "nytt\r\n");
     fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
 }
 
@@ -436,6 +443,20 @@ void folderAsTarget(const Folder& folder)
         CHECK_EQ(failure.error, EISDIR);
         CHECK_EQ(failure.file, 0);
     }
+    // A folder that takes the target's name while the new content is being written.
+    {
+        const StepHook hook([&](std::string_view step) {
+            if (step == "temporary")
+                fs::create_directory(pathOf(folder.at("sen mapp")));
+        });
+        const FileFailure failure =
+            FAILURE_OF(platform::writeFiles({{folder.at("sen mapp"), "ny"}}));
+        CHECK_EQ(failure.kind, FailureKind::System);
+        CHECK(failure.error == EISDIR || failure.error == EACCES);
+        CHECK_EQ(failure.file, 0);
+    }
+    CHECK(fs::is_directory(pathOf(folder.at("sen mapp"))));
+    fs::remove(pathOf(folder.at("sen mapp")));
     CHECK(fs::is_directory(pathOf(folder.at("mapp"))));
     CHECK_EQ(folder.bytesOf("mapp/inne.txt"), "inne");
     CHECK_EQ(folder.entries(), std::vector<std::string>{"mapp"});

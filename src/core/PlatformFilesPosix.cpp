@@ -1215,9 +1215,11 @@ private:
             const PendingFile& file = files_[replaced.front()];
             const int folder = folders_[file.folder].opened.fd.get();
             if (::renameat(folder, file.temporary.c_str(), folder, file.name.c_str()) != 0) {
+                const int error = errno;
+                ::unlinkat(folder, file.temporary.c_str(), 0);
                 if (failedEntry)
                     *failedEntry = 0;
-                return errno;
+                return error;
             }
             step("rename");
             if (folders_[file.folder].opened.readable)
