@@ -559,6 +559,9 @@ void boundedRead(const Folder& folder)
         auto pipe = filelayertest::makeWritingPipe(folder.path(), "inte läst");
         failure = FAILURE_OF(platform::readFile(pipe->path(), 1000, Accept::RegularFileOnly));
         CHECK_EQ(failure.kind, FailureKind::NotRegularFile);
+    }
+    {
+        auto pipe = filelayertest::makeWritingPipe(folder.path(), "inte läst");
         failure = FAILURE_OF(platform::readFilePart(pipe->path(), 0, 4, 1000));
         CHECK_EQ(failure.kind, FailureKind::NotRegularFile);
     }
