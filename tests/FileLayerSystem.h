@@ -33,8 +33,10 @@ std::unique_ptr<NamedPipe> makeWritingPipe(const std::string& folder, std::strin
 // extended-length form (\\?\C:\...), elsewhere the path as it is.
 std::string longPathForm(const std::string& path);
 
-// Runs this program with `argument` and its standard output in the new file `outputPath`, its
-// standard error shared; the child's exit status, or -1 when it could not be run.
-int runSelfWithOutputTo(const std::string& argument, const std::string& outputPath);
+// Runs this program with `argument`, its standard output in the new file `outputPath` and its
+// standard error in the new file `errorPath`; the child's exit status, or -1 when it could not
+// be run.
+int runSelfWithOutputTo(const std::string& argument, const std::string& outputPath,
+                        const std::string& errorPath);
 
 } // namespace filelayertest

@@ -120,17 +120,21 @@ std::string longPathForm(const std::string& path)
     return path;
 }
 
-int runSelfWithOutputTo(const std::string& argument, const std::string& outputPath)
+int runSelfWithOutputTo(const std::string& argument, const std::string& outputPath,
+                        const std::string& errorPath)
 {
     const std::string self = selfPath();
     const pid_t child = ::fork();
     if (child < 0)
         return -1;
     if (child == 0) {
-        const int fd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0)
+        const int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        const int error = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (output < 0 || error < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
+            ::dup2(error, STDERR_FILENO) < 0)
             ::_exit(126);
-        ::close(fd);
+        ::close(output);
+        ::close(error);
         ::execl(self.c_str(), self.c_str(), argument.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }

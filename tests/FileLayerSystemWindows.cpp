@@ -136,7 +136,8 @@ std::string longPathForm(const std::string& path)
     return narrow(L"\\\\?\\" + full);
 }
 
-int runSelfWithOutputTo(const std::string& argument, const std::string& outputPath)
+int runSelfWithOutputTo(const std::string& argument, const std::string& outputPath,
+                        const std::string& errorPath)
 {
     std::wstring self(32768, L'\0');
     self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
@@ -144,19 +145,25 @@ int runSelfWithOutputTo(const std::string& argument, const std::string& outputPa
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE output = CreateFileW(wide(outputPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                 &inherited, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (output == INVALID_HANDLE_VALUE)
+    HANDLE error = CreateFileW(wide(errorPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE || error == INVALID_HANDLE_VALUE) {
+        CloseHandle(output);
+        CloseHandle(error);
         return -1;
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = output;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdError = error;
     std::wstring commandLine = L"\"" + self + L"\" " + wide(argument);
     PROCESS_INFORMATION process{};
     const BOOL started = CreateProcessW(self.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
                                         nullptr, nullptr, &startup, &process);
     CloseHandle(output);
+    CloseHandle(error);
     if (!started)
         return -1;
     WaitForSingleObject(process.hProcess, INFINITE);

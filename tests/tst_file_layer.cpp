@@ -615,18 +615,25 @@ void outputIsInput(const Folder& folder)
 }
 
 constexpr std::string_view ChildOutput("Rösträkning\r\n\x1a slut", 20);
+constexpr std::string_view ChildError = "ulvrik-cli: kan inte läsa Västerås.txt\n";
 
+// Neither stream is a terminal, and each gets every byte as it was given.
 void standardOutput(const Folder& folder)
 {
-    CHECK_EQ(filelayertest::runSelfWithOutputTo("--standard-output", folder.at("ut.txt")), 0);
+    CHECK_EQ(filelayertest::runSelfWithOutputTo("--standard-output", folder.at("ut.txt"),
+                                                folder.at("fel.txt")),
+             0);
     CHECK_EQ(folder.bytesOf("ut.txt"), std::string(ChildOutput));
+    CHECK_EQ(folder.bytesOf("fel.txt"), std::string(ChildError));
 }
 
 int standardOutputChild()
 {
     if (platform::standardOutputIsTerminal())
         return 3;
-    return platform::writeStandardOutput(ChildOutput) == 0 ? 0 : 4;
+    if (platform::writeStandardOutput(ChildOutput) != 0)
+        return 4;
+    return platform::writeStandardError(ChildError) == 0 ? 0 : 5;
 }
 
 struct Case
@@ -647,7 +654,7 @@ const Case cases[] = {
     {"bounded read of a too-large file", boundedRead},
     {"pipe as target", pipeAsTarget},
     {"output that is an input", outputIsInput},
-    {"standard output in a file", standardOutput},
+    {"standard output and error in files", standardOutput},
 };
 
 std::string describe(const FileFailure& failure)

@@ -1384,10 +1384,12 @@ bool standardOutputIsTerminal()
     return ::isatty(STDOUT_FILENO) == 1;
 }
 
-int writeStandardOutput(std::string_view bytes)
+namespace {
+
+int writeStandardStream(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written > 0)
             bytes.remove_prefix(static_cast<std::size_t>(written));
         else if (written < 0 && errno != EINTR)
@@ -1396,6 +1398,23 @@ int writeStandardOutput(std::string_view bytes)
             return EIO;
     }
     return 0;
+}
+
+} // namespace
+
+int writeStandardOutput(std::string_view bytes)
+{
+    return writeStandardStream(STDOUT_FILENO, bytes);
+}
+
+int writeStandardError(std::string_view bytes)
+{
+    return writeStandardStream(STDERR_FILENO, bytes);
+}
+
+bool isDiskFull(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
 }
 
 void ignoreFileSignals()

@@ -1759,9 +1759,11 @@ bool standardOutputIsTerminal()
     return output != INVALID_HANDLE_VALUE && output != nullptr && isConsole(output);
 }
 
-int writeStandardOutput(std::string_view bytes)
+namespace {
+
+int writeStandardStream(DWORD stream, std::string_view bytes)
 {
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE output = GetStdHandle(stream);
     if (output == INVALID_HANDLE_VALUE || output == nullptr)
         return EBADF;
     try {
@@ -1794,6 +1796,23 @@ int writeStandardOutput(std::string_view bytes)
         return failure.error;
     }
     return 0;
+}
+
+} // namespace
+
+int writeStandardOutput(std::string_view bytes)
+{
+    return writeStandardStream(STD_OUTPUT_HANDLE, bytes);
+}
+
+int writeStandardError(std::string_view bytes)
+{
+    return writeStandardStream(STD_ERROR_HANDLE, bytes);
+}
+
+bool isDiskFull(int error)
+{
+    return error == ENOSPC; // a full disk and an exceeded quota alike, see errorNumberOf
 }
 
 void ignoreFileSignals()
