@@ -24,8 +24,8 @@ public:
                 "Gör KommunNamn.txt och Kommundta.sav, filerna som programmet läser, av tabellen\n"
                 "TABELL. En tabell med fel skrivs inte: varje felaktig rad nämns, och inga filer\n"
                 "skrivs. De två filerna skrivs som en helhet: båda nya eller båda gamla. Raden\n"
-                "om vad som skrivs går till standard ut innan filerna sätts på plats; kan den\n"
-                "inte skrivas blir filerna kvar som de var och slutstatus är 1.\n"
+                "om vad som skrivits går till standard ut när filerna är på plats; kan den inte\n"
+                "skrivas sätts de tidigare filerna tillbaka och slutstatus är 1.\n"
                 "\n") +
             TableFormatHelp +
             QStringLiteral("Partinamn och valår har högst 5 tecken, mandat 0 till 255.\n"

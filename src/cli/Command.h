@@ -50,9 +50,9 @@ public:
     // it would replace;
     static bool outputIsAnInput(const QStringList& outputs, const QStringList& inputs);
     // and writing the files together, false when one of them cannot be written. `report`,
-    // when given, says what is written (on standard output): it runs once every new content is
-    // on the disk and before any file is put in place, so that a report that cannot be written
-    // (false) leaves every earlier file, and the exit status never disagrees with the files.
+    // when given, says what was written (on standard output): it runs once every file is in
+    // place, before the set is final, and a report that cannot be written (false) puts every
+    // earlier file back, so that the exit status never disagrees with the files.
     static bool writeOutputs(const QList<FileContent>& files,
                              const std::function<bool()>& report = {});
 

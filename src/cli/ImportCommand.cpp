@@ -123,9 +123,9 @@ public:
             "rapporteras, och då skrivs ingenting.\n"
             "\n"
             "De tre filerna skrivs som en helhet: alla nya eller alla gamla, också om något\n"
-            "avbryter skrivningen. Raden om vad som importeras skrivs till standard ut när\n"
-            "filerna är skrivna men innan de sätts på plats; kan den inte skrivas blir\n"
-            "filerna kvar som de var och slutstatus är 1. Den gäller bara när slutstatus är 0.\n");
+            "avbryter skrivningen. Raden om vad som importerats skrivs till standard ut när\n"
+            "filerna är på plats; kan den inte skrivas sätts de tidigare filerna tillbaka och\n"
+            "slutstatus är 1.\n");
         options = {
             {QStringLiteral("preliminar"),
              QStringLiteral("läs även filer med preliminär räkning (annars bara slutlig)")},

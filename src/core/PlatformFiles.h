@@ -54,18 +54,20 @@ struct FileWrite
 // Each target's folder is locked for writers (in one order, so two writers never wait for
 // each other); an interrupted write found there is completed or rolled back and the
 // temporary files of an abandoned one removed. Every new content goes to a short temporary
-// name in its target's folder, each write, the sync to disk and the close checked. Then
-// `beforeCommit` runs (when given): false leaves every target as it was and returns false.
-// A set of more than one replaced file then gets a backup of each earlier file (a hard link)
-// and a journal naming them, the renames follow, the folders are synced, and the journal and
-// the backups go. A rename that fails rolls the set back.
+// name in its target's folder, each write, the sync to disk and the close checked. A set of
+// more than one replaced file then gets a backup of each earlier file (a hard link) and a
+// journal naming them; the renames follow, the folders are synced, and the journal and the
+// backups go. A rename that fails rolls the set back.
+//
+// `confirm`, when given, runs once every file is in place and on the disk, before the set is
+// final: false puts every earlier file back and returns false. The writer says there what it
+// wrote, so that a report that cannot be given leaves the earlier files.
 //
 // Links are followed to their destination, also one that does not exist yet. A target that
 // exists and is not a regular file (a FIFO, a device) is written into, and so is a writable
 // file in a folder that takes no new file (its earlier bytes written back should the writing
 // fail); neither is covered by the journal.
-bool writeFiles(const std::vector<FileWrite>& files,
-                const std::function<bool()>& beforeCommit = {});
+bool writeFiles(const std::vector<FileWrite>& files, const std::function<bool()>& confirm = {});
 
 enum class Accept { AnyFile, RegularFileOnly };
 

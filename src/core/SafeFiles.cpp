@@ -88,7 +88,7 @@ FileError fileErrorOf(const platform::FileFailure& failure, const QString& path,
 
 } // namespace
 
-bool writeFilesTogether(const QList<FileContent>& files, const std::function<bool()>& beforeCommit)
+bool writeFilesTogether(const QList<FileContent>& files, const std::function<bool()>& confirm)
 {
     std::vector<std::string> paths;
     std::vector<platform::FileWrite> writes;
@@ -100,7 +100,7 @@ bool writeFilesTogether(const QList<FileContent>& files, const std::function<boo
                           std::string_view(files[i].bytes.constData(),
                                            static_cast<std::size_t>(files[i].bytes.size()))});
     try {
-        return platform::writeFiles(writes, beforeCommit);
+        return platform::writeFiles(writes, confirm);
     } catch (const platform::FileFailure& failure) {
         const QString path =
             failure.file >= 0 ? files[failure.file].path : decodedPath(failure.path);

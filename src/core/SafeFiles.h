@@ -34,9 +34,9 @@ struct FileContent
 // FileError names the file that failed (FileError::path), or the folder.
 void writeFilesTogether(const QList<FileContent>& files);
 
-// The same, with `beforeCommit` run once every new content is on the disk and before any
-// target is touched: false leaves every target as it was and returns false.
-bool writeFilesTogether(const QList<FileContent>& files, const std::function<bool()>& beforeCommit);
+// The same, with `confirm` run once every file is in place and on the disk, before the set is
+// final: false puts every earlier file back and returns false.
+bool writeFilesTogether(const QList<FileContent>& files, const std::function<bool()>& confirm);
 
 // The bound of readWholeFile for a caller that names none of its own format's.
 constexpr qint64 DefaultMaxInputBytes = 16 * 1024 * 1024;
