@@ -5,7 +5,6 @@
 #include "SafeFiles.h"
 #include "Windows1252.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,8 +12,9 @@
 void printError(const QString& text)
 {
     const QByteArray line = QStringLiteral("ulvrik-cli: %1\n").arg(text).toUtf8();
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-    std::fflush(stderr);
+    // Nowhere left to say that this failed.
+    platform::writeStandardError(
+        std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
 }
 
 QString fileErrorReason(const FileError& error)
@@ -34,10 +34,9 @@ QString fileErrorReason(const FileError& error)
 
 QString systemErrorReason(int error)
 {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
+    if (platform::isDiskFull(error))
         return QStringLiteral("disken är full");
+    switch (error) {
     case EFBIG:
         return QStringLiteral("filen blir större än systemet tillåter (disken eller "
                               "gränsen för filstorlek är nådd)");
@@ -99,7 +98,7 @@ namespace {
 
 std::optional<platform::FileIdentity> fileIdentity(const QString& path)
 {
-    return platform::fileIdentity(QFile::encodeName(path).toStdString());
+    return platform::fileIdentity(path.toUtf8().toStdString());
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #pragma once
 
-// The file layer's platform part, in standard C++: paths are the bytes the system takes
-// (std::string), contents are bytes. One implementation file per platform holds every system
-// call; SafeFiles gives the program these functions in Qt's types and texts.
+// The file layer's platform part, in standard C++: paths are UTF-8 (std::string; on POSIX
+// systems the bytes the system takes, on Windows turned to UTF-16 at the system's calls),
+// contents are bytes. One implementation file per platform holds every system call
+// (PlatformFilesPosix.cpp, PlatformFilesWindows.cpp); SafeFiles gives the program these
+// functions in Qt's types and texts.
 
 #include <cstdint>
 #include <exception>
@@ -109,8 +111,15 @@ std::optional<FileIdentity> fileIdentity(const std::string& path);
 
 bool standardOutputIsTerminal();
 
-// Writes every byte to standard output: 0, or the system's error number.
+// Writes every byte to standard output: 0, or the system's error number. A Windows console is
+// given UTF-8 as text, so that it shows å, ä and ö in any code page.
 int writeStandardOutput(std::string_view bytes);
+
+// The same for standard error, where the tool's messages go in UTF-8.
+int writeStandardError(std::string_view bytes);
+
+// Whether the error number says that the disk, or this user's share of it, is full.
+bool isDiskFull(int error);
 
 // A write to a closed pipe or beyond the file-size limit fails with an error instead of
 // ending the program. Called first thing by both programs.

@@ -1241,9 +1241,11 @@ private:
             const PendingFile& file = files_[replaced.front()];
             const int folder = folders_[file.folder].opened.fd.get();
             if (::renameat(folder, file.temporary.c_str(), folder, file.name.c_str()) != 0) {
+                const int error = errno;
+                ::unlinkat(folder, file.temporary.c_str(), 0);
                 if (failedEntry)
                     *failedEntry = 0;
-                return errno;
+                return error;
             }
             step("rename");
             if (folders_[file.folder].opened.readable)
@@ -1417,10 +1419,12 @@ bool standardOutputIsTerminal()
     return ::isatty(STDOUT_FILENO) == 1;
 }
 
-int writeStandardOutput(std::string_view bytes)
+namespace {
+
+int writeStandardStream(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written > 0)
             bytes.remove_prefix(static_cast<std::size_t>(written));
         else if (written < 0 && errno != EINTR)
@@ -1429,6 +1433,23 @@ int writeStandardOutput(std::string_view bytes)
             return EIO;
     }
     return 0;
+}
+
+} // namespace
+
+int writeStandardOutput(std::string_view bytes)
+{
+    return writeStandardStream(STDOUT_FILENO, bytes);
+}
+
+int writeStandardError(std::string_view bytes)
+{
+    return writeStandardStream(STDERR_FILENO, bytes);
+}
+
+bool isDiskFull(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
 }
 
 void ignoreFileSignals()

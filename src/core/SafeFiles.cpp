@@ -3,12 +3,13 @@
 #include "Errors.h"
 #include "PlatformFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,40 @@
 
 namespace {
 
+// The platform part takes paths as UTF-8, which is also what Qt makes of file names on POSIX
+// systems (QFile::encodeName); on Windows that would be the ANSI code page instead.
 std::string encodedPath(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return path.toUtf8().toStdString();
+}
+
+QString decodedPath(const std::string& path)
+{
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
 }
 
 QString folderText(const std::string& folder)
 {
-    return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(folder)));
+    return QDir::toNativeSeparators(decodedPath(folder));
+}
+
+// The system's text for an error number of errno's kind: Qt's texts (in its catalogue's
+// language) for those it has, the C library's for the rest, as qt_error_string gives them on
+// POSIX systems. qt_error_string itself takes the number for a Windows error code on Windows.
+QString systemErrorText(int error)
+{
+    switch (error) {
+    case EACCES:
+        return QCoreApplication::translate("QIODevice", "Permission denied");
+    case EMFILE:
+        return QCoreApplication::translate("QIODevice", "Too many open files");
+    case ENOENT:
+        return QCoreApplication::translate("QIODevice", "No such file or directory");
+    case ENOSPC:
+        return QCoreApplication::translate("QIODevice", "No space left on device");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error)).trimmed();
+    }
 }
 
 // The FileError for a failure; `path` names the file (for the texts that name one) and
@@ -35,7 +62,7 @@ FileError fileErrorOf(const platform::FileFailure& failure, const QString& path,
     case FailureKind::System:
         if (reading && failure.error == ENOENT)
             return FileError(FileErrorText::NotFound, ENOENT);
-        return FileError(qt_error_string(failure.error), failure.error);
+        return FileError(systemErrorText(failure.error), failure.error);
     case FailureKind::TooLarge:
         return FileError(inputTooLargeText(path, static_cast<qint64>(failure.limit)), 0,
                          static_cast<qint64>(failure.limit));
@@ -56,7 +83,7 @@ FileError fileErrorOf(const platform::FileFailure& failure, const QString& path,
                                         "skriv filerna på nytt")
                              .arg(folderText(failure.path)));
     }
-    return FileError(qt_error_string(failure.error), failure.error);
+    return FileError(systemErrorText(failure.error), failure.error);
 }
 
 } // namespace
@@ -75,9 +102,8 @@ bool writeFilesTogether(const QList<FileContent>& files, const std::function<boo
     try {
         return platform::writeFiles(writes, confirm);
     } catch (const platform::FileFailure& failure) {
-        const QString path = failure.file >= 0
-                                 ? files[failure.file].path
-                                 : QFile::decodeName(QByteArray::fromStdString(failure.path));
+        const QString path =
+            failure.file >= 0 ? files[failure.file].path : decodedPath(failure.path);
         FileError error = fileErrorOf(failure, path, false);
         error.setPath(path);
         throw error;
