@@ -308,17 +308,34 @@ void setOfThree(const Folder& folder)
     CHECK_EQ(setState(folder, bytes), "new");
     CHECK_EQ(folder.entries(), sorted(SetNames));
 
-    // Refused just before the commit: every target as it was, nothing left.
-    putEarlierSet(folder);
-    bool asked = false;
-    CHECK(!platform::writeFiles(setOf(folder, bytes), [&] {
-        asked = true;
+    // The writer is asked once the whole set is in place, and its no puts the earlier files
+    // back; its yes keeps the new ones.
+    for (const bool answer : {false, true}) {
+        putEarlierSet(folder);
+        std::string seen;
+        CHECK_EQ(platform::writeFiles(setOf(folder, bytes),
+                                      [&] {
+                                          seen = setState(folder, bytes);
+                                          return answer;
+                                      }),
+                 answer);
+        CHECK_EQ(seen, "new");
+        CHECK_EQ(setState(folder, bytes), answer ? "new" : "old");
+        CHECK_EQ(folder.entries(), answer ? sorted(SetNames) : sorted({SetNames[0], SetNames[1]}));
+    }
+    // So is a writer of one file.
+    folder.put("ensam.txt", "förra");
+    std::string seen;
+    CHECK(!platform::writeFiles({{folder.at("ensam.txt"), "nästa"}}, [&] {
+        seen = folder.bytesOf("ensam.txt");
         return false;
     }));
-    CHECK(asked);
-    CHECK_EQ(setState(folder, bytes), "old");
+    CHECK_EQ(seen, "nästa");
+    CHECK_EQ(folder.bytesOf("ensam.txt"), "förra");
+    fs::remove(pathOf(folder.at("ensam.txt")));
 
     // A failure on the last file leaves the first two as they were.
+    putEarlierSet(folder);
     fs::create_directory(pathOf(folder.at(SetNames[2])));
     FileFailure failure = FAILURE_OF(platform::writeFiles(setOf(folder, bytes)));
     CHECK_EQ(failure.kind, FailureKind::System);
