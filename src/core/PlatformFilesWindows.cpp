@@ -840,7 +840,7 @@ void removeJournal(const std::wstring& folder, const std::string& folderPath, co
 struct Folder
 {
     std::wstring path;     // full, extended-length
-    std::string shownPath; // for messages, as it was given
+    std::string shownPath; // for messages: without the \\?\ of the extended-length form
     FileIdentity identity;
     Handle lock;
     bool locked = false;
@@ -946,7 +946,8 @@ public:
         for (std::size_t i = 1; i < journal.folders.size(); ++i) {
             try {
                 const std::size_t before = folders_.size();
-                indexes.push_back(add(wide(journal.folders[i]), journal.folders[i]));
+                const std::wstring path = wide(journal.folders[i]);
+                indexes.push_back(add(path, narrow(classicPath(path))));
                 added = added || folders_.size() > before;
             } catch (const FileFailure& failure) {
                 if (failure.error != ENOENT && failure.error != ENOTDIR)
@@ -1198,7 +1199,8 @@ public:
             forFile(i, [&] {
                 Place place = resolvePlace(files[i].path);
                 if (!place.folder.empty())
-                    files_[i].folder = folders_.add(place.folder, narrow(place.folder));
+                    files_[i].folder =
+                        folders_.add(place.folder, narrow(classicPath(place.folder)));
                 else
                     files_[i].kind = Kind::Node;
                 files_[i].name = std::move(place.name);
