@@ -10,17 +10,20 @@
 #include "PlatformFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -118,6 +121,13 @@ FileFailure failureOf(Call call, const char* text, const char* file, int line)
 }
 
 #define FAILURE_OF(call) failureOf([&] { call; }, #call, __FILE__, __LINE__)
+
+std::string describe(const FileFailure& failure)
+{
+    return "unexpected FileFailure " + shown(failure.kind) + ", error " +
+           std::to_string(failure.error) + " (" + std::strerror(failure.error) + "), file " +
+           std::to_string(failure.file) + ", path " + shown(failure.path);
+}
 
 // --- Files for the cases -------------------------------------------------------------------
 
@@ -308,17 +318,34 @@ void setOfThree(const Folder& folder)
     CHECK_EQ(setState(folder, bytes), "new");
     CHECK_EQ(folder.entries(), sorted(SetNames));
 
-    // Refused just before the commit: every target as it was, nothing left.
-    putEarlierSet(folder);
-    bool asked = false;
-    CHECK(!platform::writeFiles(setOf(folder, bytes), [&] {
-        asked = true;
+    // The writer is asked once the whole set is in place, and its no puts the earlier files
+    // back; its yes keeps the new ones.
+    for (const bool answer : {false, true}) {
+        putEarlierSet(folder);
+        std::string seen;
+        CHECK_EQ(platform::writeFiles(setOf(folder, bytes),
+                                      [&] {
+                                          seen = setState(folder, bytes);
+                                          return answer;
+                                      }),
+                 answer);
+        CHECK_EQ(seen, "new");
+        CHECK_EQ(setState(folder, bytes), answer ? "new" : "old");
+        CHECK_EQ(folder.entries(), answer ? sorted(SetNames) : sorted({SetNames[0], SetNames[1]}));
+    }
+    // So is a writer of one file.
+    folder.put("ensam.txt", "förra");
+    std::string seen;
+    CHECK(!platform::writeFiles({{folder.at("ensam.txt"), "nästa"}}, [&] {
+        seen = folder.bytesOf("ensam.txt");
         return false;
     }));
-    CHECK(asked);
-    CHECK_EQ(setState(folder, bytes), "old");
+    CHECK_EQ(seen, "nästa");
+    CHECK_EQ(folder.bytesOf("ensam.txt"), "förra");
+    fs::remove(pathOf(folder.at("ensam.txt")));
 
     // A failure on the last file leaves the first two as they were.
+    putEarlierSet(folder);
     fs::create_directory(pathOf(folder.at(SetNames[2])));
     FileFailure failure = FAILURE_OF(platform::writeFiles(setOf(folder, bytes)));
     CHECK_EQ(failure.kind, FailureKind::System);
@@ -385,6 +412,65 @@ void setInTwoFolders(const Folder& folder)
         CHECK_EQ(folder.entries("a"), std::vector<std::string>{"x.txt"});
         CHECK_EQ(folder.entries("b"), std::vector<std::string>{"y.txt"});
     }
+}
+
+// Two writers of one set and a reader of it at once, in threads: each writer locks the folder
+// with a lock of its own, as two programs would, and the reader never sees a mix.
+void twoWriters(const Folder& folder)
+{
+    constexpr int Rounds = 25;
+    std::atomic<int> writersLeft{2};
+    std::atomic<int> mixed{0};
+    std::atomic<int> reads{0};
+    std::string problem;
+    std::mutex problemLock;
+    const auto writer = [&](char name) {
+        try {
+            for (int round = 0; round < Rounds; ++round) {
+                const std::string tag = std::string(1, name) + std::to_string(round);
+                platform::writeFiles(setOf(folder, {tag + " tabell", tag + " namn", tag}));
+            }
+        } catch (const FileFailure& failure) {
+            const std::lock_guard guard(problemLock);
+            problem = describe(failure);
+        }
+        --writersLeft;
+    };
+    const auto reader = [&] {
+        try {
+            while (writersLeft > 0) {
+                const platform::FolderReadLock reading(folder.path());
+                if (!folder.exists(SetNames[2]))
+                    continue;
+                const std::string tag =
+                    platform::readFile(folder.at(SetNames[2]), 100, Accept::RegularFileOnly);
+                ++reads;
+                if (platform::readFile(folder.at(SetNames[0]), 100, Accept::AnyFile) !=
+                        tag + " tabell" ||
+                    platform::readFile(folder.at(SetNames[1]), 100, Accept::AnyFile) !=
+                        tag + " namn")
+                    ++mixed;
+            }
+        } catch (const FileFailure& failure) {
+            const std::lock_guard guard(problemLock);
+            problem = describe(failure);
+        }
+    };
+    putEarlierSet(folder);
+    std::thread first(writer, 'A');
+    std::thread second(writer, 'B');
+    std::thread reading(reader);
+    first.join();
+    second.join();
+    reading.join();
+    CHECK_EQ(problem, "");
+    CHECK(reads.load() > 0);
+    CHECK_EQ(mixed.load(), 0);
+    const std::string last = folder.bytesOf(SetNames[2]);
+    CHECK(last == "A" + std::to_string(Rounds - 1) || last == "B" + std::to_string(Rounds - 1));
+    CHECK_EQ(folder.bytesOf(SetNames[0]), last + " tabell");
+    CHECK_EQ(folder.bytesOf(SetNames[1]), last + " namn");
+    CHECK_EQ(folder.entries(), sorted(SetNames));
 }
 
 // Whether the system lets this user write the file at all: as root on POSIX it does.
@@ -647,6 +733,7 @@ const Case cases[] = {
     {"replace", replace},
     {"set of three files", setOfThree},
     {"set in two folders", setInTwoFolders},
+    {"two writers and a reader at once", twoWriters},
     {"read-only target", readOnlyTarget},
     {"target that is a folder", folderAsTarget},
     {"name with å ä ö", swedishName},
@@ -656,13 +743,6 @@ const Case cases[] = {
     {"output that is an input", outputIsInput},
     {"standard output and error in files", standardOutput},
 };
-
-std::string describe(const FileFailure& failure)
-{
-    return "unexpected FileFailure " + shown(failure.kind) + ", error " +
-           std::to_string(failure.error) + " (" + std::strerror(failure.error) + "), file " +
-           std::to_string(failure.file) + ", path " + shown(failure.path);
-}
 
 // Everything under `path` writable again, so that it can be removed.
 void removeTree(const fs::path& path)

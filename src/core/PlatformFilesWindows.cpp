@@ -840,7 +840,7 @@ void removeJournal(const std::wstring& folder, const std::string& folderPath, co
 struct Folder
 {
     std::wstring path;     // full, extended-length
-    std::string shownPath; // for messages, as it was given
+    std::string shownPath; // for messages: without the \\?\ of the extended-length form
     FileIdentity identity;
     Handle lock;
     bool locked = false;
@@ -946,7 +946,8 @@ public:
         for (std::size_t i = 1; i < journal.folders.size(); ++i) {
             try {
                 const std::size_t before = folders_.size();
-                indexes.push_back(add(wide(journal.folders[i]), journal.folders[i]));
+                const std::wstring path = wide(journal.folders[i]);
+                indexes.push_back(add(path, narrow(classicPath(path))));
                 added = added || folders_.size() > before;
             } catch (const FileFailure& failure) {
                 if (failure.error != ENOENT && failure.error != ENOTDIR)
@@ -1008,7 +1009,8 @@ public:
     // synced and the journal, the pointers and the backups go. 0, or the error of the rename
     // that failed (`failedEntry` then names it).
     int completeSet(const Journal& journal, const std::vector<std::optional<std::size_t>>& indexes,
-                    std::size_t* failedEntry)
+                    std::size_t* failedEntry, const std::function<bool()>& confirm = {},
+                    bool* cancelled = nullptr)
     {
         const auto folderOf = [&](const JournalEntry& entry) -> std::optional<std::wstring> {
             if (!indexes[entry.folder])
@@ -1037,15 +1039,21 @@ public:
                 }
             }
         }
-        const bool forward = allTemporaries && error == 0;
+        bool forward = allTemporaries && error == 0;
+        if (forward && confirm) {
+            // On the disk before the writer says so.
+            syncFolders(indexes);
+            if (!confirm()) {
+                forward = false;
+                *cancelled = true;
+            }
+        }
         if (!forward)
             for (const JournalEntry& entry : journal.entries)
                 if (const auto folder = folderOf(entry))
                     rollBack(*folder, entry);
 
-        for (const auto& index : indexes)
-            if (index)
-                syncFolder(folders_[*index].path);
+        syncFolders(indexes);
         step("folder synced");
         // The journal first: once it is gone the set is in place, backups or not.
         for (std::size_t i = 0; i < indexes.size(); ++i)
@@ -1061,6 +1069,13 @@ public:
     }
 
 private:
+    void syncFolders(const std::vector<std::optional<std::size_t>>& indexes)
+    {
+        for (const auto& index : indexes)
+            if (index)
+                syncFolder(folders_[*index].path);
+    }
+
     // Puts the earlier file back, or removes a file that was new; the target is touched only
     // while it is the set's own or the earlier file (never a later writer's).
     static void rollBack(const std::wstring& folder, const JournalEntry& entry)
@@ -1184,7 +1199,8 @@ public:
             forFile(i, [&] {
                 Place place = resolvePlace(files[i].path);
                 if (!place.folder.empty())
-                    files_[i].folder = folders_.add(place.folder, narrow(place.folder));
+                    files_[i].folder =
+                        folders_.add(place.folder, narrow(classicPath(place.folder)));
                 else
                     files_[i].kind = Kind::Node;
                 files_[i].name = std::move(place.name);
@@ -1218,22 +1234,21 @@ public:
                 }
     }
 
-    bool write(const std::function<bool()>& beforeCommit)
+    bool write(const std::function<bool()>& confirm)
     {
         folders_.settle();
         folders_.removeLeftovers();
         writePointers();
         for (std::size_t i = 0; i < files_.size(); ++i)
             forFile(i, [&] { prepare(files_[i]); });
-        if (beforeCommit && !beforeCommit())
-            return false;
 
         std::vector<std::size_t> replaced;
         for (std::size_t i = 0; i < files_.size(); ++i)
             if (files_[i].kind == Kind::Replace)
                 replaced.push_back(i);
         Journal journal = planJournal(replaced);
-        if (replaced.size() > 1)
+        // A set, or a file whose writer may yet take it back, is journaled with backups.
+        if (replaced.size() > 1 || (confirm && !replaced.empty()))
             writeSetJournal(journal, replaced);
 
         // Files written in place first; a failure there puts the earlier ones back.
@@ -1250,22 +1265,29 @@ public:
                 completeWith(journal, replaced, /*rollBack=*/true);
             throw;
         }
-        if (replaced.empty())
+        if (replaced.empty()) {
+            if (confirm && !confirm()) {
+                restore(written);
+                return false;
+            }
             return true;
+        }
 
         std::size_t failedEntry = 0;
-        const int error = completeWith(journal, replaced, false, &failedEntry);
+        bool cancelled = false;
+        const int error = completeWith(journal, replaced, false, &failedEntry, confirm, &cancelled);
         for (const std::size_t i : replaced)
             files_[i].temporary.clear();
-        if (error != 0) {
+        if (error != 0 || cancelled)
             restore(written);
+        if (error != 0) {
             FileFailure failure(FailureKind::System, error);
             failure.file = static_cast<std::ptrdiff_t>(replaced[failedEntry]);
             throw failure;
         }
         for (const std::size_t i : replaced)
             files_[i].backup.clear();
-        return true;
+        return !cancelled;
     }
 
 private:
@@ -1537,7 +1559,8 @@ private:
 
     // Puts the replaced files in place, or rolls them back; 0 or the error of the failed rename.
     int completeWith(const Journal& journal, const std::vector<std::size_t>& replaced,
-                     bool rollBack, std::size_t* failedEntry = nullptr)
+                     bool rollBack, std::size_t* failedEntry = nullptr,
+                     const std::function<bool()>& confirm = {}, bool* cancelled = nullptr)
     {
         const std::size_t home = journalHome(replaced);
         std::vector<std::optional<std::size_t>> indexes{home};
@@ -1564,7 +1587,7 @@ private:
             step("folder synced");
             return 0;
         }
-        const int error = folders_.completeSet(journal, indexes, failedEntry);
+        const int error = folders_.completeSet(journal, indexes, failedEntry, confirm, cancelled);
         setCompleted_ = true;
         return error;
     }
@@ -1579,10 +1602,17 @@ private:
 
 } // namespace
 
-bool writeFiles(const std::vector<FileWrite>& files, const std::function<bool()>& beforeCommit)
+bool writeFiles(const std::vector<FileWrite>& files, const std::function<bool()>& confirm)
 {
-    SetWriter writer(files);
-    return writer.write(beforeCommit);
+    try {
+        SetWriter writer(files);
+        return writer.write(confirm);
+    } catch (FileFailure& failure) {
+        // A step of the whole set (its journal, a folder's sync) is told as its first file's.
+        if (failure.file < 0 && failure.path.empty() && !files.empty())
+            failure.file = 0;
+        throw;
+    }
 }
 
 // --- Reading -------------------------------------------------------------------------------
@@ -1690,14 +1720,17 @@ FolderReadLock::FolderReadLock(const std::string& folder)
         } catch (const FileFailure&) {
             return; // the reads say why
         }
+        // Without a lock (a folder that takes no lock file, a file system that has no locks)
+        // an interrupted write is still completed.
         lock = openLockFile(path);
-        if (!lock.isOpen())
-            return;
-        if (!lockFile(lock.get(), false, folder) || !entryExists(joinPath(path, JournalName))) {
-            handle_ = reinterpret_cast<std::intptr_t>(lock.release());
+        const bool locked = lock.isOpen() && lockFile(lock.get(), false, folder);
+        if (!entryExists(joinPath(path, JournalName))) {
+            if (locked)
+                handle_ = reinterpret_cast<std::intptr_t>(lock.release());
             return;
         }
-        unlockFile(lock.get());
+        if (locked)
+            unlockFile(lock.get());
         lock.reset();
         // An interrupted write: completed as its next writer would.
         try {
