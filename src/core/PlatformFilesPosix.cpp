@@ -3,6 +3,8 @@
 
 #include "PlatformFiles.h"
 
+#include "FileJournal.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -401,127 +403,10 @@ void syncFolder(int fd)
 
 // --- The journal ---------------------------------------------------------------------------
 
-// The record of a set being put in place, in a folder of the set. A full journal lies in the
-// folder of the set's first replaced file and names every temporary file, its target and the
-// backup of the earlier target; a set whose files lie in several folders puts a pointer in each
-// of them first, naming the folders, so that its temporary files there are not taken for an
-// abandoned write's. Folder 0 is the journal's own; the others are absolute paths.
-struct JournalEntry
-{
-    std::size_t folder = 0;
-    std::string temporary;
-    std::string target;
-    std::string backup; // empty: there was no earlier target
-    std::uint64_t temporaryFile = 0;
-};
-
-struct Journal
-{
-    std::string id;
-    bool pointer = false;
-    std::vector<std::string> folders{std::string()};
-    std::vector<JournalEntry> entries;
-};
-
-constexpr std::string_view JournalHeader = "ulvrik-journal 1\n";
-
-std::string encodeJournal(const Journal& journal)
-{
-    std::string text(JournalHeader);
-    const auto field = [&text](std::string_view value) {
-        text += value;
-        text += '\0';
-    };
-    field(journal.id);
-    field(journal.pointer ? "pointer" : "set");
-    field(std::to_string(journal.folders.size()));
-    for (const std::string& folder : journal.folders)
-        field(folder);
-    field(std::to_string(journal.entries.size()));
-    for (const JournalEntry& entry : journal.entries) {
-        field(std::to_string(entry.folder));
-        field(entry.temporary);
-        field(entry.target);
-        field(entry.backup);
-        field(std::to_string(entry.temporaryFile));
-    }
-    field("end");
-    return text;
-}
-
-std::optional<Journal> decodeJournal(std::string_view text)
-{
-    if (text.substr(0, JournalHeader.size()) != JournalHeader)
-        return std::nullopt;
-    text.remove_prefix(JournalHeader.size());
-    std::vector<std::string_view> fields;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\0');
-        if (end == std::string_view::npos)
-            return std::nullopt;
-        fields.push_back(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    std::size_t next = 0;
-    const auto take = [&]() -> std::optional<std::string_view> {
-        if (next >= fields.size())
-            return std::nullopt;
-        return fields[next++];
-    };
-    const auto number = [&]() -> std::optional<std::uint64_t> {
-        const auto field = take();
-        std::uint64_t value = 0;
-        if (!field || field->empty() ||
-            std::from_chars(field->data(), field->data() + field->size(), value).ec != std::errc())
-            return std::nullopt;
-        return value;
-    };
-    const auto isName = [](std::string_view name) {
-        return !name.empty() && name != "." && name != ".." &&
-               name.find('/') == std::string_view::npos;
-    };
-
-    Journal journal;
-    const auto id = take();
-    const auto kind = take();
-    const auto folderCount = number();
-    if (!id || !kind || (*kind != "set" && *kind != "pointer") || !folderCount ||
-        *folderCount < 1 || *folderCount > fields.size())
-        return std::nullopt;
-    journal.id = *id;
-    journal.pointer = *kind == "pointer";
-    journal.folders.clear();
-    for (std::uint64_t i = 0; i < *folderCount; ++i) {
-        const auto folder = take();
-        if (!folder || (i == 0) != folder->empty() || (i > 0 && folder->front() != '/'))
-            return std::nullopt;
-        journal.folders.emplace_back(*folder);
-    }
-    const auto entryCount = number();
-    if (!entryCount || *entryCount > fields.size())
-        return std::nullopt;
-    for (std::uint64_t i = 0; i < *entryCount; ++i) {
-        JournalEntry entry;
-        const auto folder = number();
-        const auto temporary = take();
-        const auto target = take();
-        const auto backup = take();
-        const auto file = number();
-        if (!folder || *folder >= journal.folders.size() || !temporary || !isName(*temporary) ||
-            !target || !isName(*target) || !backup || (!backup->empty() && !isName(*backup)) ||
-            !file)
-            return std::nullopt;
-        entry.folder = *folder;
-        entry.temporary = *temporary;
-        entry.target = *target;
-        entry.backup = *backup;
-        entry.temporaryFile = *file;
-        journal.entries.push_back(std::move(entry));
-    }
-    if (take() != std::optional<std::string_view>("end") || next != fields.size())
-        return std::nullopt;
-    return journal;
-}
+// A name within a folder, and an absolute path.
+const JournalNames journalNames{
+    [](std::string_view name) { return name.find('/') == std::string_view::npos; },
+    [](std::string_view path) { return !path.empty() && path.front() == '/'; }};
 
 // The journal in the folder, or nothing when there is none.
 std::optional<Journal> readJournal(int folder, const std::string& folderPath)
@@ -540,7 +425,7 @@ std::optional<Journal> readJournal(int folder, const std::string& folderPath)
         throw FileFailure(FailureKind::DamagedJournal, 0, folderPath);
     std::string text(static_cast<std::size_t>(status.st_size), '\0');
     text.resize(readUpTo(fd.get(), text.data(), text.size(), 0));
-    auto journal = decodeJournal(text);
+    auto journal = decodeJournal(text, journalNames);
     if (!journal)
         throw FileFailure(FailureKind::DamagedJournal, 0, folderPath);
     return journal;
