@@ -44,7 +44,7 @@ void allocateOverviewThirtyByThirty(benchmark::State& state)
     const QString maximum = QStringLiteral("30");
     for (auto _ : state) {
         const auto outcome = allocateOverview(grid, Parties, MaxOverviewCommitteeSize, maximum,
-                                             calculation, generator);
+                                              calculation, generator);
         benchmark::DoNotOptimize(outcome);
     }
 }

@@ -6,7 +6,9 @@
 // municipality, one well-formed 211-byte record per municipality and record 0, and files
 // that dump to the very same bytes (less a leading byte-order mark and the CR of CR LF line
 // ends, and with an end after the last line) without a problem or a warning; or refused, with its
-// problems in line order, each naming a line of the table (or none).
+// problems in line order, each naming a line of the table (or none). A CR ends a line only
+// before LF: a table with a CR anywhere else, also as its very last byte, is refused, since no
+// dump could give it back.
 //
 // As files: the input is also cut in two (the first two bytes say where) into a name list
 // and a data file and dumped. A dump either gives a table or names problems; a table it gives
@@ -60,6 +62,7 @@ inline void checkTable(const QByteArray& table)
             "the files of an accepted table dump with a problem or warning");
     QByteArray unixTable = table.startsWith("\xef\xbb\xbf") ? table.sliced(3) : table;
     unixTable.replace("\r\n", "\n");
+    require(!unixTable.contains('\r'), "an accepted table holds a CR that ends no line");
     if (!unixTable.endsWith('\n'))
         unixTable += '\n';
     require(dumped.table == unixTable, "an accepted table does not dump back to its bytes");

@@ -1,5 +1,5 @@
-#include "MunicipalityTableCheck.h"
 #include "FuzzMain.h"
+#include "MunicipalityTableCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -307,10 +307,10 @@ void CliTest::buildRefusesEachBadLine_data()
 
     const QByteArray year = "valår;2022\n";
     QTest::newRow("party name of 6 bytes") << year + "A;s;1\nA;sexbok;2\n"
-                                           << 3 << "partinamnet \"sexbok\" är längre än 5 byte";
+                                           << 3 << "partinamnet \"sexbok\" är längre än 5 tecken";
     QTest::newRow("Swedish letters count one byte each, six is too many")
         << year + "A;åäöåäö;2\n"
-        << 2 << "partinamnet \"åäöåäö\" är längre än 5 byte";
+        << 2 << "partinamnet \"åäöåäö\" är längre än 5 tecken";
     QTest::newRow("mandates over 255") << year + "A;s;256\n"
                                        << 2 << "mandatantalet 256 är större än 255";
     QTest::newRow("mandates with a leading zero") << year + "A;s;07\n"
@@ -335,8 +335,13 @@ void CliTest::buildRefusesEachBadLine_data()
         << 2 << "post 0 med tio tomma partier är vad en tabell utan rader för post 0 ger";
     QTest::newRow("no year line") << QByteArray("A;s;1\n") << 1 << "valår";
     QTest::newRow("year of 6 bytes")
-        << QByteArray("valår;199800\nA;s;1\n") << 1 << "valåret \"199800\" är längre än 5 byte";
+        << QByteArray("valår;199800\nA;s;1\n") << 1 << "valåret \"199800\" är längre än 5 tecken";
     QTest::newRow("CR inside a line") << year + "A;s;1\nA;m\r;1\n" << 3 << "CR inne i raden";
+    // A CR alone ends no line: dump could not give it back.
+    QTest::newRow("CR alone after the last line")
+        << year + "A;s;1\r" << 2 << "raden slutar med CR utan LF";
+    QTest::newRow("CR alone after the last line, CR LF before")
+        << QByteArray("valår;2022\r\nA;s;1\r\nA;m;1\r") << 3 << "raden slutar med CR utan LF";
     QTest::newRow("not UTF-8") << year + "A;\xe5;1\n" << 2 << "UTF-8";
     QTest::newRow("character missing from Windows-1252") << year + "A;✓;1\n" << 2 << "Windows-1252";
     QTest::newRow("control character in a name") << year + "A\tby;s;1\n" << 2 << "styrtecken";
@@ -605,8 +610,8 @@ void CliTest::commandLine_data()
         << QStringList{"result", "--platser", "3", "--csv=ja", "val.pls"} << 2 << ""
         << "flaggan --csv tar inget värde";
     QTest::newRow("result's option given to overview")
-        << QStringList{"overview", "--max", "3", "--utan-lottning", "val.pls"} << 2 << ""
-        << "okänd flagga --utan-lottning (se ulvrik-cli overview --help)";
+        << QStringList{"overview", "--max", "3", "--platser", "3", "val.pls"} << 2 << ""
+        << "okänd flagga --platser (se ulvrik-cli overview --help)";
 }
 
 void CliTest::commandLine()
@@ -805,6 +810,10 @@ void CliTest::terminalGetsUtf8_data()
         << QStringList{"result", "--platser", "3", "--kommun", "A", "--mapp", "d", "--csv"} << true;
     QTest::newRow("overview") << QStringList{"overview", "--max", "5", "d/val.pls", "--seed", "7"}
                               << true;
+    QTest::newRow("overview, windows-1252 chosen for files and pipes")
+        << QStringList{"overview", "--max", "5",         "d/val.pls",
+                       "--seed",   "7",     "--kodning", "windows-1252"}
+        << true;
     QTest::newRow("dump: the table is UTF-8 already") << QStringList{"dump", "d"} << false;
 }
 

@@ -1,9 +1,12 @@
-// ulvrik-cli's files when the disk is full, the target is a FIFO or cannot be written: every
-// earlier file stays as it was, the reason is said in Swedish, and the exit status says so.
+// ulvrik-cli's files when the disk is full, the target is a FIFO or cannot be written, the
+// report cannot be given, a name is not UTF-8, long or a link to a missing file, or a write of
+// the data files was interrupted: every earlier file stays as it was (or the set is whole), the
+// reason is said in Swedish, and the exit status says so.
 
 #include "CliOutput.h"
 #include "CliProcess.h"
 #include "SeatFile.h"
+#include "TestCommitSteps.h"
 #include "TestFifo.h"
 #include "TestFiles.h"
 
@@ -15,6 +18,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -99,6 +103,23 @@ QByteArray councilFile(const QString& municipality)
         .toJson();
 }
 
+// The names in the folder as the bytes they are.
+QList<QByteArray> rawEntries(const QString& folder)
+{
+    QList<QByteArray> names;
+    DIR* entries = opendir(QFile::encodeName(folder).constData());
+    while (const dirent* entry = entries ? readdir(entries) : nullptr)
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            names << QByteArray(entry->d_name);
+    if (entries)
+        closedir(entries);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const QString FileTooLarge = QStringLiteral("filen blir större än systemet tillåter (disken eller "
+                                            "gränsen för filstorlek är nådd)");
+
 } // namespace
 
 class CliFilesTest : public QObject
@@ -116,6 +137,19 @@ private slots:
     void commonSystemErrorsInSwedish_data();
     void commonSystemErrorsInSwedish();
     void refusesATooLargeInput();
+
+    void unwritableReportPutsTheEarlierFilesBack_data();
+    void unwritableReportPutsTheEarlierFilesBack();
+    void fileSizeLimitIsAnErrorNotTheEnd_data();
+    void fileSizeLimitIsAnErrorNotTheEnd();
+    void namesThatAreNotUtf8AreRefused_data();
+    void namesThatAreNotUtf8AreRefused();
+    void longNamesAndLinksToMissingFiles_data();
+    void longNamesAndLinksToMissingFiles();
+    void refusedRenameLeavesEveryFile();
+    void readersCompleteAnInterruptedWrite_data();
+    void readersCompleteAnInterruptedWrite();
+    void readerThatMayNotCompleteAWriteRefuses();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -297,6 +331,298 @@ void CliFilesTest::refusesATooLargeInput()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("filen är större än")), qPrintable(run.err));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tabell.txt"});
+}
+
+void CliFilesTest::unwritableReportPutsTheEarlierFilesBack_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("import") << QStringList{"import", "lillby.json"};
+    QTest::newRow("build") << QStringList{"build", "tabell.txt"};
+}
+
+void CliFilesTest::unwritableReportPutsTheEarlierFilesBack()
+{
+    QFETCH(QStringList, arguments);
+
+    writeFile(path("lillby.json"), councilFile("Lillby"));
+    writeFile(path("tabell.txt"), "valår;2026\nLillby;C;7\nLillby;KD;2\n");
+    for (const char* name : {"KommunNamn.txt", "Kommundta.sav", "kommuntabell.txt"})
+        writeFile(path(QString::fromLatin1(name)), QByteArray("an earlier ") + name);
+    const Files before = filesIn(dir_->path());
+
+    // Standard output is a file on a disk that is full: the bound lies at its end, while the
+    // command's own files (under 1,000 bytes) fit.
+    QTemporaryDir elsewhere;
+    const QString report = elsewhere.filePath(QStringLiteral("rapport.txt"));
+    const QByteArray earlierReport(1000, 'r');
+    writeFile(report, earlierReport);
+    const auto fullReport = [&](QProcess& process) {
+        process.setStandardOutputFile(report, QIODevice::Append);
+        process.setChildProcessModifier([] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{1000, 1000};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(99);
+        });
+    };
+    const CliRun run =
+        runCliProcess(QStringLiteral(ULVRIK_CLI), arguments, dir_->path(), fullReport);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "ulvrik-cli: kan inte skriva till standard ut: " + FileTooLarge + "\n");
+    QCOMPARE(filesIn(dir_->path()), before);
+    QCOMPARE(fileBytes(report), earlierReport);
+
+    // With room for the report the same command writes its files and says so.
+    const CliRun written = runCli(dir_->path(), arguments);
+    QCOMPARE(written.exitCode, 0);
+    QVERIFY(!written.out.isEmpty());
+    QVERIFY(fileBytes(path("Kommundta.sav")) != before.value("Kommundta.sav"));
+}
+
+void CliFilesTest::fileSizeLimitIsAnErrorNotTheEnd_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("failing");
+
+    QTest::newRow("result -o") << QStringList{"result", "--platser", "3", "val.pls", "-o", "ut.txt"}
+                               << "ut.txt";
+    QTest::newRow("build") << QStringList{"build", "lang.txt"} << "./KommunNamn.txt";
+}
+
+void CliFilesTest::fileSizeLimitIsAnErrorNotTheEnd()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, failing);
+
+    writeFile(path("val.pls"), seatFile());
+    writeFile(path("lang.txt"), "valår;2026\n" + QByteArray(600, 'x') + ";C;7\n");
+    writeFile(path("ut.txt"), "an earlier printout\r\n");
+    writeFile(path("KommunNamn.txt"), "an earlier name list\r\n");
+    const Files before = filesIn(dir_->path());
+
+    // The signal at its default, as a shell under `ulimit -f` leaves it: the tool must ignore
+    // it itself.
+    const CliRun run =
+        runCliProcess(QStringLiteral(ULVRIK_CLI), arguments, dir_->path(), [](QProcess& process) {
+            process.setChildProcessModifier([] {
+                std::signal(SIGXFSZ, SIG_DFL);
+                const rlimit limit{500, 500};
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                    _exit(99);
+            });
+        });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "ulvrik-cli: kan inte skriva " + failing + ": " + FileTooLarge + "\n");
+    QCOMPARE(filesIn(dir_->path()), before);
+}
+
+void CliFilesTest::namesThatAreNotUtf8AreRefused_data()
+{
+    QTest::addColumn<QString>("arguments"); // for the shell; $NAME is the name's bytes
+    QTest::addColumn<QByteArray>("name");
+
+    QTest::newRow("output") << "result --platser 3 val.pls -o \"$NAME\""
+                            << QByteArray("R\xe4tt.txt");
+    QTest::newRow("input") << "result --platser 3 \"$NAME\"" << QByteArray("R\xe4tt.pls");
+    QTest::newRow("folder") << "build tabell.txt \"$NAME\"" << QByteArray("Mapp\xe5");
+}
+
+void CliFilesTest::namesThatAreNotUtf8AreRefused()
+{
+    QFETCH(QString, arguments);
+    QFETCH(QByteArray, name);
+
+    writeFile(path("val.pls"), seatFile());
+    writeFile(path("tabell.txt"), "valår;2026\nLillby;C;7\n");
+    // The input exists under its very bytes; so does the folder.
+    const QByteArray bytesPath = QFile::encodeName(dir_->path()) + '/' + name;
+    if (name.endsWith(".pls")) {
+        const int fd = open(bytesPath.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        const QByteArray bytes = seatFile();
+        QCOMPARE(write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        close(fd);
+    } else if (!name.contains('.')) {
+        QCOMPARE(mkdir(bytesPath.constData(), 0755), 0);
+    }
+    const QList<QByteArray> before = rawEntries(dir_->path());
+
+    // The name's bytes reach the tool through the shell, as a user's would.
+    QString octal;
+    for (const char c : name)
+        octal += QStringLiteral("\\%1").arg(uint(static_cast<unsigned char>(c)), 3, 8, QChar(u'0'));
+    const QString script =
+        QStringLiteral("NAME=$(printf '%1'); exec \"$0\" %2").arg(octal, arguments);
+    const CliRun run =
+        runCliProcess(QStringLiteral("/bin/sh"), {"-c", script, ULVRIK_CLI}, dir_->path());
+    QCOMPARE(run.exitCode, 2);
+    QString shown = QString::fromLatin1(name);
+    shown.replace(QChar(0xe4), QStringLiteral("\\xe4"))
+        .replace(QChar(0xe5), QStringLiteral("\\xe5"));
+    QCOMPARE(run.err, QStringLiteral("ulvrik-cli: argumentet \"%1\" är inte giltig UTF-8, och ett "
+                                     "filnamn som inte är det kan inte läsas eller skrivas under "
+                                     "exakt sitt namn; byt namn på filen\n")
+                          .arg(shown));
+    QCOMPARE(run.out, QByteArray());
+    // Nothing written anywhere, under no other name.
+    QCOMPARE(rawEntries(dir_->path()), before);
+    if (!name.contains('.'))
+        QCOMPARE(rawEntries(QFile::decodeName(bytesPath)), QList<QByteArray>());
+    // Qt could not remove it by its name.
+    if (name.endsWith(".pls"))
+        QCOMPARE(unlink(bytesPath.constData()), 0);
+    else if (!name.contains('.'))
+        QCOMPARE(rmdir(bytesPath.constData()), 0);
+}
+
+void CliFilesTest::longNamesAndLinksToMissingFiles_data()
+{
+    QTest::addColumn<QString>("output");      // what -o names
+    QTest::addColumn<QString>("destination"); // the file written
+    QTest::addColumn<QString>("link");        // the link's text, or empty
+
+    const QString longName(255, u'n');
+    QTest::newRow("255-byte name") << longName << longName << QString();
+    QTest::newRow("link to a missing file") << "ut.txt"
+                                            << "utskrifter/ny.txt"
+                                            << "utskrifter/ny.txt";
+}
+
+void CliFilesTest::longNamesAndLinksToMissingFiles()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, destination);
+    QFETCH(QString, link);
+
+    writeFile(path("val.pls"), seatFile());
+    QVERIFY(QDir(dir_->path()).mkdir("utskrifter"));
+    if (!link.isEmpty())
+        QCOMPARE(symlink(QFile::encodeName(link).constData(), QFile::encodeName(path(output))), 0);
+    const QByteArray printout = runCli(dir_->path(), {"result", "--platser", "3", "val.pls"}).out;
+    QVERIFY(printout.size() > 100);
+
+    // Written, then replaced.
+    for (int time = 0; time < 2; ++time) {
+        const CliRun run =
+            runCli(dir_->path(), {"result", "--platser", "3", "val.pls", "-o", output});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(fileBytes(path(destination)), printout);
+    }
+    if (!link.isEmpty())
+        QCOMPARE(QFileInfo(path(output)).symLinkTarget(), path(destination));
+    QCOMPARE(
+        QDir(path("utskrifter")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        link.isEmpty() ? QStringList() : QStringList{"ny.txt"});
+}
+
+void CliFilesTest::refusedRenameLeavesEveryFile()
+{
+    if (geteuid() != 0)
+        QSKIP("needs root to give a file to another user");
+    // A folder shared as /tmp is (sticky): the unprivileged user may write the name list, owned
+    // by another user, but not replace it.
+    writeFile(path("lillby.json"), councilFile("Lillby"));
+    const QString shared = path("delad");
+    QVERIFY(QDir(dir_->path()).mkdir("delad"));
+    QCOMPARE(chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    for (const char* name : {"kommuntabell.txt", "Kommundta.sav", "KommunNamn.txt"}) {
+        const QString file = QDir(shared).filePath(QString::fromLatin1(name));
+        writeFile(file, QByteArray("an earlier ") + name);
+        if (qstrcmp(name, "KommunNamn.txt") != 0)
+            QCOMPARE(chown(QFile::encodeName(file).constData(), NobodyId, NobodyId), 0);
+    }
+    QCOMPARE(chmod(QFile::encodeName(QDir(shared).filePath("KommunNamn.txt")).constData(), 0666),
+             0);
+    const Files before = filesIn(shared);
+
+    const CliRun run = runCli(dir_->path(), {"import", "--mapp", "delad", "lillby.json"}, 0, true);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err,
+             QStringLiteral("ulvrik-cli: kan inte skriva delad/KommunNamn.txt: åtkomst nekas\n"));
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(filesIn(shared), before);
+}
+
+void CliFilesTest::readersCompleteAnInterruptedWrite_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("stoppedAfter"); // the step of the writer's last breath
+    QTest::addColumn<bool>("forward");         // the reader finds the new set
+
+    const QStringList dump{"dump", "d"};
+    // Lillby's C and KD tie for the fifth seat: the seed makes the drawing repeatable.
+    const QStringList result{"result", "--platser", "5",     "--kommun", "Lillby",
+                             "--mapp", "d",         "--csv", "--seed",   "1"};
+    QTest::newRow("dump, journal written") << dump << "journal" << true;
+    QTest::newRow("dump, one file renamed") << dump << "rename" << false;
+    QTest::newRow("result --kommun, journal written") << result << "journal" << true;
+    QTest::newRow("result --kommun, one file renamed") << result << "rename" << false;
+}
+
+void CliFilesTest::readersCompleteAnInterruptedWrite()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, stoppedAfter);
+    QFETCH(bool, forward);
+
+    // The earlier and the new data files, each made by build in a folder of its own.
+    const auto built = [&](const QString& folder, const QByteArray& table) {
+        QDir(dir_->path()).mkdir(folder);
+        writeFile(path(folder + "/t.txt"), table);
+        QCOMPARE(runCli(path(folder), {"build", "t.txt"}).exitCode, 0);
+        QFile::remove(path(folder + "/t.txt"));
+    };
+    built("d", "valår;2022\nLillby;C;7\nLillby;KD;2\nÖsby;S;9\n");
+    built("ny", "valår;2026\nLillby;C;3\nLillby;KD;6\n");
+    built("gammal", "valår;2022\nLillby;C;7\nLillby;KD;2\nÖsby;S;9\n");
+    const QStringList names{"KommunNamn.txt", "Kommundta.sav"};
+    QList<FileContent> newSet;
+    for (const QString& name : names)
+        newSet.append({path("d/" + name), fileBytes(path("ny/" + name))});
+
+    // What the command says of either whole set.
+    const auto saidOf = [&](const QString& folder) {
+        QStringList said = arguments;
+        said.replace(said.indexOf("d", 1), folder);
+        return runCli(dir_->path(), said).out;
+    };
+    const QByteArray oldSaid = saidOf("gammal");
+    const QByteArray newSaid = saidOf("ny");
+    QVERIFY(oldSaid != newSaid);
+
+    const QStringList steps =
+        commitSteps({{path("gammal/" + names[0]), "x"}, {path("gammal/" + names[1]), "y"}});
+    QVERIFY(writeKilledAfterStep(newSet, int(steps.indexOf(stoppedAfter)) + 1));
+    QVERIFY(QFile::exists(path("d/.ulvrik-journal")));
+
+    const CliRun run = runCli(dir_->path(), arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, forward ? newSaid : oldSaid);
+    QCOMPARE(filesIn(path("d")).keys(), (QStringList{"KommunNamn.txt", "Kommundta.sav"}));
+}
+
+void CliFilesTest::readerThatMayNotCompleteAWriteRefuses()
+{
+    if (geteuid() != 0)
+        QSKIP("needs root to read as another user");
+    QVERIFY(QDir(dir_->path()).mkdir("d"));
+    writeFile(path("d/t.txt"), "valår;2022\nLillby;C;7\n");
+    QCOMPARE(runCli(path("d"), {"build", "t.txt"}).exitCode, 0);
+    QList<FileContent> newSet;
+    for (const char* name : {"KommunNamn.txt", "Kommundta.sav"})
+        newSet.append({path("d/" + QString::fromLatin1(name)),
+                       fileBytes(path("d/" + QString::fromLatin1(name)))});
+    QVERIFY(writeKilledAfterStep(newSet, 2 + 2 + 1)); // two temporary files, two backups, journal
+    QVERIFY(QFile::exists(path("d/.ulvrik-journal")));
+    const Files before = filesIn(path("d"));
+
+    const CliRun run = runCli(dir_->path(), {"dump", "d"}, 0, true);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("ulvrik-cli: kan inte läsa d: En skrivning av filer som hör "
+                                     "ihop avbröts i mappen d, och bara den som får skriva i "
+                                     "mappen kan göra den färdig; filerna har inte lästs\n"));
+    QCOMPARE(filesIn(path("d")), before);
 }
 
 QTEST_GUILESS_MAIN(CliFilesTest)

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -231,6 +232,8 @@ private slots:
     void wholeDownloadImportsInOneCommand();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
+    void missingShortNamesEndWithTheLinesToAdd_data();
+    void missingShortNamesEndWithTheLinesToAdd();
     void manyProblemsOfAFileAreCounted_data();
     void manyProblemsOfAFileAreCounted();
     void bombsAreRefusedBeforeTheWork_data();
@@ -284,6 +287,10 @@ void CliImportTest::importWritesTheTableAndTheFiles_data()
         << QByteArray("valår;2026\nÅsby;S;9\nÅsby;ÅP;4\nÅsby;ML;2\nÅsby;Krd;1\nLillby;C;7\n"
                       "Lillby;KDL;2\n")
         << QStringList();
+    QTest::newRow("short names saved by Notepad as UTF-8 with BOM, no end after the last line")
+        << Files{{"asby.json", json(localParty)}} << QStringList()
+        << QByteArray("\xef\xbb\xbf;Åsbypartiet;ÅP\r\nÅsby;Medborgarlistan;ML")
+        << QByteArray("valår;2026\nÅsby;S;9\nÅsby;ÅP;4\nÅsby;ML;2\nÅsby;KD;1\n") << QStringList();
     QTest::newRow("empty abbreviation named by the party's full name")
         << Files{{"lillby.json", json(withoutAbbreviation)}} << QStringList()
         << QByteArray("Lillby;Lillbys väl;LV\n")
@@ -388,14 +395,14 @@ void CliImportTest::refusalsWriteNothing_data()
 
     const Files good{{"lillby.json", json(lillby)}};
     const QByteArray none;
-    QTest::newRow("abbreviation longer than 5 bytes")
+    QTest::newRow("abbreviation longer than 5 characters")
         << good + Files{{"asby.json", json(localParty)}} << QStringList() << none
         << QStringList{"asby.json: kommunen \"Åsby\", partiet \"Åsbypartiet\"",
                        "asby.json: kommunen \"Åsby\", partiet \"Medborgarlistan\"", "--kortnamn"};
     QTest::newRow("a short name that is itself too long, and one for another municipality")
         << Files{{"asby.json", json(localParty)}} << QStringList()
         << QByteArray(";Medborgarlistan;ML\nÅsby;Åsbypartiet;ÅsbyLP\nLillby;Åsbypartiet;ÅP\n")
-        << QStringList{"kortnamnet \"ÅsbyLP\" från", "rad 2", "längre än 5 byte",
+        << QStringList{"kortnamnet \"ÅsbyLP\" från", "rad 2", "längre än 5 tecken",
                        "varning: ", "rad 3: kortnamnet för \"Åsbypartiet\" används inte"};
     QTest::newRow("short names making two parties alike")
         << good << QStringList() << QByteArray(";KD;C\n")
@@ -410,7 +417,9 @@ void CliImportTest::refusalsWriteNothing_data()
         << QStringList() << QByteArray(";Lillbys väl partiet;LV\n")
         << QStringList{"tom.json: kommunen \"Tomby\", partiet \"Lillbys väl\" har ingen "
                        "förkortning i filen (partiforkortning är tom) och behöver ett kortnamn",
-                       "--kortnamn FIL (rader kommun;förkortning eller partibeteckning;kortnamn)"};
+                       "Lägg till raderna nedan (kommun;förkortning;kortnamn) i ",
+                       "inga filer skrivna\nulvrik-cli: 1 parti behöver ett kortnamn",
+                       "kommandot igen:\nTomby;Lillbys väl;LV\n"};
     QTest::newRow("neither abbreviation nor full name")
         << Files{{"n.json", json(withPartyList(lillby, {party("", "", 3)}))}} << QStringList()
         << none
@@ -576,9 +585,94 @@ void CliImportTest::refusalsWriteNothing()
     QCOMPARE(run.out, QByteArray());
     for (const QString& message : messages)
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
-    QVERIFY(run.err.endsWith("inga filer skrivna\n"));
+    // The refusal ends there, or with the lines of the short names that parties lack.
+    const QString noFiles = QStringLiteral("ulvrik-cli: inga filer skrivna\n");
+    const QString after = run.err.mid(run.err.indexOf(noFiles) + noFiles.size());
+    QVERIFY2(run.err.contains(noFiles) &&
+                 (after.isEmpty() || after.contains(QRegularExpression(
+                                         "^ulvrik-cli: \\d+ partie?r? behöver ett kortnamn"))),
+             qPrintable(run.err));
     for (const QString& name : outputs)
         QCOMPARE(fileBytes(dir.filePath(name)), "tidigare " + name.toUtf8());
+}
+
+void CliImportTest::missingShortNamesEndWithTheLinesToAdd_data()
+{
+    QTest::addColumn<QByteArray>("shortNames");
+    QTest::addColumn<QString>("advice");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("no short-name file yet")
+        << QByteArray()
+        << "Spara raderna nedan (kommun;förkortning;kortnamn) som UTF-8-text i "
+           "en fil, till exempel kortnamn.txt, ändra gärna kortnamnen och kör "
+           "kommandot igen med --kortnamn kortnamn.txt:"
+        << QStringList{"Åsby;Åsbypartiet;ÅP", "Åsby;Medborgarlistan;MP", "Kolby;Centrumlistan;CEN",
+                       "Kolby;Kommunens väl;KO"};
+    // The user's own short name "ÅP" is taken: the suggestion is another.
+    QTest::newRow("a short-name file that lacks some")
+        << QByteArray("Åsby;Medborgarlistan;ÅP\n")
+        << "Lägg till raderna nedan (kommun;förkortning;kortnamn) i <kortnamn>, ändra gärna "
+           "kortnamnen och kör kommandot igen:"
+        << QStringList{"Åsby;Åsbypartiet;ÅS", "Kolby;Centrumlistan;CEN", "Kolby;Kommunens väl;KO"};
+}
+
+void CliImportTest::missingShortNamesEndWithTheLinesToAdd()
+{
+    QFETCH(QByteArray, shortNames);
+    QFETCH(QString, advice);
+    QFETCH(QStringList, lines);
+
+    // Kolby's names make the first suggestions taken: "C" and "CE" for Centrumlistan, "KV" for
+    // Kommunens väl.
+    const QJsonObject kolby =
+        withPartyList(councilFile("Kolby", "1234", {}),
+                      {party("Centerpartiet", "C", 5), party("Centerlistan", "CE", 2),
+                       party("Kommunvänner", "KV", 1), party("Centrumlistan", "Centrumlistan", 3),
+                       party("Kommunens väl", "", 2)});
+    QTemporaryDir dir;
+    const QStringList files =
+        inFolder(dir, {{"asby.json", json(localParty)}, {"kolby.json", json(kolby)}});
+    const QString shortNamePath = dir.filePath("kortnamn.txt");
+    writeFile(shortNamePath, shortNames);
+    const QStringList arguments =
+        QStringList{"import", "--mapp", dir.path()} + files +
+        (shortNames.isEmpty() ? QStringList() : QStringList{"--kortnamn", shortNamePath});
+    const CliRun refused = runCli(arguments);
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.out, QByteArray());
+
+    const QString asby = "ulvrik-cli: " + files[0] + ": kommunen \"Åsby\", partiet ";
+    const QString kolbyWhere = "ulvrik-cli: " + files[1] + ": kommunen \"Kolby\", partiet ";
+    const QString tooLong = ": förkortningen \"%1\" är längre än 5 tecken; partiet behöver ett "
+                            "kortnamn\n";
+    QString expected = asby + "\"Åsbypartiet\"" + tooLong.arg("Åsbypartiet");
+    if (shortNames.isEmpty())
+        expected += asby + "\"Medborgarlistan\"" + tooLong.arg("Medborgarlistan");
+    expected += kolbyWhere + "\"Centrumlistan\"" + tooLong.arg("Centrumlistan") + kolbyWhere +
+                "\"Kommunens väl\" har ingen förkortning i filen (partiforkortning är tom) och "
+                "behöver ett kortnamn\n"
+                "ulvrik-cli: inga filer skrivna\n" +
+                QStringLiteral("ulvrik-cli: %1 partier behöver ett kortnamn på högst 5 tecken. ")
+                    .arg(lines.size()) +
+                QString(advice).replace("<kortnamn>", shortNamePath) + u'\n' + lines.join(u'\n') +
+                u'\n';
+    QCOMPARE(refused.err, expected);
+    QVERIFY(!QFile::exists(dir.filePath("kommuntabell.txt")));
+
+    // The lines as they stand, added to the short-name file, make the import go through.
+    writeFile(shortNamePath, shortNames + (lines.join(u'\n') + u'\n').toUtf8());
+    const CliRun imported =
+        runCli(QStringList{"import", "--mapp", dir.path(), "--kortnamn", shortNamePath} + files);
+    QCOMPARE(imported.err, QString());
+    QCOMPARE(imported.exitCode, 0);
+    const QString medborgarlistan = shortNames.isEmpty() ? "MP" : "ÅP";
+    const QString asbypartiet = shortNames.isEmpty() ? "ÅP" : "ÅS";
+    QCOMPARE(fileBytes(dir.filePath("kommuntabell.txt")),
+             QStringLiteral("valår;2026\nÅsby;S;9\nÅsby;%1;4\nÅsby;%2;2\nÅsby;KD;1\n"
+                            "Kolby;C;5\nKolby;CE;2\nKolby;KV;1\nKolby;CEN;3\nKolby;KO;2\n")
+                 .arg(asbypartiet, medborgarlistan)
+                 .toUtf8());
 }
 
 void CliImportTest::manyProblemsOfAFileAreCounted_data()

@@ -8,6 +8,7 @@
 #include "ScriptedDialogs.h"
 #include "SeatFile.h"
 #include "TestFiles.h"
+#include "Windows1252.h"
 #include "tst_print_expected.h"
 
 #include <QComboBox>
@@ -83,10 +84,15 @@ private slots:
     void resultWithoutDrawingIsThePrintoutBeforeLotta_data();
     void resultWithoutDrawingIsThePrintoutBeforeLotta();
     void overviewIsTheWindowsPrintout();
+    void overviewWithoutDrawingIsEachSizeBeforeLotta();
     void municipalityResultIsTheWindowsPrintout();
+    void municipalityIsFoundAsInTheBox_data();
+    void municipalityIsFoundAsInTheBox();
     void examplesComeOutThroughTheTool();
     void csv();
     void overviewDrawsEachSizeAfresh();
+    void filesAreWindows1252UnlessUtf8IsChosen_data();
+    void filesAreWindows1252UnlessUtf8IsChosen();
     void seedIsReportedAndRepeats();
     void refusals_data();
     void refusals();
@@ -253,6 +259,55 @@ void CliReportsTest::overviewIsTheWindowsPrintout()
     QCOMPARE(bytesAt(path(QStringLiteral("verktyg.txt"))), window);
 }
 
+void CliReportsTest::overviewWithoutDrawingIsEachSizeBeforeLotta()
+{
+    // Two seats tie three parties at sizes 2 and 3 (for seats 2 to 4), 6 and 7 (seats 6 to 8),
+    // and s and c at size 9.
+    writeSeatFile({{"s", "10"}, {"m", "5"}, {"v", "5"}, {"c", "2"}});
+    const QString yearLine = QString(YearLine1998).replace(QStringLiteral("1998"), bundledYear());
+    const QString waiting = "ulvrik-cli: nämnderna med 2, 3, 6, 7 och 9 platser väntar på "
+                            "lottning mellan partierna markerade L\n";
+
+    const Run run = runCli(dir_->path(), {"overview", "--max", "10", "val.pls", "--utan-lottning"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, waiting);
+    const QStringList rows{
+        "     Parti          s     m     v     c     ",
+        "     Ant Mandat     10    5     5     2     ",
+        "      1 plats       1                       ",
+        "      2 platser     1L    L     L           ",
+        "      3 platser     1L    L     L           ",
+        "      4 platser     2     1     1           ",
+        "      5 platser     3     1     1           ",
+        "      6 platser     3L    1L    1L          ",
+        "      7 platser     3L    1L    1L          ",
+        "      8 platser     4     2     2           ",
+        "      9 platser     4L    2     2     L     ",
+        "     10 platser     5     2     2     1     ",
+    };
+    QCOMPARE(run.out, fileBytes(head(today(), QStringLiteral("olika"), yearLine,
+                                     QStringLiteral("     /val.pls")) +
+                                rows + tail()));
+
+    // Each size is what the main window gives before "&Lotta" (the result without drawing is
+    // the window's printout, as tested above).
+    const Run csv =
+        runCli(dir_->path(), {"overview", "--max", "10", "val.pls", "--utan-lottning", "--csv"});
+    QCOMPARE(csv.exitCode, 0);
+    QCOMPARE(csv.err, waiting);
+    const QList<QByteArray> lines = csv.out.split('\n');
+    QCOMPARE(lines.size(), 1 + 10 * 4 + 1);
+    for (int size = 1; size <= 10; ++size) {
+        const Run result = runCli(dir_->path(), {"result", "--platser", QString::number(size),
+                                                 "val.pls", "--utan-lottning", "--csv"});
+        QCOMPARE(result.exitCode, 0);
+        const QList<QByteArray> parties = result.out.split('\n').mid(1, 4);
+        for (int party = 0; party < 4; ++party)
+            QCOMPARE(lines[1 + (size - 1) * 4 + party],
+                     QByteArray::number(size) + ';' + parties[party]);
+    }
+}
+
 void CliReportsTest::municipalityResultIsTheWindowsPrintout()
 {
     startWindows();
@@ -272,6 +327,82 @@ void CliReportsTest::municipalityResultIsTheWindowsPrintout()
                                   dir_->path(), "--seed", QString::number(Seed)});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, window);
+}
+
+void CliReportsTest::municipalityIsFoundAsInTheBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("found"); // the name as the list spells it, or empty
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("exact") << "Malmö"
+                           << "Malmö"
+                           << "";
+    QTest::newRow("lower case") << "malmö"
+                                << "Malmö"
+                                << "ulvrik-cli: --kommun \"malmö\" ger kommunen \"Malmö\"\n";
+    QTest::newRow("upper case, Swedish letters")
+        << "ÅSELE"
+        << "Åsele"
+        << "ulvrik-cli: --kommun \"ÅSELE\" ger kommunen \"Åsele\"\n";
+    QTest::newRow("blanks around the name")
+        << " Uppsala "
+        << "Uppsala"
+        << "ulvrik-cli: --kommun \" Uppsala \" ger kommunen \"Uppsala\"\n";
+    QTest::newRow("a whole name before a longer one it starts")
+        << "ed"
+        << "Ed"
+        << "ulvrik-cli: --kommun \"ed\" ger "
+           "kommunen \"Ed\"\n";
+    QTest::newRow("the start of one name only")
+        << "upplands-"
+        << "Upplands-Bro"
+        << "ulvrik-cli: --kommun \"upplands-\" ger kommunen \"Upplands-Bro\"\n";
+    QTest::newRow("the start of two names")
+        << "upplands"
+        << ""
+        << "ulvrik-cli: \"upplands\" passar 2 kommuner i sok/KommunNamn.txt: Upplands Väsby och "
+           "Upplands-Bro; skriv hela namnet\n";
+    // "o" is not "ö" in Swedish: the five closest, ties in the box's order (Ed, Eda and
+    // Åsele at 5, Lottorp at 6).
+    QTest::newRow("no such name") << "Malmo"
+                                  << ""
+                                  << "ulvrik-cli: kommunen \"Malmo\" finns inte i "
+                                     "sok/KommunNamn.txt. Menade du: Malmö, Mala, Ed, Eda eller "
+                                     "Åsele?\n";
+    // Distances 1, 3, 4, 5 and 5 (Malmö after Eda in the box's order), Ed 6.
+    QTest::newRow("a misspelling") << "Upsala"
+                                   << ""
+                                   << "ulvrik-cli: kommunen \"Upsala\" finns inte i "
+                                      "sok/KommunNamn.txt. Menade du: Uppsala, Mala, Åsele, Eda "
+                                      "eller Malmö?\n";
+}
+
+void CliReportsTest::municipalityIsFoundAsInTheBox()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, found);
+    QFETCH(QString, err);
+
+    writeFile(path(QStringLiteral("sok.txt")),
+              "valår;2026\nUpplands Väsby;S;10\nUpplands-Bro;M;9\nUppsala;S;5\nMalmö;S;20\n"
+              "Malmö;M;4\nMalung-Sälen;C;3\nMala;S;1\nEd;S;3\nEda;S;4\nÅsele;S;1\nLottorp;S;1\n");
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sok")));
+    QCOMPARE(runCli(dir_->path(), {"build", "sok.txt", "sok"}).exitCode, 0);
+
+    const QStringList arguments{"result", "--platser", "3", "--mapp", "sok", "--kommun"};
+    const Run run = runCli(dir_->path(), arguments + QStringList{text});
+    QCOMPARE(run.err, err);
+    if (found.isEmpty()) {
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        return;
+    }
+    QCOMPARE(run.exitCode, 0);
+    const Run exact = runCli(dir_->path(), arguments + QStringList{found});
+    QCOMPARE(exact.err, QString());
+    QCOMPARE(run.out, exact.out);
+    QVERIFY(run.out.contains(Windows1252::encode(QStringLiteral("     ") + found + "\r\n")));
 }
 
 void CliReportsTest::examplesComeOutThroughTheTool()
@@ -307,18 +438,28 @@ void CliReportsTest::csv()
     QCOMPARE(result.out, QByteArray("Parti;Mandat;Platser;Lottning\r\n"
                                     "s;20;3;\r\n\"m;x\";15;2;\r\nc;6;;\r\n"));
 
+    // One line per size and party; the seats a number, the drawing's mark apart.
+    const Run sizes = runCli(dir_->path(), {"overview", "--max", "2", "val.pls", "--csv"});
+    QCOMPARE(sizes.exitCode, 0);
+    QCOMPARE(sizes.err, QString());
+    QCOMPARE(sizes.out, QByteArray("storlek;parti;mandat;platser;lottning\r\n"
+                                   "1;s;20;1;\r\n1;\"m;x\";15;;\r\n1;c;6;;\r\n"
+                                   "2;s;20;1;\r\n2;\"m;x\";15;1;\r\n2;c;6;;\r\n"));
+
     writeSeatFile({{"a", "2"}, {"b", "2"}});
     const Run overview = runCli(dir_->path(), {"overview", "--max", "3", "val.pls", "--csv",
                                                "--seed", QString::number(Seed)});
     QCOMPARE(overview.exitCode, 0);
     const QList<QByteArray> lines = overview.out.split('\n');
-    QCOMPARE(lines.size(), 6);
-    QCOMPARE(lines[0], QByteArray("Parti;a;b\r"));
-    QCOMPARE(lines[1], QByteArray("Ant Mandat;2;2\r"));
+    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines[0], QByteArray("storlek;parti;mandat;platser;lottning\r"));
     // One seat between two equal parties is drawn; two seats are one each.
-    QVERIFY(lines[2] == "1 plats;1L*;L\r" || lines[2] == "1 plats;L;1L*\r");
-    QCOMPARE(lines[3], QByteArray("2 platser;1;1\r"));
-    QVERIFY(lines[4] == "3 platser;2L*;1L\r" || lines[4] == "3 platser;1L;2L*\r");
+    const QByteArray one = lines[1] + lines[2];
+    QVERIFY2(one == "1;a;2;1;L*\r1;b;2;;L\r" || one == "1;a;2;;L\r1;b;2;1;L*\r", one);
+    QCOMPARE(lines[3] + lines[4], QByteArray("2;a;2;1;\r2;b;2;1;\r"));
+    const QByteArray three = lines[5] + lines[6];
+    QVERIFY2(three == "3;a;2;2;L*\r3;b;2;1;L\r" || three == "3;a;2;1;L\r3;b;2;2;L*\r", three);
+    QCOMPARE(lines[7], QByteArray());
 }
 
 void CliReportsTest::overviewDrawsEachSizeAfresh()
@@ -331,12 +472,17 @@ void CliReportsTest::overviewDrawsEachSizeAfresh()
                                                "--seed", QString::number(Seed)});
     QCOMPARE(overview.exitCode, 0);
     QSet<QByteArray> winners;
-    for (const QByteArray& line : overview.out.split('\n')) {
-        const QList<QByteArray> fields = line.trimmed().split(';');
-        if (fields.size() == 3 && fields[1].endsWith("L*"))
-            winners << "a";
-        else if (fields.size() == 3 && fields[2].endsWith("L*"))
-            winners << "b";
+    const QList<QByteArray> lines = overview.out.split('\n');
+    QCOMPARE(lines.size(), 1 + 30 * 2 + 1);
+    for (const QByteArray& line : lines.mid(1, 60)) {
+        const QList<QByteArray> fields = line.chopped(1).split(';');
+        QCOMPARE(fields.size(), 5);
+        bool isNumber = false;
+        fields[3].toInt(&isNumber);
+        QVERIFY2(fields[3].isEmpty() || isNumber, line);
+        QVERIFY2(QList<QByteArray>({"", "L", "L*"}).contains(fields[4]), line);
+        if (fields[4] == "L*")
+            winners << fields[1];
     }
     QCOMPARE(winners, (QSet<QByteArray>{"a", "b"}));
 }
@@ -355,6 +501,67 @@ void CliReportsTest::seedIsReportedAndRepeats()
     // Three of the six tied parties win a seat by lot.
     QCOMPARE(first.out.count(";1;L*"), 3);
     QCOMPARE(first.out.count(";;L\r"), 3);
+}
+
+void CliReportsTest::filesAreWindows1252UnlessUtf8IsChosen_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("toFile"); // -o FIL, else a pipe
+    QTest::addColumn<bool>("utf8");
+
+    const QStringList result{"result", "--platser", "5", "val.pls"};
+    const QStringList overview{"overview", "--max", "6", "val.pls", "--csv"};
+    QTest::newRow("result to a file") << result << true << false;
+    QTest::newRow("result to a file, windows-1252 named")
+        << result + QStringList{"--kodning", "Windows-1252"} << true << false;
+    QTest::newRow("result to a file in UTF-8")
+        << result + QStringList{"--kodning", "utf-8"} << true << true;
+    QTest::newRow("overview as CSV to a pipe") << overview << false << false;
+    QTest::newRow("overview as CSV to a pipe in UTF-8")
+        << overview + QStringList{"--kodning", "UTF-8"} << false << true;
+}
+
+void CliReportsTest::filesAreWindows1252UnlessUtf8IsChosen()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, toFile);
+    QFETCH(bool, utf8);
+
+    writeSeatFile({{"sö", "20"}, {"må", "15"}, {"cä", "6"}});
+    const QString yearLine = QString(YearLine1998).replace(QStringLiteral("1998"), bundledYear());
+    QString text;
+    if (arguments[0] == "result") {
+        QStringList body = ExampleResultBody;
+        for (QString& line : body)
+            line.replace(QStringLiteral(" s   "), QStringLiteral(" sö  "))
+                .replace(QStringLiteral(" m   "), QStringLiteral(" må  "))
+                .replace(QStringLiteral(" c   "), QStringLiteral(" cä  "));
+        text = (head(today(), QStringLiteral("givet"), yearLine, QStringLiteral("     /val.pls")) +
+                body + tail())
+                   .join(QStringLiteral("\r\n")) +
+               QStringLiteral("\r\n");
+    } else {
+        text = QStringLiteral("storlek;parti;mandat;platser;lottning\r\n");
+        const QList<QList<int>> seats{{1, 0, 0}, {1, 1, 0}, {2, 1, 0},
+                                      {2, 2, 0}, {3, 2, 0}, {3, 2, 1}};
+        const QStringList parties{"sö;20", "må;15", "cä;6"};
+        for (int size = 1; size <= 6; ++size)
+            for (int party = 0; party < 3; ++party) {
+                const int given = seats[size - 1][party];
+                text += QStringLiteral("%1;%2;%3;\r\n")
+                            .arg(QString::number(size), parties[party],
+                                 given > 0 ? QString::number(given) : QString());
+            }
+    }
+    const QByteArray expected = utf8 ? text.toUtf8() : Windows1252::encode(text);
+
+    const Run run =
+        runCli(dir_->path(), toFile ? arguments + QStringList{"-o", "ut.txt"} : arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(toFile ? bytesAt(path(QStringLiteral("ut.txt"))) : run.out, expected);
+    QVERIFY(expected.contains(utf8 ? "F\xc3\xb6rdelning" : "F\xf6rdelning") ||
+            expected.contains(utf8 ? "s\xc3\xb6;" : "s\xf6;"));
 }
 
 void CliReportsTest::refusals_data()
@@ -381,6 +588,9 @@ void CliReportsTest::refusals_data()
                                          << "Antal Platser måste vara ett tal mellan 1 och 30";
     QTest::newRow("missing seat file")
         << QStringList{"result", "--platser", "5", "saknas.pls"} << 1 << "filen finns inte";
+    QTest::newRow("unknown encoding")
+        << QStringList{"result", "--platser", "5", "val.pls", "--kodning", "latin1"} << 2
+        << "--kodning latin1: välj utf-8 eller windows-1252";
     QTest::newRow("unknown municipality")
         << QStringList{"result", "--platser", "5", "--kommun", "Ingenstans"} << 1
         << "\"Ingenstans\" finns inte";

@@ -5,6 +5,7 @@
 #include "PartyTables.h"
 #include "SafeFiles.h"
 #include "SystemErrorText.h"
+#include "Utf8Lines.h"
 #include "Windows1252.h"
 
 #include <QSet>
@@ -35,6 +36,9 @@ private slots:
     void everySystemErrorOfTheFileLayerHasASwedishText();
     void fileErrorTextsNameTheFile_data();
     void fileErrorTextsNameTheFile();
+
+    void utf8LinesAsWindowsAndLinuxToolsSaveThem_data();
+    void utf8LinesAsWindowsAndLinuxToolsSaveThem();
 };
 
 void CoreTest::parsesIntegers_data()
@@ -249,7 +253,7 @@ void CoreTest::everySystemErrorOfTheFileLayerHasASwedishText()
                           ESTALE,  ETIMEDOUT};
     QSet<QString> texts;
     for (const int error : errors) {
-        const QString text = systemErrorText(error);
+        const QString text = systemErrorInSwedish(error);
         QVERIFY2(!text.startsWith(QStringLiteral("systemfel")) &&
                      !text.contains(QString::fromLocal8Bit(std::strerror(error))),
                  qPrintable(text));
@@ -257,11 +261,11 @@ void CoreTest::everySystemErrorOfTheFileLayerHasASwedishText()
     }
     // Four pairs share a text: a full disk, a refused access, and two pairs of names of one error.
     QCOMPARE(texts.size(), int(std::size(errors)) - 4);
-    QCOMPARE(systemErrorText(ELOOP), QStringLiteral("för många nivåer av symboliska länkar"));
-    QCOMPARE(systemErrorText(ENAMETOOLONG), QStringLiteral("filnamnet är för långt"));
-    QCOMPARE(systemErrorText(ECHILD), QStringLiteral("systemfel %1 (%2)")
-                                          .arg(ECHILD)
-                                          .arg(QString::fromLocal8Bit(std::strerror(ECHILD))));
+    QCOMPARE(systemErrorInSwedish(ELOOP), QStringLiteral("för många nivåer av symboliska länkar"));
+    QCOMPARE(systemErrorInSwedish(ENAMETOOLONG), QStringLiteral("filnamnet är för långt"));
+    QCOMPARE(systemErrorInSwedish(ECHILD), QStringLiteral("systemfel %1 (%2)")
+                                               .arg(ECHILD)
+                                               .arg(QString::fromLocal8Bit(std::strerror(ECHILD))));
 }
 
 void CoreTest::fileErrorTextsNameTheFile_data()
@@ -318,6 +322,56 @@ void CoreTest::fileErrorTextsNameTheFile()
         QCOMPARE(raised.path(), path);
     }
     QCOMPARE(onFile(path, action, [] { return 7; }), 7);
+}
+
+void CoreTest::utf8LinesAsWindowsAndLinuxToolsSaveThem_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("firstLineNotUtf8");
+
+    const QStringList two{QStringLiteral("Åsby;ÅP"), QStringLiteral("b")};
+    QTest::newRow("LF") << QByteArray("\xc3\x85sby;\xc3\x85P\nb\n") << two << 0;
+    QTest::newRow("CR LF") << QByteArray("\xc3\x85sby;\xc3\x85P\r\nb\r\n") << two << 0;
+    QTest::newRow("byte-order mark, CR LF, no end after the last line, as Notepad saves")
+        << QByteArray("\xef\xbb\xbf\xc3\x85sby;\xc3\x85P\r\nb") << two << 0;
+    QTest::newRow("only a byte-order mark") << QByteArray("\xef\xbb\xbf") << QStringList() << 0;
+    QTest::newRow("empty") << QByteArray() << QStringList() << 0;
+    QTest::newRow("empty lines stay lines")
+        << QByteArray("\n\r\n\n") << QStringList{"", "", ""} << 0;
+    QTest::newRow("a lone CR ends no line, also at the end")
+        << QByteArray("a\rb\nc\r") << QStringList{"a\rb", "c\r"} << 0;
+    QTest::newRow("CR CR LF: one CR belongs to the line end")
+        << QByteArray("a\r\r\nb") << QStringList{"a\r", "b"} << 0;
+    QTest::newRow("a mark after the start is text")
+        << QByteArray("a\n\xef\xbb\xbf"
+                      "b")
+        << QStringList{"a", QStringLiteral("\ufeffb")} << 0;
+    QTest::newRow("Windows-1252 on line 2, counted after a mark")
+        << QByteArray("\xef\xbb\xbfvalår;1\n\xe5\nx\n\xf6\n")
+        << QStringList{QStringLiteral("valår;1"), QStringLiteral("\ufffd"), "x",
+                       QStringLiteral("\ufffd")}
+        << 2;
+    QTest::newRow("a sequence cut at the end of the text")
+        << QByteArray("ok\n\xc3") << QStringList{"ok", QStringLiteral("\ufffd")} << 2;
+    QTest::newRow("an overlong zero") << QByteArray("\xc0\x80") << QStringList{"?"} << 1;
+    QTest::newRow("a surrogate's bytes are no UTF-8")
+        << QByteArray("ok\n\xed\xa0\x80") << QStringList{"ok", QStringLiteral("\ufffd\ufffd\ufffd")}
+        << 2;
+}
+
+void CoreTest::utf8LinesAsWindowsAndLinuxToolsSaveThem()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QFETCH(int, firstLineNotUtf8);
+
+    const Utf8Lines text = readUtf8Lines(bytes);
+    if (firstLineNotUtf8 == 0)
+        QCOMPARE(text.lines, lines);
+    else
+        QCOMPARE(text.lines.size(), lines.size());
+    QCOMPARE(text.firstLineNotUtf8, firstLineNotUtf8);
 }
 
 QTEST_GUILESS_MAIN(CoreTest)

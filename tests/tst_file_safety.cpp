@@ -1,11 +1,13 @@
 // Saving and reading files when things go wrong: a full disk, a FIFO as the target, files that
-// belong together, a folder that takes no new file, a replaced file's owner and mode, and inputs
-// larger than their formats can hold.
+// belong together (a crash at any step, two writers, a rename refused), a folder that takes no
+// new file, a replaced file's owner and mode, long names and links to missing files, and inputs
+// larger than their formats can hold or that are no regular files.
 
 #include "Errors.h"
 #include "MunicipalityData.h"
 #include "SafeFiles.h"
 #include "SeatFile.h"
+#include "TestCommitSteps.h"
 #include "TestFifo.h"
 #include "TestFiles.h"
 
@@ -15,6 +17,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -91,11 +94,25 @@ private slots:
     void failuresCarryTheSystemError_data();
     void failuresCarryTheSystemError();
 
+    void commitSyncsTheFolderAfterTheRenames_data();
+    void commitSyncsTheFolderAfterTheRenames();
+    void killedWriterLeavesAllOldOrAllNew_data();
+    void killedWriterLeavesAllOldOrAllNew();
+    void twoWritersAndAReaderAtOnce();
+    void refusedRenameRollsTheSetBack();
+    void readerThatMayNotCompleteAWriteRefuses();
+    void longNamesAndDeepFolders_data();
+    void longNamesAndDeepFolders();
+    void linkToAMissingFileWritesItsDestination_data();
+    void linkToAMissingFileWritesItsDestination();
+
     void readsUpToTheBound_data();
     void readsUpToTheBound();
     void fifoIsReadNoFurtherThanTheBound();
     void windowReadersHaveTheirFormatsBounds_data();
     void windowReadersHaveTheirFormatsBounds();
+    void windowReadersRefuseAFifoAtOnce_data();
+    void windowReadersRefuseAFifoAtOnce();
 
 private:
     QTemporaryDir dir_;
@@ -361,6 +378,407 @@ void FileSafetyTest::failuresCarryTheSystemError()
     QCOMPARE(fileBytes(dir_.filePath(QStringLiteral("plain"))), QByteArray("x"));
 }
 
+void FileSafetyTest::commitSyncsTheFolderAfterTheRenames_data()
+{
+    QTest::addColumn<QStringList>("names"); // below the test's folder
+    QTest::addColumn<bool>("earlier");      // the targets exist before
+    QTest::addColumn<QStringList>("steps");
+
+    const QStringList one{"temporary", "rename", "folder synced"};
+    QTest::newRow("one new file") << QStringList{"a/f"} << false << one;
+    QTest::newRow("one file replaced") << QStringList{"a/f"} << true << one;
+    QTest::newRow("two files replaced")
+        << QStringList{"a/f", "a/g"} << true
+        << QStringList{"temporary",       "temporary",      "backup", "backup",
+                       "journal",         "rename",         "rename", "folder synced",
+                       "journal removed", "backups removed"};
+    QTest::newRow("two new files")
+        << QStringList{"a/f", "a/g"} << false
+        << QStringList{"temporary", "temporary",     "journal",         "rename",
+                       "rename",    "folder synced", "journal removed", "backups removed"};
+    // Each folder of the set is marked before its temporary files are made.
+    QTest::newRow("two folders") << QStringList{"a/f", "b/g"} << false
+                                 << QStringList{"pointer",         "pointer",
+                                                "temporary",       "temporary",
+                                                "journal",         "rename",
+                                                "rename",          "folder synced",
+                                                "journal removed", "backups removed"};
+}
+
+void FileSafetyTest::commitSyncsTheFolderAfterTheRenames()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, earlier);
+    QFETCH(QStringList, steps);
+
+    const QString root = dir_.filePath(QStringLiteral("steps"));
+    QList<FileContent> files;
+    for (const QString& name : names) {
+        const QString path = QDir(root).filePath(name);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        if (earlier)
+            writeFile(path, "earlier");
+        files.append({path, "new " + name.toUtf8()});
+    }
+    QCOMPARE(commitSteps(files), steps);
+    for (const FileContent& file : files)
+        QCOMPARE(fileBytes(file.path), file.bytes);
+    QVERIFY(QDir(root).removeRecursively());
+}
+
+void FileSafetyTest::killedWriterLeavesAllOldOrAllNew_data()
+{
+    QTest::addColumn<QStringList>("names"); // below the test's folder; the reader reads "data"
+    QTest::addColumn<QList<bool>>("earlier");
+
+    QTest::newRow("three files replaced")
+        << QStringList{"data/KommunNamn.txt", "data/Kommundta.sav", "data/kommuntabell.txt"}
+        << QList<bool>{true, true, true};
+    QTest::newRow("three new files")
+        << QStringList{"data/KommunNamn.txt", "data/Kommundta.sav", "data/kommuntabell.txt"}
+        << QList<bool>{false, false, false};
+    QTest::newRow("replaced and new")
+        << QStringList{"data/KommunNamn.txt", "data/Kommundta.sav"} << QList<bool>{true, false};
+    // As import --tabell writes: the table in a folder of its own.
+    QTest::newRow("two folders") << QStringList{"table/kommuntabell.txt", "data/Kommundta.sav",
+                                                "data/KommunNamn.txt"}
+                                 << QList<bool>{true, true, true};
+}
+
+void FileSafetyTest::killedWriterLeavesAllOldOrAllNew()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QList<bool>, earlier);
+
+    const QString root = dir_.filePath(QStringLiteral("killed"));
+    const auto setOf = [&](const QByteArray& tag) {
+        QList<FileContent> files;
+        for (const QString& name : names)
+            files.append({QDir(root).filePath(name), tag + ' ' + name.toUtf8()});
+        return files;
+    };
+    const QList<FileContent> newSet = setOf("new");
+    const QList<FileContent> laterSet = setOf("later");
+    const auto state = [&] {
+        QList<QByteArray> bytes;
+        for (const FileContent& file : newSet)
+            bytes << fileBytes(file.path);
+        return bytes;
+    };
+    const auto bytesOf = [](const QList<FileContent>& files) {
+        QList<QByteArray> bytes;
+        for (const FileContent& file : files)
+            bytes << file.bytes;
+        return bytes;
+    };
+    const auto reset = [&] {
+        QDir(root).removeRecursively();
+        QVERIFY(QDir().mkpath(QDir(root).filePath(QStringLiteral("data"))));
+        QVERIFY(QDir().mkpath(QDir(root).filePath(QStringLiteral("table"))));
+        for (int i = 0; i < names.size(); ++i)
+            if (earlier[i])
+                writeFile(newSet[i].path, "old " + names[i].toUtf8());
+    };
+    // Exactly the targets, nothing of the writer's own left.
+    const auto entries = [&] {
+        QStringList found;
+        for (const QString& folder : {QStringLiteral("data"), QStringLiteral("table")})
+            for (const QString& name : folderEntries(QDir(root).filePath(folder)))
+                found << folder + u'/' + name;
+        found.sort();
+        return found;
+    };
+    QStringList targets = names;
+    targets.sort();
+
+    reset();
+    const QList<QByteArray> before = state();
+    const QStringList steps = commitSteps(newSet);
+    QCOMPARE(state(), bytesOf(newSet));
+    QVERIFY2(steps.contains(QStringLiteral("journal")), qPrintable(steps.join(u',')));
+
+    for (int stop = 1; stop <= steps.size(); ++stop) {
+        // The renames go forward once the journal names every temporary file and back once
+        // one has been renamed; once the journal is gone the set is in place.
+        const QString step = steps[stop - 1];
+        const bool forward =
+            step == "journal" || step == "journal removed" || step == "backups removed";
+        const QString where = QStringLiteral("killed after step %1 (%2)").arg(stop).arg(step);
+        for (const bool readerFirst : {true, false}) {
+            reset();
+            QVERIFY2(writeKilledAfterStep(newSet, stop), qPrintable(where));
+            if (readerFirst) {
+                const FileSetReading reading(QDir(root).filePath(QStringLiteral("data")));
+                QVERIFY2(state() == (forward ? bytesOf(newSet) : before), qPrintable(where));
+            }
+            writeFilesTogether(laterSet);
+            QVERIFY2(state() == bytesOf(laterSet), qPrintable(where));
+            QVERIFY2(entries() == targets, qPrintable(where + u' ' + entries().join(u',')));
+        }
+    }
+    QVERIFY(QDir(root).removeRecursively());
+}
+
+void FileSafetyTest::twoWritersAndAReaderAtOnce()
+{
+    const QString root = dir_.filePath(QStringLiteral("writers"));
+    QVERIFY(QDir().mkpath(root));
+    const QStringList names{"KommunNamn.txt", "Kommundta.sav", "kommuntabell.txt"};
+    const auto setOf = [&](const QByteArray& tag) {
+        QList<FileContent> files;
+        for (const QString& name : names)
+            files.append({QDir(root).filePath(name), tag + ' ' + name.toUtf8()});
+        return files;
+    };
+    const QList<FileContent> first = setOf("first");
+    const QList<FileContent> second = setOf("second");
+    for (const FileContent& file : first)
+        writeFile(file.path, "earlier");
+    // Which set a reader sees: 0 the first, 1 the second, 2 anything else.
+    const auto seen = [&] {
+        bool isFirst = true;
+        bool isSecond = true;
+        for (int i = 0; i < names.size(); ++i) {
+            const QByteArray bytes = fileBytes(first[i].path);
+            isFirst = isFirst && bytes == first[i].bytes;
+            isSecond = isSecond && bytes == second[i].bytes;
+        }
+        return isFirst ? 0 : isSecond ? 1 : 2;
+    };
+
+    // The first writer stops for half a second after its first rename, holding the folder.
+    int paused[2];
+    QCOMPARE(pipe(paused), 0);
+    const pid_t firstWriter = fork();
+    if (firstWriter == 0) {
+        bool once = true;
+        platform::testing::setCommitStepHook([&](std::string_view step) {
+            if (step == "rename" && std::exchange(once, false)) {
+                (void)!write(paused[1], "p", 1);
+                usleep(500'000);
+            }
+        });
+        try {
+            writeFilesTogether(first);
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    char signal = 0;
+    QCOMPARE(read(paused[0], &signal, 1), ssize_t(1));
+    const pid_t secondWriter = fork();
+    if (secondWriter == 0) {
+        try {
+            writeFilesTogether(second);
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    const pid_t reader = fork();
+    if (reader == 0) {
+        try {
+            const FileSetReading reading(root);
+            _exit(seen());
+        } catch (...) {
+            _exit(3);
+        }
+    }
+    const auto exitOf = [](pid_t child) {
+        int status = 0;
+        return waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    QCOMPARE(exitOf(firstWriter), 0);
+    QCOMPARE(exitOf(secondWriter), 0);
+    const int readerSaw = exitOf(reader);
+    QVERIFY2(readerSaw == 0 || readerSaw == 1, qPrintable(QString::number(readerSaw)));
+    // The second writer waited for the first: its set is whole and last.
+    QCOMPARE(seen(), 1);
+    QCOMPARE(folderEntries(root).size(), names.size());
+    close(paused[0]);
+    close(paused[1]);
+    QVERIFY(QDir(root).removeRecursively());
+}
+
+void FileSafetyTest::refusedRenameRollsTheSetBack()
+{
+    if (geteuid() != 0)
+        QSKIP("needs root to give a file to another user");
+    // A sticky folder, as /tmp is: a user may not replace another user's file there, though
+    // the file lets them write it.
+    const QString folder = dir_.filePath(QStringLiteral("sticky"));
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    QList<FileContent> files;
+    QList<QByteArray> earlier;
+    for (const char* name : {"kommuntabell.txt", "Kommundta.sav", "KommunNamn.txt"}) {
+        const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+        earlier << QByteArray("earlier ") + name;
+        writeFile(path, earlier.last());
+        files.append({path, QByteArray("new ") + name});
+    }
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(chown(QFile::encodeName(files[i].path).constData(), NobodyId, NobodyId), 0);
+    QCOMPARE(chmod(QFile::encodeName(files[2].path).constData(), 0666), 0);
+
+    QCOMPARE(runInChild([&] { writeFilesTogether(files); }, 0, true), int(FailedOtherwise));
+    for (int i = 0; i < files.size(); ++i)
+        QCOMPARE(fileBytes(files[i].path), earlier[i]);
+    QCOMPARE(folderEntries(folder).size(), files.size());
+    QVERIFY(QDir(folder).removeRecursively());
+}
+
+void FileSafetyTest::readerThatMayNotCompleteAWriteRefuses()
+{
+    if (geteuid() != 0)
+        QSKIP("needs root to read as another user");
+    const QString folder = dir_.filePath(QStringLiteral("unfinished"));
+    QVERIFY(QDir().mkpath(folder));
+    const QList<FileContent> files{{QDir(folder).filePath(QStringLiteral("KommunNamn.txt")), "new"},
+                                   {QDir(folder).filePath(QStringLiteral("Kommundta.sav")), "new"}};
+    for (const FileContent& file : files)
+        writeFile(file.path, "old");
+    // Stopped with its journal written, before any rename.
+    const QStringList steps = commitSteps(files);
+    for (const FileContent& file : files)
+        writeFile(file.path, "old");
+    QVERIFY(writeKilledAfterStep(files, int(steps.indexOf(QStringLiteral("journal"))) + 1));
+
+    // The unprivileged user may read the folder, not write in it.
+    QCOMPARE(runInChild(
+                 [&] {
+                     try {
+                         const FileSetReading reading(folder);
+                     } catch (const FileError& error) {
+                         if (error.text() !=
+                             QStringLiteral("En skrivning av filer som hör ihop avbröts i "
+                                            "mappen %1, och bara den som får skriva i "
+                                            "mappen kan göra den färdig; filerna har inte "
+                                            "lästs")
+                                 .arg(folder))
+                             _exit(4);
+                         throw;
+                     }
+                 },
+                 0, true),
+             int(FailedOtherwise));
+    for (const FileContent& file : files)
+        QCOMPARE(fileBytes(file.path), QByteArray("old"));
+    // One who may completes it.
+    {
+        const FileSetReading reading(folder);
+        for (const FileContent& file : files)
+            QCOMPARE(fileBytes(file.path), QByteArray("new"));
+    }
+    QCOMPARE(folderEntries(folder).size(), files.size());
+    QVERIFY(QDir(folder).removeRecursively());
+}
+
+void FileSafetyTest::longNamesAndDeepFolders_data()
+{
+    QTest::addColumn<bool>("deep"); // else a 255-byte name in a short folder
+    QTest::newRow("255-byte name") << false;
+    QTest::newRow("folder at the longest path") << true;
+}
+
+void FileSafetyTest::longNamesAndDeepFolders()
+{
+    QFETCH(bool, deep);
+
+    const QString top = dir_.filePath(QStringLiteral("long"));
+    QVERIFY(QDir().mkpath(top));
+    QByteArray folder = QFile::encodeName(top);
+    QByteArray name(255, 'n');
+    QByteArray other(255, 'o');
+    if (deep) {
+        // Folders made one inside the other until the path of a file in the innermost one,
+        // "/val.pls" included, is as long as the system takes (PATH_MAX less its zero byte).
+        name = "val.pls";
+        other = "val.sav";
+        const qsizetype longest = PATH_MAX - 1 - 1 - name.size();
+        int at = open(folder.constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(at >= 0);
+        while (folder.size() < longest) {
+            const qsizetype room = longest - folder.size() - 1;
+            // Never leave a last step too short to make.
+            const QByteArray part(room > 255 + 2 ? std::min<qsizetype>(200, room) : room, 'd');
+            QCOMPARE(mkdirat(at, part.constData(), 0755), 0);
+            const int inner = openat(at, part.constData(), O_RDONLY | O_DIRECTORY);
+            close(at);
+            QVERIFY(inner >= 0);
+            at = inner;
+            folder += '/' + part;
+        }
+        close(at);
+        QCOMPARE(folder.size(), longest);
+    }
+    const QString path = QFile::decodeName(folder + '/' + name);
+    const QString otherPath = QFile::decodeName(folder + '/' + other);
+
+    // Made, replaced, and replaced again as a set with a second file.
+    writeFileAtomically(path, "first");
+    QCOMPARE(readWholeFile(path), QByteArray("first"));
+    writeFileAtomically(path, "second");
+    QCOMPARE(readWholeFile(path), QByteArray("second"));
+    writeFilesTogether({{path, "third"}, {otherPath, "other"}});
+    writeFilesTogether({{path, "fourth"}, {otherPath, "other again"}});
+    QCOMPARE(readWholeFile(path), QByteArray("fourth"));
+    QCOMPARE(readWholeFile(otherPath), QByteArray("other again"));
+    QStringList expected{QFile::decodeName(name), QFile::decodeName(other)};
+    expected.sort();
+    QCOMPARE(folderEntries(QFile::decodeName(folder)), expected);
+    QVERIFY(QDir(top).removeRecursively());
+}
+
+void FileSafetyTest::linkToAMissingFileWritesItsDestination_data()
+{
+    QTest::addColumn<QStringList>("links"); // "link name -> link text", the first one written to
+    QTest::addColumn<QString>("destination");
+
+    QTest::newRow("relative link") << QStringList{"val.pls -> real/val.pls"} << "real/val.pls";
+    QTest::newRow("absolute link")
+        << QStringList{"val.pls -> ABSOLUTE/real/new.pls"} << "real/new.pls";
+    // Each relative link from its own folder.
+    QTest::newRow("chain of links")
+        << QStringList{"val.pls -> real/step.pls", "real/step.pls -> ../other/val.pls"}
+        << "other/val.pls";
+}
+
+void FileSafetyTest::linkToAMissingFileWritesItsDestination()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QString, destination);
+
+    const QString root = dir_.filePath(QStringLiteral("links"));
+    for (const char* folder : {"real", "other"})
+        QVERIFY(QDir(root).mkpath(QString::fromLatin1(folder)));
+    for (const QString& link : links) {
+        const QStringList parts = link.split(QStringLiteral(" -> "));
+        const QByteArray text =
+            QFile::encodeName(QString(parts[1]).replace(QStringLiteral("ABSOLUTE"), root));
+        QCOMPARE(symlink(text.constData(), QFile::encodeName(QDir(root).filePath(parts[0]))), 0);
+    }
+    const QString written =
+        QDir(root).filePath(links.first().section(QStringLiteral(" -> "), 0, 0));
+    const QString target = QDir(root).filePath(destination);
+
+    writeFileAtomically(written, "first");
+    QCOMPARE(fileBytes(target), QByteArray("first"));
+    QVERIFY(QFileInfo(written).isSymLink());
+    writeFileAtomically(written, "second");
+    QCOMPARE(fileBytes(target), QByteArray("second"));
+    // A set through the link, with a file beside the link.
+    writeFilesTogether({{written, "third"}, {QDir(root).filePath(QStringLiteral("beside")), "b"}});
+    QCOMPARE(fileBytes(target), QByteArray("third"));
+    for (const QString& link : links)
+        QVERIFY(
+            QFileInfo(QDir(root).filePath(link.section(QStringLiteral(" -> "), 0, 0))).isSymLink());
+    QCOMPARE(folderEntries(QFileInfo(target).path()).filter(QStringLiteral(".ulvrik")),
+             QStringList());
+    QVERIFY(QDir(root).removeRecursively());
+}
+
 void FileSafetyTest::readsUpToTheBound_data()
 {
     QTest::addColumn<qint64>("size");
@@ -473,6 +891,43 @@ void FileSafetyTest::windowReadersHaveTheirFormatsBounds()
         QCOMPARE(error.text(), inputTooLargeText(path, bound));
     }
     QFile::remove(path);
+}
+
+void FileSafetyTest::windowReadersRefuseAFifoAtOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("seat file") << "val.pls";
+    QTest::newRow("name list") << "KommunNamn.txt";
+    QTest::newRow("data file") << "Kommundta.sav";
+}
+
+void FileSafetyTest::windowReadersRefuseAFifoAtOnce()
+{
+    QFETCH(QString, name);
+
+    // No writer ever opens it: a reader that waits for one waits for good.
+    const QString fifo = dir_.filePath(name);
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QCOMPARE(runInChild([&] {
+                 alarm(20); // a reader that waits is ended, and the test fails
+                 try {
+                     if (name == "val.pls")
+                         readWholeFile(fifo, MaxSeatFileBytes, InputKind::RegularFile);
+                     else if (name == "KommunNamn.txt")
+                         readNameList(fifo);
+                     else
+                         readMunicipalityRecord(fifo, 1);
+                 } catch (const FileError& error) {
+                     if (error.text() != QStringLiteral("Filen %1 är ingen vanlig fil (utan till "
+                                                        "exempel en FIFO eller en enhet) och har "
+                                                        "inte lästs")
+                                             .arg(name))
+                         _exit(4);
+                     throw;
+                 }
+             }),
+             int(FailedOtherwise));
+    QFile::remove(fifo);
 }
 
 QTEST_GUILESS_MAIN(FileSafetyTest)

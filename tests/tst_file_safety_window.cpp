@@ -1,18 +1,23 @@
-// The windows' saves and printouts on a full disk and into a FIFO, and inputs too large for their
-// formats, driven through the real windows. The full disk is a child run of this program that
-// sets up the main window, bounds its files below the new file's size and saves or prints.
+// The windows' saves and printouts on a full disk and into a FIFO, inputs too large for their
+// formats or that are FIFOs, and data files left by an interrupted write, driven through the real
+// windows. The full disk is a child run of this program that sets up the main window, bounds its
+// files below the new file's size and saves or prints; a FIFO is opened in a child run too, so
+// that a window that waits for a writer is ended rather than the test.
 
 #include "Application.h"
 #include "MunicipalityData.h"
 #include "ScriptedDialogs.h"
 #include "SeatFile.h"
+#include "TestCommitSteps.h"
 #include "TestFifo.h"
 #include "TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,6 +25,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -81,6 +87,28 @@ int runChild()
     return ::write(STDOUT_FILENO, shown.constData(), size_t(shown.size())) == shown.size() ? 0 : 3;
 }
 
+// The child run that meets a FIFO with no writer: "open-fifo" opens the seat file at the target
+// with "Öppna platsfil", "start-with-fifo" starts the windows over the data folder at the target.
+// Writes the texts of the message boxes shown, then the party count and the municipalities.
+int runFifoChild(const QByteArray& action)
+{
+    QApplication::setApplicationName(ApplicationTitle);
+    const QString target = qEnvironmentVariable(ChildTarget);
+    ScriptedDialogs dialogs;
+    QTemporaryDir emptyFolder;
+    ApplicationWindows windows(dialogs, action == "start-with-fifo" ? target : emptyFolder.path());
+    if (action == "open-fifo") {
+        fillPartyTable(windows.Form1);
+        dialogs.clear();
+        dialogs.answerFile(target);
+        windows.Form1.ppna1->trigger();
+    }
+    const QString shown = dialogs.messages().join(u'\n') + u'\n' + windows.Form1.Edit1->text() +
+                          u'\n' + QString::number(windows.Form1.ComboBox1->count()) + u'\n';
+    const QByteArray bytes = shown.toUtf8();
+    return ::write(STDOUT_FILENO, bytes.constData(), size_t(bytes.size())) == bytes.size() ? 0 : 3;
+}
+
 // A data folder with one municipality and the year.
 void writeMunicipalityFiles(const QString& folder)
 {
@@ -112,6 +140,11 @@ private slots:
     void tooLargeInputGoesToTheErrorBox();
     void systemErrorsInTheErrorBoxNameTheFile_data();
     void systemErrorsInTheErrorBoxNameTheFile();
+    void fifoNeverHoldsTheWindow_data();
+    void fifoNeverHoldsTheWindow();
+    void programIgnoresTheFileSizeSignal();
+    void startUpCompletesAnInterruptedWrite_data();
+    void startUpCompletesAnInterruptedWrite();
 
 private:
     QString startFolder_;
@@ -352,9 +385,144 @@ void FileSafetyWindowTest::systemErrorsInTheErrorBoxNameTheFile()
     QVERIFY(form.Button1->isEnabled());
 }
 
+void FileSafetyWindowTest::fifoNeverHoldsTheWindow_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("partyCount"); // after the step
+    QTest::addColumn<int>("municipalities");
+
+    QTest::newRow("Öppna platsfil on a FIFO") << "open-fifo"
+                                              << "fifo.pls"
+                                              << "2" << 0;
+    QTest::newRow("KommunNamn.txt a FIFO at start-up") << "start-with-fifo"
+                                                       << "KommunNamn.txt"
+                                                       << "10" << 0;
+}
+
+void FileSafetyWindowTest::fifoNeverHoldsTheWindow()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    QFETCH(QString, partyCount);
+    QFETCH(int, municipalities);
+
+    // No writer ever opens the FIFO.
+    const bool startUp = action == "start-with-fifo";
+    if (startUp)
+        writeMunicipalityFiles(files_.path());
+    const QString fifo = files_.filePath(name);
+    QFile::remove(fifo);
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(ChildAction), action);
+    environment.insert(QString::fromLatin1(ChildTarget), startUp ? files_.path() : fifo);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    const bool finished = child.waitForFinished(30000);
+    if (!finished) {
+        child.kill();
+        child.waitForFinished();
+    }
+    QVERIFY2(finished, "the window waited for the FIFO's writer");
+    QCOMPARE(child.exitCode(), 0);
+    const QString message = QStringLiteral("Filen %1 är ingen vanlig fil (utan till exempel en "
+                                           "FIFO eller en enhet) och har inte lästs.")
+                                .arg(name);
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()),
+             message + u'\n' + partyCount + u'\n' + QString::number(municipalities) + u'\n');
+}
+
+void FileSafetyWindowTest::programIgnoresTheFileSizeSignal()
+{
+    // The program itself, started with the signal at its default as a shell under `ulimit -f`
+    // leaves it, must ignore it (its status lists the ignored signals) before anything writes.
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(files_.path());
+    program.setChildProcessModifier([] { std::signal(SIGXFSZ, SIG_DFL); });
+    program.start(QStringLiteral(ULVRIK_APP), {});
+    QVERIFY(program.waitForStarted());
+    const auto ignored = [&program] {
+        std::ifstream status("/proc/" + std::to_string(program.processId()) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigIgn:", 0) == 0)
+                return (std::stoull(line.substr(7), nullptr, 16) >> (SIGXFSZ - 1) & 1) == 1;
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    bool ignores = false;
+    while (!(ignores = ignored()) && waited.elapsed() < 10000 &&
+           program.state() == QProcess::Running)
+        QTest::qWait(20);
+    program.kill();
+    program.waitForFinished();
+    QVERIFY(ignores);
+}
+
+void FileSafetyWindowTest::startUpCompletesAnInterruptedWrite_data()
+{
+    QTest::addColumn<QString>("stoppedAfter"); // the writer's last step
+    QTest::addColumn<bool>("forward");         // the window starts with the new set
+
+    QTest::newRow("journal written") << "journal" << true;
+    QTest::newRow("one file renamed") << "rename" << false;
+    QTest::newRow("temporary files written") << "temporary" << false;
+}
+
+void FileSafetyWindowTest::startUpCompletesAnInterruptedWrite()
+{
+    QFETCH(QString, stoppedAfter);
+    QFETCH(bool, forward);
+
+    // The earlier set: one municipality of 1998; the new: two of 2022. Names and records tie by
+    // position, so a mixed set would show one municipality's parties for another's name.
+    writeMunicipalityFiles(files_.path());
+    MunicipalityRecord first;
+    first.partyCount = 1;
+    first.names[1] = QStringLiteral("M");
+    first.mandates[1] = 9;
+    first.names[30] = QStringLiteral("2022");
+    MunicipalityRecord second = first;
+    second.names[30].clear();
+    const QList<FileContent> newSet{
+        {files_.filePath(MunicipalityFiles::NameList), "Bjuv\r\nAle\r\n"},
+        {files_.filePath(MunicipalityFiles::Data), encodeMunicipalityRecord(MunicipalityRecord()) +
+                                                       encodeMunicipalityRecord(first) +
+                                                       encodeMunicipalityRecord(second)}};
+    // The steps of such a write, where two earlier files get their backups.
+    QTemporaryDir scratch;
+    writeFile(scratch.filePath("a"), "earlier");
+    writeFile(scratch.filePath("b"), "earlier");
+    const QStringList steps =
+        commitSteps({{scratch.filePath("a"), "a"}, {scratch.filePath("b"), "b"}});
+    QVERIFY(steps.contains(stoppedAfter));
+    QVERIFY(writeKilledAfterStep(newSet, int(steps.indexOf(stoppedAfter)) + 1));
+
+    ScriptedDialogs dialogs;
+    ApplicationWindows windows(dialogs, files_.path());
+    QCOMPARE(dialogs.messages(), QStringList());
+    TForm1& form = windows.Form1;
+    QCOMPARE(form.ComboBox1->count(), forward ? 2 : 1);
+    QCOMPARE(form.ElectionYear, forward ? QStringLiteral("2022") : QStringLiteral("1998"));
+    form.ComboBox1->setCurrentIndex(0);
+    form.ComboBox1Change();
+    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Ale"));
+    QCOMPARE(form.StringGrid1->cell(1, 1), forward ? QStringLiteral("M") : QStringLiteral("S"));
+}
+
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    if (const QByteArray action = qgetenv(ChildAction);
+        action == "open-fifo" || action == "start-with-fifo")
+        return runFifoChild(action);
     if (qEnvironmentVariableIsSet(ChildAction))
         return runChild();
     FileSafetyWindowTest test;

@@ -178,6 +178,7 @@ private slots:
 
     void everySizeMatchesTheMainCalculation();
     void everySizeMatchesComputingItAfresh();
+    void withoutDrawingEverySizeIsTheMainWindowBeforeLotta();
 };
 
 void OverviewAllocationTest::workedExample()
@@ -463,7 +464,7 @@ void OverviewAllocationTest::partyCountOutsideTheStore()
     overview.fillResultArea(QStringLiteral("x"));
     OverviewCalculation& calculation = overview.calculation;
     QCOMPARE(int(allocateOverview(overview.grid, partyCount, 30, QStringLiteral("30"), calculation,
-                                 overview.generator)),
+                                  overview.generator)),
              outcome);
     for (int k = 1; k <= 30; ++k) {
         int seats = 0;
@@ -585,6 +586,48 @@ void OverviewAllocationTest::everySizeMatchesComputingItAfresh()
                                     .arg(overview.size(k).join(QLatin1Char(' ')),
                                          reference.size(k).join(QLatin1Char(' ')))));
     }
+}
+
+// Without a drawing, each size's cells are the main window's seats and lot marks after
+// "&Beräkna": "1L" for a tied party with one seat, "L" for one without.
+void OverviewAllocationTest::withoutDrawingEverySizeIsTheMainWindowBeforeLotta()
+{
+    int waitingSizes = 0;
+    for (quint32 trial = 0; trial < 300; ++trial) {
+        std::mt19937 random(trial);
+        const int parties = 1 + static_cast<int>(random() % (trial % 2 == 0 ? 30 : 6));
+        QStringList mandates;
+        for (int i = 0; i < parties; ++i)
+            mandates << decimalText(static_cast<qint32>(random() % (trial % 3 == 0 ? 5 : 40)));
+        if (std::all_of(mandates.begin(), mandates.end(),
+                        [](const QString& m) { return m == QStringLiteral("0"); }))
+            mandates[0] = QStringLiteral("3");
+
+        Overview overview(mandates, trial);
+        QCOMPARE(allocateOverviewWithoutDrawing(overview.grid, parties, 30, QStringLiteral("30"),
+                                                overview.calculation),
+                 OverviewOutcome::Completed);
+        for (int k = 1; k <= MaxOverviewCommitteeSize; ++k) {
+            CellStore table(5, 40);
+            CellStore totals(6, 1);
+            MainCalculation main;
+            for (int row = 1; row <= parties; ++row)
+                table.setText(PartyColumn::Mandates, row, mandates.at(row - 1));
+            if (allocateSeats(table, parties, totals, decimalText(k), main) ==
+                AllocationOutcome::StoppedForLots)
+                ++waitingSizes;
+            QStringList expected;
+            for (int row = 1; row <= parties; ++row)
+                expected << table.text(PartyColumn::Seats, row) + table.text(PartyColumn::Lot, row);
+            QVERIFY2(overview.size(k) == expected,
+                     qPrintable(QStringLiteral("trial %1, size %2: %3 / %4")
+                                    .arg(trial)
+                                    .arg(k)
+                                    .arg(overview.size(k).join(QLatin1Char(' ')),
+                                         expected.join(QLatin1Char(' ')))));
+        }
+    }
+    QVERIFY2(waitingSizes > 500, qPrintable(QString::number(waitingSizes)));
 }
 
 QTEST_GUILESS_MAIN(OverviewAllocationTest)

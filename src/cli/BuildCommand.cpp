@@ -23,7 +23,9 @@ public:
             QStringLiteral(
                 "Gör KommunNamn.txt och Kommundta.sav, filerna som programmet läser, av tabellen\n"
                 "TABELL. En tabell med fel skrivs inte: varje felaktig rad nämns, och inga filer\n"
-                "skrivs.\n"
+                "skrivs. De två filerna skrivs som en helhet: båda nya eller båda gamla. Raden\n"
+                "om vad som skrivits går till standard ut när filerna är på plats; kan den inte\n"
+                "skrivas sätts de tidigare filerna tillbaka och slutstatus är 1.\n"
                 "\n") +
             TableFormatHelp +
             QStringLiteral("Partinamn och valår har högst 5 tecken, mandat 0 till 255.\n"
@@ -60,15 +62,17 @@ protected:
             return Refused;
         }
 
-        if (!writeOutputs({{target.filePath(MunicipalityFiles::Data), result.files->data},
-                           {target.filePath(MunicipalityFiles::NameList), result.files->nameList}}))
-            return Refused;
-        const bool told = writeTextToStandardOutput(
+        const QString report =
             QStringLiteral("%1 till %2 och %3\n")
                 .arg(counted(result.files->municipalities, "kommun skriven", "kommuner skrivna"),
                      target.filePath(MunicipalityFiles::NameList),
-                     target.filePath(MunicipalityFiles::Data)));
-        return told ? Done : Refused;
+                     target.filePath(MunicipalityFiles::Data));
+        return writeOutputs(
+                   {{target.filePath(MunicipalityFiles::Data), result.files->data},
+                    {target.filePath(MunicipalityFiles::NameList), result.files->nameList}},
+                   [&report] { return writeTextToStandardOutput(report); })
+                   ? Done
+                   : Refused;
     }
 };
 

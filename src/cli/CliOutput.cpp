@@ -1,21 +1,20 @@
 #include "CliOutput.h"
 
 #include "MunicipalityTable.h"
+#include "PlatformFiles.h"
 #include "SafeFiles.h"
 #include "SystemErrorText.h"
 #include "Windows1252.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
 void printError(const QString& text)
 {
     const QByteArray line = QStringLiteral("ulvrik-cli: %1\n").arg(text).toUtf8();
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-    std::fflush(stderr);
+    // Nowhere left to say that this failed.
+    platform::writeStandardError(
+        std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
 }
 
 QString fileErrorReason(const FileError& error)
@@ -35,25 +34,15 @@ QString fileErrorReason(const FileError& error)
 
 QString systemErrorReason(int error)
 {
-    return systemErrorText(error);
+    return systemErrorInSwedish(error);
 }
 
 bool writeStandardOutput(const QByteArray& bytes)
 {
     int error = std::fflush(stdout) == 0 ? 0 : errno;
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (error == 0 && left > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, data, static_cast<size_t>(left));
-        if (written > 0) {
-            data += written;
-            left -= written;
-        } else if (written < 0 && errno != EINTR) {
-            error = errno;
-        } else if (written == 0) {
-            error = EIO;
-        }
-    }
+    if (error == 0)
+        error = platform::writeStandardOutput(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (error == 0)
         return true;
     printError(
@@ -61,10 +50,17 @@ bool writeStandardOutput(const QByteArray& bytes)
     return false;
 }
 
-bool writeReportToStandardOutput(const QByteArray& windows1252Lines)
+QByteArray encodedReport(const QByteArray& windows1252Lines, ReportEncoding encoding)
 {
-    if (!::isatty(STDOUT_FILENO))
-        return writeStandardOutput(windows1252Lines);
+    if (encoding == ReportEncoding::Windows1252)
+        return windows1252Lines;
+    return Windows1252::decode(windows1252Lines).toUtf8();
+}
+
+bool writeReportToStandardOutput(const QByteArray& windows1252Lines, ReportEncoding encoding)
+{
+    if (!platform::standardOutputIsTerminal())
+        return writeStandardOutput(encodedReport(windows1252Lines, encoding));
     QString text = Windows1252::decode(windows1252Lines);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return writeStandardOutput(text.toUtf8());
@@ -77,12 +73,9 @@ QByteArray readInputFile(const QString& path)
 
 namespace {
 
-std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString& path)
+std::optional<platform::FileIdentity> fileIdentity(const QString& path)
 {
-    struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return std::pair{status.st_dev, status.st_ino};
+    return platform::fileIdentity(path.toUtf8().toStdString());
 }
 
 } // namespace

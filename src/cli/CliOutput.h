@@ -17,17 +17,24 @@ void printError(const QString& text);
 // A file error in the tool's own language.
 QString fileErrorReason(const FileError& error);
 
-// The system's reason for a failed call (errno), in Swedish (systemErrorText).
+// The system's reason for a failed call (errno), in Swedish (systemErrorInSwedish).
 QString systemErrorReason(int error);
 
 // Writes `bytes` to standard output and flushes them. When they cannot all be written (a full
 // disk, a closed pipe), says why on standard error and returns false.
 bool writeStandardOutput(const QByteArray& bytes);
 
-// A report of the printouts (Windows-1252, CR LF) on standard output: those very bytes to a
-// file or a pipe, and UTF-8 text with LF line ends on a terminal, where å, ä and ö must be
-// readable.
-bool writeReportToStandardOutput(const QByteArray& windows1252Lines);
+// How a report (the printouts' Windows-1252 lines, CR LF) is written to a file or a pipe: as
+// those very bytes, or as the same text in UTF-8 (also CR LF) for tools that read UTF-8 only.
+enum class ReportEncoding { Windows1252, Utf8 };
+
+// The report's bytes in `encoding`.
+QByteArray encodedReport(const QByteArray& windows1252Lines, ReportEncoding encoding);
+
+// A report on standard output: in `encoding` to a file or a pipe, and UTF-8 text with LF line
+// ends on a terminal, where å, ä and ö must be readable.
+bool writeReportToStandardOutput(const QByteArray& windows1252Lines,
+                                 ReportEncoding encoding = ReportEncoding::Windows1252);
 
 // `text` on standard output as it is: UTF-8, for the tool's own messages and the table.
 inline bool writeTextToStandardOutput(const QString& text)

@@ -63,6 +63,7 @@ std::unique_ptr<Command> makeDumpCommand();
 std::unique_ptr<Command> makeImportCommand();
 std::unique_ptr<Command> makeResultCommand();
 std::unique_ptr<Command> makeOverviewCommand();
+std::unique_ptr<Command> makePlanCommand();
 
 std::vector<std::unique_ptr<Command>> allCommands()
 {
@@ -72,7 +73,16 @@ std::vector<std::unique_ptr<Command>> allCommands()
     commands.push_back(makeImportCommand());
     commands.push_back(makeResultCommand());
     commands.push_back(makeOverviewCommand());
+    commands.push_back(makePlanCommand());
     return commands;
+}
+
+bool toolNeedsGuiApplication(const QStringList& arguments)
+{
+    for (const auto& command : allCommands())
+        if (!arguments.isEmpty() && command->name == arguments.first())
+            return command->needsGuiApplication(arguments.mid(1));
+    return false;
 }
 
 QString usageLine(const QString& prefix, const QString& name, const QString& synopsis)
@@ -143,6 +153,11 @@ int Command::execute(const QStringList& arguments)
     return run(parser);
 }
 
+bool Command::needsGuiApplication(const QStringList&) const
+{
+    return false;
+}
+
 QString Command::helpText() const
 {
     QString text = usageLine(QStringLiteral("Användning: "), name, synopsis) + u'\n';
@@ -176,16 +191,15 @@ bool Command::outputIsAnInput(const QStringList& outputs, const QStringList& inp
     return false;
 }
 
-bool Command::writeOutputs(const QList<FileContent>& files)
+bool Command::writeOutputs(const QList<FileContent>& files, const std::function<bool()>& report)
 {
     try {
-        writeFilesTogether(files);
+        return writeFilesTogether(files, report);
     } catch (const FileError& error) {
         printError(
             QStringLiteral("kan inte skriva %1: %2").arg(error.path(), fileErrorReason(error)));
         return false;
     }
-    return true;
 }
 
 int Command::usageError(const QString& text) const

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,6 +38,11 @@ public:
 
     QString helpText() const;
 
+    // Whether the command, given these arguments, needs a QGuiApplication rather than a
+    // QCoreApplication (a PDF lays out its text with Qt Gui's fonts). Asked before either
+    // exists.
+    virtual bool needsGuiApplication(const QStringList& arguments) const;
+
     // One line saying what is wrong with the arguments, with a pointer to the help; returns
     // the exit status for bad arguments.
     int usageError(const QString& text) const;
@@ -48,8 +54,12 @@ public:
     // whether an output is one of the inputs, as a file (also through a link), which writing
     // it would replace;
     static bool outputIsAnInput(const QStringList& outputs, const QStringList& inputs);
-    // and writing the files together, false when one of them cannot be written.
-    static bool writeOutputs(const QList<FileContent>& files);
+    // and writing the files together, false when one of them cannot be written. `report`,
+    // when given, says what was written (on standard output): it runs once every file is in
+    // place, before the set is final, and a report that cannot be written (false) puts every
+    // earlier file back, so that the exit status never disagrees with the files.
+    static bool writeOutputs(const QList<FileContent>& files,
+                             const std::function<bool()>& report = {});
 
 protected:
     // The command's own work, once the arguments are read and counted.
@@ -74,3 +84,6 @@ extern const QString TableFormatHelp;
 
 // Every command of the tool, in the order its help lists them.
 std::vector<std::unique_ptr<Command>> allCommands();
+
+// Whether the tool's arguments (the command's name first) need a QGuiApplication.
+bool toolNeedsGuiApplication(const QStringList& arguments);

@@ -6,8 +6,10 @@
 #include "IntegerText.h"
 #include "Messages.h"
 #include "MunicipalityData.h"
+#include "MunicipalitySearch.h"
 #include "OverviewAllocation.h"
 #include "PrintReports.h"
+#include "SafeFiles.h"
 #include "SeatFile.h"
 #include "TextFileOutput.h"
 #include "Windows1252.h"
@@ -15,7 +17,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -24,6 +25,7 @@ namespace {
 QString electionYearIn(const QString& dataFolder)
 {
     try {
+        const FileSetReading reading(dataFolder);
         return readElectionYear(QDir(dataFolder).filePath(MunicipalityFiles::Data));
     } catch (const FileError&) {
         return QString();
@@ -62,6 +64,29 @@ QString csvLine(const CellStore& cells, int row, const QList<int>& columns)
     return quoted.join(u';');
 }
 
+// "A, B och C"; `last` joins the last two.
+QString listed(const QStringList& names, const QString& last)
+{
+    if (names.size() < 2)
+        return names.join(QString());
+    return names.first(names.size() - 1).join(QStringLiteral(", ")) + u' ' + last + u' ' +
+           names.last();
+}
+
+QString notFoundText(const QString& name, const QString& nameListPath,
+                     const MunicipalitySearch& search)
+{
+    if (!search.matches.isEmpty())
+        return QStringLiteral("\"%1\" passar %2 i %3: %4; skriv hela namnet")
+            .arg(name, counted(search.matches.size(), "kommun", "kommuner"), nameListPath,
+                 listed(search.matches, QStringLiteral("och")));
+    QString text = QStringLiteral("kommunen \"%1\" finns inte i %2").arg(name, nameListPath);
+    if (!search.closestNames.isEmpty())
+        text += QStringLiteral(". Menade du: %1?")
+                    .arg(listed(search.closestNames, QStringLiteral("eller")));
+    return text;
+}
+
 ReportHead headOf(const Committee& committee, const QString& date)
 {
     return {.date = date, .electionYear = committee.electionYear, .caption = committee.caption};
@@ -97,14 +122,17 @@ Committee committeeFromMunicipality(const QString& name, const QString& dataFold
     Committee committee;
     MunicipalityRecord record;
     try {
+        // The names and the record from one set of the files, not from two sides of a write.
+        const FileSetReading reading(dataFolder);
         if (!QFileInfo::exists(nameListPath))
             throw CommitteeRefused(QStringLiteral("%1 finns inte").arg(nameListPath));
-        const QStringList names = splitNameList(readInputFile(nameListPath));
-        const qsizetype item = sortedMunicipalityNames(names).indexOf(name);
-        if (item < 0)
-            throw CommitteeRefused(
-                QStringLiteral("kommunen \"%1\" finns inte i %2").arg(name, nameListPath));
-        record = readMunicipalityRecord(dataPath, static_cast<int>(item) + 1);
+        const QStringList names =
+            sortedMunicipalityNames(splitNameList(readInputFile(nameListPath)));
+        const MunicipalitySearch search = findMunicipality(names, name);
+        if (search.item < 0)
+            throw CommitteeRefused(notFoundText(name, nameListPath, search));
+        record = readMunicipalityRecord(dataPath, static_cast<int>(search.item) + 1);
+        committee.caption = names[search.item];
         committee.electionYear = readElectionYear(dataPath);
     } catch (const FileError& error) {
         throw CommitteeRefused(QStringLiteral("kan inte läsa kommundata i %1: %2")
@@ -117,7 +145,6 @@ Committee committeeFromMunicipality(const QString& name, const QString& dataFold
                                      decimalText(record.mandates[party]));
     }
     confirmPartyCount(committee);
-    committee.caption = name;
     return committee;
 }
 
@@ -169,8 +196,20 @@ Report resultReport(Committee& committee, int seats, std::optional<quint32> seed
     return report;
 }
 
-Report overviewReport(const Committee& committee, int maximum, quint32 seed, ReportFormat format,
-                      const QString& date)
+namespace {
+
+// A cell of the overview as CSV fields: the seats ("3", or empty without a seat) and the
+// drawing's mark ("L", "L*" or empty).
+std::pair<QString, QString> seatsAndMark(const QString& cell)
+{
+    const qsizetype mark = cell.indexOf(u'L');
+    return mark < 0 ? std::pair{cell, QString()} : std::pair{cell.left(mark), cell.mid(mark)};
+}
+
+} // namespace
+
+Report overviewReport(const Committee& committee, int maximum, std::optional<quint32> seed,
+                      ReportFormat format, const QString& date)
 {
     if (maximum < 1 || maximum > MaxOverviewCommitteeSize)
         throw CommitteeRefused(Message::SeatCount);
@@ -187,26 +226,43 @@ Report overviewReport(const Committee& committee, int maximum, quint32 seed, Rep
                      committee.partyTable.text(PartyColumn::Mandates, party));
     }
     OverviewCalculation calculation;
-    LotGenerator generator = seededGenerator(seed);
     try {
-        allocateOverview(grid, columns - 1, rows - OverviewRow::FirstResult, decimalText(maximum),
-                        calculation, generator);
+        if (seed) {
+            LotGenerator generator = seededGenerator(*seed);
+            allocateOverview(grid, columns - 1, rows - OverviewRow::FirstResult,
+                             decimalText(maximum), calculation, generator);
+        } else {
+            allocateOverviewWithoutDrawing(grid, columns - 1, rows - OverviewRow::FirstResult,
+                                           decimalText(maximum), calculation);
+        }
     } catch (const ConversionError& error) {
         throw CommitteeRefused(
             QStringLiteral("ett mandattal är inget heltal (%1)").arg(error.text()));
     }
 
+    // A size with a tie for its last seats has its tied parties marked "L": drawn, or waiting.
     Report report;
-    for (int row = OverviewRow::FirstResult; row < rows && !report.drawn; ++row)
+    for (int row = OverviewRow::FirstResult; row < rows; ++row)
         for (int column = 1; column < columns; ++column)
-            report.drawn = report.drawn || grid.text(column, row).contains(u'L');
+            if (grid.text(column, row).contains(u'L')) {
+                if (seed)
+                    report.drawn = true;
+                else
+                    report.sizesAwaitingDraw << row - OverviewRow::FirstResult + 1;
+                break;
+            }
 
     if (format == ReportFormat::Csv) {
-        QList<int> shownColumns(columns);
-        std::iota(shownColumns.begin(), shownColumns.end(), 0);
-        QStringList lines;
-        for (int row = 0; row < rows; ++row)
-            lines << csvLine(grid, row, shownColumns);
+        QStringList lines{QStringLiteral("storlek;parti;mandat;platser;lottning")};
+        for (int row = OverviewRow::FirstResult; row < rows; ++row)
+            for (int column = 1; column < columns; ++column) {
+                const auto [seats, mark] = seatsAndMark(grid.text(column, row));
+                lines << QStringList{decimalText(row - OverviewRow::FirstResult + 1),
+                                     csvField(grid.text(column, OverviewRow::Names)),
+                                     csvField(grid.text(column, OverviewRow::Mandates)), seats,
+                                     mark}
+                             .join(u';');
+            }
         report.bytes = crlfLines(lines);
         return report;
     }

@@ -3,6 +3,7 @@
 #include "CellStore.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -33,16 +34,18 @@ private:
 Committee committeeFromSeatFile(const QString& path, const QString& dataFolder);
 
 // The committee as choosing `name` in the municipality box reads it from the data files in
-// `dataFolder`.
+// `dataFolder`. The name is looked for as findMunicipality does; the caption is the name as the
+// list spells it.
 Committee committeeFromMunicipality(const QString& name, const QString& dataFolder);
 
 enum class ReportFormat { Printout, Csv };
 
 struct Report
 {
-    QByteArray bytes;          // Windows-1252, CR LF
-    bool drawn = false;        // whether a drawing of lots took place
-    int seatsAwaitingDraw = 0; // the seats left to a drawing that did not take place
+    QByteArray bytes;             // Windows-1252, CR LF
+    bool drawn = false;           // whether a drawing of lots took place
+    int seatsAwaitingDraw = 0;    // the result: the seats left to a drawing that did not take place
+    QList<int> sizesAwaitingDraw; // the overview: the sizes whose drawing did not take place
 };
 
 // The result for `seats` seats as "&Beräkna" gives it, and "&Lotta" with `seed` when the
@@ -52,6 +55,9 @@ Report resultReport(Committee& committee, int seats, std::optional<quint32> seed
                     ReportFormat format, const QString& date);
 
 // The overview for committees of 1 to `maximum` seats as "Visa &översikt" gives it, every
-// drawing seeded with `seed`.
-Report overviewReport(const Committee& committee, int maximum, quint32 seed, ReportFormat format,
-                      const QString& date);
+// drawing seeded with `seed`. Without a seed nothing is drawn: each size is as the main window
+// leaves it before "&Lotta", the tied parties marked "L" after the seats given. As CSV, one line
+// per size and party: storlek;parti;mandat;platser;lottning, the seats a number (empty without
+// a seat) and the drawing's mark "L", "L*" or empty.
+Report overviewReport(const Committee& committee, int maximum, std::optional<quint32> seed,
+                      ReportFormat format, const QString& date);

@@ -43,12 +43,21 @@ protected:
                                  source.filePath(MunicipalityFiles::Data)};
         if (!tablePath.isEmpty() && outputIsAnInput({tablePath}, inputs))
             return Usage;
-        const auto nameList = readInput(inputs[0]);
-        if (!nameList)
+        std::optional<QByteArray> nameList;
+        std::optional<QByteArray> data;
+        try {
+            // Both files from one set, not from two sides of a write.
+            const FileSetReading reading(folder);
+            nameList = readInput(inputs[0]);
+            if (!nameList)
+                return Refused;
+            data = readInput(inputs[1]);
+            if (!data)
+                return Refused;
+        } catch (const FileError& error) {
+            printError(readErrorText(folder, error));
             return Refused;
-        const auto data = readInput(inputs[1]);
-        if (!data)
-            return Refused;
+        }
 
         const DumpResult result = dumpMunicipalityFiles(*nameList, *data);
         for (const QString& warning : result.warnings)

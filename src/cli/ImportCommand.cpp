@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 
 namespace {
 
@@ -61,6 +62,30 @@ ElectionInputs readElectionInputs(const QStringList& paths)
     return inputs;
 }
 
+// Ends a refusal with the lines that would give every refused party a short name, as they
+// are to stand in the short-name file, so that they can be copied as they are.
+void printShortNameLines(const QList<MissingShortName>& missing, const QString& shortNamesPath)
+{
+    const QString count = counted(missing.size(), "parti", "partier");
+    const QString needs = QStringLiteral("%1 behöver ett kortnamn på högst 5 tecken.").arg(count);
+    if (shortNamesPath.isEmpty())
+        printError(needs + QStringLiteral(" Spara raderna nedan (kommun;förkortning;kortnamn) "
+                                          "som UTF-8-text i en fil, till exempel kortnamn.txt, "
+                                          "ändra gärna kortnamnen och kör kommandot igen med "
+                                          "--kortnamn kortnamn.txt:"));
+    else
+        printError(needs + QStringLiteral(" Lägg till raderna nedan (kommun;förkortning;"
+                                          "kortnamn) i %1, ändra gärna kortnamnen och kör "
+                                          "kommandot igen:")
+                               .arg(shortNamesPath));
+    QByteArray lines;
+    for (const MissingShortName& party : missing)
+        lines +=
+            (shortNameLine(party.municipality, party.party, party.suggestion) + u'\n').toUtf8();
+    std::fwrite(lines.constData(), 1, static_cast<size_t>(lines.size()), stderr);
+    std::fflush(stderr);
+}
+
 int importFiles(const ImportArguments& arguments)
 {
     QStringList problems;
@@ -78,27 +103,25 @@ int importFiles(const ImportArguments& arguments)
     if (!problems.isEmpty()) {
         for (const QString& problem : problems)
             printError(problem);
-        if (result.partyRefused)
-            printError(QStringLiteral("en partiförkortning som inte får plats eller saknas kan "
-                                      "ges ett kortnamn med --kortnamn FIL (rader kommun;"
-                                      "förkortning eller partibeteckning;kortnamn)"));
         printError(QStringLiteral("inga filer skrivna"));
+        if (!result.missingShortNames.isEmpty())
+            printShortNameLines(result.missingShortNames, arguments.shortNamesPath);
         return Refused;
     }
 
     const QDir target(arguments.folder);
-    if (!Command::writeOutputs(
-            {{arguments.tablePath, *result.table},
-             {target.filePath(MunicipalityFiles::Data), result.files->data},
-             {target.filePath(MunicipalityFiles::NameList), result.files->nameList}}))
-        return Refused;
     const int count = result.files->municipalities;
-    return writeTextToStandardOutput(
-               QStringLiteral("%1 (valår %2) %3 till %4, %5 och %6\n")
-                   .arg(counted(count, "kommun", "kommuner"), result.year,
-                        count == 1 ? QStringLiteral("importerad") : QStringLiteral("importerade"),
-                        arguments.tablePath, target.filePath(MunicipalityFiles::NameList),
-                        target.filePath(MunicipalityFiles::Data)))
+    const QString report =
+        QStringLiteral("%1 (valår %2) %3 till %4, %5 och %6\n")
+            .arg(counted(count, "kommun", "kommuner"), result.year,
+                 count == 1 ? QStringLiteral("importerad") : QStringLiteral("importerade"),
+                 arguments.tablePath, target.filePath(MunicipalityFiles::NameList),
+                 target.filePath(MunicipalityFiles::Data));
+    return Command::writeOutputs(
+               {{arguments.tablePath, *result.table},
+                {target.filePath(MunicipalityFiles::Data), result.files->data},
+                {target.filePath(MunicipalityFiles::NameList), result.files->nameList}},
+               [&report] { return writeTextToStandardOutput(report); })
                ? Done
                : Refused;
 }
@@ -122,7 +145,12 @@ public:
             "\n"
             "Filer som inte är en kommuns mandatfördelning (röster per valdistrikt, landets och\n"
             "länens sammanställningar) hoppas över med en varning. Alla fel i alla filer\n"
-            "rapporteras, och då skrivs ingenting.\n");
+            "rapporteras, och då skrivs ingenting.\n"
+            "\n"
+            "De tre filerna skrivs som en helhet: alla nya eller alla gamla, också om något\n"
+            "avbryter skrivningen. Raden om vad som importerats skrivs till standard ut när\n"
+            "filerna är på plats; kan den inte skrivas sätts de tidigare filerna tillbaka och\n"
+            "slutstatus är 1.\n");
         options = {
             {QStringLiteral("preliminar"),
              QStringLiteral("läs även filer med preliminär räkning (annars bara slutlig)")},
@@ -132,7 +160,8 @@ public:
                             "    kommun;förkortning;kortnamn\n"
                             "Tom kommun gäller alla kommuner. I stället för förkortningen\n"
                             "kan raden ge partiets fulla namn (partibeteckning). Tomma\n"
-                            "rader hoppas över."),
+                            "rader hoppas över. En import som vägras för att kortnamn\n"
+                            "saknas slutar med raderna, med förslag på kortnamn."),
              QStringLiteral("FIL")},
             {QStringLiteral("tabell"),
              QStringLiteral("tabellen skrivs hit (annars MAPP/kommuntabell.txt)"),

@@ -10,6 +10,7 @@
 #include "MunicipalityData.h"
 #include "PrintReports.h"
 #include "SafeFiles.h"
+#include "SeatOrderReport.h"
 
 #include <QDate>
 #include <QDir>
@@ -21,6 +22,31 @@ const QString municipalityOption = QStringLiteral("kommun");
 const QString seedOption = QStringLiteral("seed");
 const QString folderOption = QStringLiteral("mapp");
 const QString outputOption = QStringLiteral("o");
+const QString withoutDrawOption = QStringLiteral("utan-lottning");
+const QString encodingOption = QStringLiteral("kodning");
+
+// The encoding named by --kodning, upper and lower case alike, or nothing.
+std::optional<ReportEncoding> encodingNamed(const QString& name)
+{
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("windows-1252"))
+        return ReportEncoding::Windows1252;
+    if (lower == QLatin1String("utf-8"))
+        return ReportEncoding::Utf8;
+    return std::nullopt;
+}
+
+// "1 plats", "1 och 3 platser", "1, 3 och 5 platser".
+QString sizesText(const QList<int>& sizes)
+{
+    QStringList numbers;
+    for (const int size : sizes)
+        numbers << decimalText(size);
+    const QString last = numbers.takeLast();
+    return (numbers.isEmpty() ? last : numbers.join(QStringLiteral(", ")) + " och " + last) +
+           (sizes.size() == 1 && sizes.first() == 1 ? QStringLiteral(" plats")
+                                                    : QStringLiteral(" platser"));
+}
 
 // What both commands share: a committee from a seat file or a municipality, a size, the seed
 // of the drawings, and the report to standard output or a file.
@@ -32,7 +58,9 @@ public:
         options = {
             {sizeOption_, QString(), QStringLiteral("N")},
             {municipalityOption,
-             QStringLiteral("kommunen NAMN ur KommunNamn.txt och Kommundta.sav"),
+             QStringLiteral("kommunen NAMN ur KommunNamn.txt och Kommundta.sav; stora och små\n"
+                            "bokstäver lika, och början av namnet räcker när bara en\n"
+                            "kommun börjar så"),
              QStringLiteral("NAMN")},
             {seedOption, QStringLiteral("fröet som lottningarna görs med (0-4294967295)"),
              QStringLiteral("S")},
@@ -42,6 +70,11 @@ public:
              QStringLiteral("MAPP")},
             {outputOption, QStringLiteral("skriv till FIL i stället för standard ut"),
              QStringLiteral("FIL")},
+            {encodingOption,
+             QStringLiteral("teckenkodningen i en fil eller ett rör: windows-1252 (som\n"
+                            "\"Skriv ut...\" till fil, utan flaggan) eller utf-8; i en\n"
+                            "terminal alltid UTF-8"),
+             QStringLiteral("KODNING")},
         };
         argumentHelp = {{QStringLiteral("PLATSFIL"),
                          QStringLiteral("en platsfil (*.pls) som \"Spara platsfil\" skriver")}};
@@ -50,8 +83,9 @@ public:
     }
 
 protected:
-    virtual Report makeReport(const QCommandLineParser& parser, Committee& committee, int size,
-                              quint32 seed, ReportFormat format, const QString& date) = 0;
+    // `seed` is empty with --utan-lottning.
+    virtual Report makeReport(Committee& committee, int size, std::optional<quint32> seed,
+                              ReportFormat format, const QString& date) = 0;
 
     int run(const QCommandLineParser& parser) override
     {
@@ -69,6 +103,14 @@ protected:
             if (!ok)
                 return usageError(QStringLiteral("--seed %1 är inget tal 0-4294967295")
                                       .arg(parser.value(seedOption)));
+        }
+        auto encoding = ReportEncoding::Windows1252;
+        if (parser.isSet(encodingOption)) {
+            const auto named = encodingNamed(parser.value(encodingOption));
+            if (!named)
+                return usageError(QStringLiteral("--kodning %1: välj utf-8 eller windows-1252")
+                                      .arg(parser.value(encodingOption)));
+            encoding = *named;
         }
         const QStringList seatFiles = parser.positionalArguments();
         const bool municipalityGiven = parser.isSet(municipalityOption);
@@ -91,14 +133,19 @@ protected:
         const quint32 seed = chosenSeed.value_or(LotGenerator::timeOfDayMilliseconds());
         Report report;
         try {
-            Committee committee =
-                seatFile.isEmpty()
-                    ? committeeFromMunicipality(parser.value(municipalityOption), dataFolder)
-                    : committeeFromSeatFile(seatFile, dataFolder);
-            report =
-                makeReport(parser, committee, *size, seed,
-                           parser.isSet(csvOption) ? ReportFormat::Csv : ReportFormat::Printout,
-                           shortDateText(QDate::currentDate()));
+            const QString municipality = parser.value(municipalityOption);
+            Committee committee = seatFile.isEmpty()
+                                      ? committeeFromMunicipality(municipality, dataFolder)
+                                      : committeeFromSeatFile(seatFile, dataFolder);
+            // Found by another spelling: say which one, as the box would show it.
+            if (seatFile.isEmpty() && committee.caption != municipality)
+                printError(QStringLiteral("--kommun \"%1\" ger kommunen \"%2\"")
+                               .arg(municipality, committee.caption));
+            report = makeReport(
+                committee, *size,
+                parser.isSet(withoutDrawOption) ? std::nullopt : std::optional<quint32>(seed),
+                parser.isSet(csvOption) ? ReportFormat::Csv : ReportFormat::Printout,
+                shortDateText(QDate::currentDate()));
         } catch (const CommitteeRefused& refusal) {
             printError(refusal.text());
             return Refused;
@@ -110,17 +157,17 @@ protected:
             printError(
                 QStringLiteral("%1 på lottning mellan partierna markerade L")
                     .arg(counted(report.seatsAwaitingDraw, "plats väntar", "platser väntar")));
-        return writeReport(report.bytes, outputPath) ? Done : Refused;
+        if (!report.sizesAwaitingDraw.isEmpty())
+            printError(QStringLiteral("%1 med %2 väntar på lottning mellan partierna markerade L")
+                           .arg(report.sizesAwaitingDraw.size() == 1 ? QStringLiteral("nämnden")
+                                                                     : QStringLiteral("nämnderna"),
+                                sizesText(report.sizesAwaitingDraw)));
+        if (outputPath.isEmpty())
+            return writeReportToStandardOutput(report.bytes, encoding) ? Done : Refused;
+        return writeOutputs({{outputPath, encodedReport(report.bytes, encoding)}}) ? Done : Refused;
     }
 
 private:
-    static bool writeReport(const QByteArray& bytes, const QString& outputPath)
-    {
-        if (outputPath.isEmpty())
-            return writeReportToStandardOutput(bytes);
-        return writeOutputs({{outputPath, bytes}});
-    }
-
     QString sizeOption_;
 };
 
@@ -132,7 +179,7 @@ void describe(QList<QCommandLineOption>& options, const QString& option, const Q
             each.setDescription(text);
 }
 
-const QString withoutDrawOption = QStringLiteral("utan-lottning");
+const QString seatOrderOption = QStringLiteral("ordning");
 
 class ResultCommand : public ReportCommand
 {
@@ -141,7 +188,7 @@ public:
     {
         name = QStringLiteral("result");
         synopsis = QStringLiteral("--platser N (PLATSFIL | --kommun NAMN) [--utan-lottning]\n"
-                                  "[--seed S] [--csv] [--mapp MAPP] [-o FIL]");
+                                  "[--seed S] [--csv] [--mapp MAPP] [-o FIL] [--kodning KODNING]");
         summary = QStringLiteral("Fördelar N platser som huvudfönstret och skriver resultatets "
                                  "utskrift.");
         description = QStringLiteral(
@@ -154,9 +201,10 @@ public:
             "summan av de platser som är givna; standard fel säger hur många platser som\n"
             "väntar på lottning.\n"
             "\n"
-            "Utskriften blir samma text som \"Skriv ut...\" till fil (Windows-1252, CR LF), eller\n"
-            "med --csv en rad per parti: parti;mandat;platser;lottning. I en terminal skrivs\n"
-            "den som terminalens text (UTF-8).\n");
+            "Utskriften blir samma text som \"Skriv ut...\" till fil, eller med --csv en rad\n"
+            "per parti: parti;mandat;platser;lottning. I en fil (-o FIL) eller ett rör är den\n"
+            "Windows-1252 med radslut CR LF, som programmets egna filer; --kodning utf-8 ger\n"
+            "samma text i UTF-8. I en terminal skrivs den som terminalens text (UTF-8).\n");
         describe(options, QStringLiteral("platser"),
                  QStringLiteral("antalet platser i nämnden, 1-30"));
         describe(options, csvOption,
@@ -164,17 +212,36 @@ public:
         options.insert(1, QCommandLineOption(withoutDrawOption,
                                              QStringLiteral("lotta inte: stanna vid lika "
                                                             "jämförelsetal som \"Beräkna\"")));
+        options.insert(2, QCommandLineOption(seatOrderOption,
+                                             QStringLiteral("skriv platsernas ordning i stället "
+                                                            "för utskriften")));
+        synopsis += QStringLiteral("\n[--ordning]");
+        description += QStringLiteral(
+            "\n"
+            "Med --ordning skrivs i stället platsernas ordning: för varje plats partiet, dess\n"
+            "mandat, delaren och jämförelsetalet, sist nästa plats; med --csv en rad per plats\n"
+            "och en för nästa plats (nasta): plats;grupp;mandat;delare;jamforelsetal.\n"
+            "Platser som väntar på lottning visas med alla partier i lottningen; ingen\n"
+            "lottning görs.\n");
     }
 
 protected:
-    Report makeReport(const QCommandLineParser& parser, Committee& committee, int size,
-                      quint32 seed, ReportFormat format, const QString& date) override
+    Report makeReport(Committee& committee, int size, std::optional<quint32> seed,
+                      ReportFormat format, const QString& date) override
     {
-        return resultReport(committee, size,
-                            parser.isSet(withoutDrawOption) ? std::nullopt
-                                                            : std::optional<quint32>(seed),
-                            format, date);
+        if (seatOrder_)
+            return seatOrderReport(committee, size, format);
+        return resultReport(committee, size, seed, format, date);
     }
+
+    int run(const QCommandLineParser& parser) override
+    {
+        seatOrder_ = parser.isSet(seatOrderOption);
+        return ReportCommand::run(parser);
+    }
+
+private:
+    bool seatOrder_ = false;
 };
 
 class OverviewCommand : public ReportCommand
@@ -183,25 +250,36 @@ public:
     OverviewCommand() : ReportCommand(QStringLiteral("max"))
     {
         name = QStringLiteral("overview");
-        synopsis = QStringLiteral("--max N (PLATSFIL | --kommun NAMN) [--seed S] [--csv]\n"
-                                  "[--mapp MAPP] [-o FIL]");
+        synopsis = QStringLiteral("--max N (PLATSFIL | --kommun NAMN) [--utan-lottning]\n"
+                                  "[--seed S] [--csv] [--mapp MAPP] [-o FIL] [--kodning KODNING]");
         summary = QStringLiteral("Skriver översikten för nämnder med 1 till N platser.");
         description = QStringLiteral(
             "Visar fördelningen för varje nämndstorlek från 1 till N platser (1-30) mellan\n"
             "partierna i platsfilen eller i kommunen NAMN, som översiktsfönstret. Lottningar görs\n"
-            "med ett frö som skrivs till standard fel; --seed S upprepar dem.\n"
+            "med ett frö som skrivs till standard fel; --seed S upprepar dem. Med\n"
+            "--utan-lottning lottas ingenting: varje storlek blir den som huvudfönstret visar\n"
+            "innan \"Lotta\", partierna i lottningen markerade \"L\" efter de platser de har\n"
+            "fått; standard fel säger vilka storlekar som väntar på lottning.\n"
             "\n"
-            "Utskriften blir samma text som översiktens \"Skriv ut...\" till fil (Windows-1252,\n"
-            "CR LF), eller med --csv översiktens rader med fälten åtskilda av semikolon. I en\n"
-            "terminal skrivs den som terminalens text (UTF-8).\n");
+            "Utskriften blir samma text som översiktens \"Skriv ut...\" till fil, eller med --csv\n"
+            "en rad per storlek och parti: storlek;parti;mandat;platser;lottning, där platser\n"
+            "är ett tal (tomt utan plats) och lottning \"L\", \"L*\" eller tomt. I en fil (-o "
+            "FIL)\n"
+            "eller ett rör är den Windows-1252 med radslut CR LF, som programmets egna filer;\n"
+            "--kodning utf-8 ger samma text i UTF-8. I en terminal skrivs den som terminalens\n"
+            "text (UTF-8).\n");
         describe(options, QStringLiteral("max"),
                  QStringLiteral("den största nämnden i översikten, 1-30"));
         describe(options, csvOption,
-                 QStringLiteral("skriv översiktens rader med fälten åtskilda av semikolon"));
+                 QStringLiteral("skriv en rad per storlek och parti:\n"
+                                "storlek;parti;mandat;platser;lottning"));
+        options.insert(1, QCommandLineOption(withoutDrawOption,
+                                             QStringLiteral("lotta inte: visa varje storlek som "
+                                                            "huvudfönstret innan \"Lotta\"")));
     }
 
 protected:
-    Report makeReport(const QCommandLineParser&, Committee& committee, int size, quint32 seed,
+    Report makeReport(Committee& committee, int size, std::optional<quint32> seed,
                       ReportFormat format, const QString& date) override
     {
         return overviewReport(committee, size, seed, format, date);

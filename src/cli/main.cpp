@@ -1,12 +1,15 @@
 // ulvrik-cli: makes the municipality data files from a plain table, and the table back from
-// the files, so that a municipality can check or update its data after an election; and gives
-// the windows' results and overviews without the windows.
+// the files, so that a municipality can check or update its data after an election; gives the
+// windows' results and overviews without the windows; and plans the council's committees.
 
 #include "CliOutput.h"
 #include "Command.h"
 
+#include "PlatformFiles.h"
+
 #include <QCoreApplication>
-#include <csignal>
+#include <QFile>
+#include <QGuiApplication>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -46,6 +49,14 @@ QString commandNames(const std::vector<std::unique_ptr<Command>>& commands)
                            : names.join(QStringLiteral(", ")) + QStringLiteral(" och ") + last;
 }
 
+// Qt Gui's notes on its set-up (no runtime folder for a user without a session, a font
+// substituted) are nothing the user can act on; the tool says itself what went wrong.
+void onlySeriousQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        printError(message);
+}
+
 int runTool()
 {
     QStringList arguments = QCoreApplication::arguments();
@@ -72,13 +83,67 @@ int runTool()
     return Usage;
 }
 
+// The argument with each byte that is not part of a UTF-8 character written as \xNN.
+QString shownArgument(const QByteArray& bytes)
+{
+    QString text;
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const qsizetype length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+        const QByteArray character = bytes.mid(i, length);
+        const QString decoded = QString::fromUtf8(character);
+        if (character.size() == length && decoded.toUtf8() == character &&
+            !decoded.contains(QChar::ReplacementCharacter)) {
+            text += decoded;
+            i += length;
+        } else {
+            text += QStringLiteral("\\x%1").arg(lead, 2, 16, QLatin1Char('0'));
+            ++i;
+        }
+    }
+    return text;
+}
+
+// File names are taken as the bytes they are: an argument that would come back as other bytes
+// (not UTF-8) is refused, so that nothing is ever read from or written to another name.
+int refuseArgumentsNotKeptExactly(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        if (QFile::encodeName(QString::fromLocal8Bit(bytes)) != bytes) {
+            printError(QStringLiteral("argumentet \"%1\" är inte giltig UTF-8, och ett filnamn "
+                                      "som inte är det kan inte läsas eller skrivas under exakt "
+                                      "sitt namn; byt namn på filen")
+                           .arg(shownArgument(bytes)));
+            return Usage;
+        }
+    }
+    return Done;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    // A closed pipe is reported as a failed write, not ended silently by the signal.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A closed pipe or the file-size limit is reported as a failed write, not ended silently
+    // by the signal.
+    platform::ignoreFileSignals();
     try {
+        if (const int refused = refuseArgumentsNotKeptExactly(argc, argv); refused != Done)
+            return refused;
+        // A PDF lays out its text with Qt Gui's fonts. Only the command that writes one makes
+        // a QGuiApplication, on the offscreen platform so that it needs no display; every
+        // other command runs on Qt Core alone.
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        if (toolNeedsGuiApplication(arguments)) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            qInstallMessageHandler(onlySeriousQtMessages);
+            QGuiApplication application(argc, argv);
+            return runTool();
+        }
         QCoreApplication application(argc, argv);
         return runTool();
     } catch (const std::bad_alloc&) {

@@ -1,15 +1,16 @@
 #include "SystemErrorText.h"
 
+#include "PlatformFiles.h"
+
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
-QString systemErrorText(int error)
+QString systemErrorInSwedish(int error)
 {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
+    if (platform::isDiskFull(error))
         return QStringLiteral("disken är full");
+    switch (error) {
     case EFBIG:
         return QStringLiteral("filen blir större än systemet tillåter (disken eller "
                               "gränsen för filstorlek är nådd)");
@@ -79,8 +80,10 @@ QString systemErrorText(int error)
     case ENOTSUP:
 #endif
         return QStringLiteral("filsystemet stöder inte åtgärden");
+#ifdef ESTALE
     case ESTALE:
         return QStringLiteral("filen finns inte längre på servern");
+#endif
     case ETIMEDOUT:
         return QStringLiteral("nätverksfilsystemet svarar inte");
     default:
@@ -92,20 +95,13 @@ QString systemErrorText(int error)
 
 QString fileErrorText(const FileError& error, const QString& path, FileAction action)
 {
-    switch (error.systemError()) {
-    case 0: // the program's own texts, and the platform's where it gives no error number
-    case EFBIG:
-    case ENOSPC:
-    case EDQUOT:
-        return error.text();
-    default:
-        break;
-    }
-    if (error.sizeLimit() > 0 || error.text() == FileErrorText::NotFound ||
-        error.text() == FileErrorText::ReadBeyondEnd)
+    // The program's own texts, the platform's where it gives no error number, and a full disk's.
+    if (error.systemError() == 0 || error.systemError() == EFBIG ||
+        platform::isDiskFull(error.systemError()) || error.sizeLimit() > 0 ||
+        error.text() == FileErrorText::NotFound || error.text() == FileErrorText::ReadBeyondEnd)
         return error.text();
     return QStringLiteral("Filen %1 kan inte %2: %3")
         .arg(QFileInfo(path).fileName(),
              action == FileAction::Read ? QStringLiteral("läsas") : QStringLiteral("sparas"),
-             systemErrorText(error.systemError()));
+             systemErrorInSwedish(error.systemError()));
 }

@@ -10,7 +10,7 @@
 
 // The reason, "det är en mapp": its own text for every error the file layer can meet, and for
 // any other the system's number and words.
-QString systemErrorText(int error);
+QString systemErrorInSwedish(int error);
 
 enum class FileAction { Read, Save };
 

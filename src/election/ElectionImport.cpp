@@ -1,5 +1,6 @@
 #include "ElectionImport.h"
 
+#include "MunicipalityData.h"
 #include "ProblemList.h"
 
 #include <QHash>
@@ -12,7 +13,6 @@ struct LineOrigin
 {
     QString file;
     QString text; // "file: kommunen X, partiet Y"
-    bool fromFileAbbreviation = false;
 };
 
 struct DraftTable
@@ -64,10 +64,32 @@ void checkOneYear(const QList<ElectionResult>& results, ProblemList& problems)
                      .arg(years.join(QStringLiteral(", "))));
 }
 
+// A short name for each party of the municipality that needs one, unlike the municipality's
+// other names, when a line of a short-name file can name the party.
+void suggestShortNames(const QString& municipality, const QList<ElectedParty>& parties,
+                       QStringList names, QList<MissingShortName>& missing)
+{
+    if (breaksTable(municipality))
+        return;
+    for (const ElectedParty& party : parties) {
+        // A short-name file names a party by its abbreviation or, failing that, its full name.
+        QString key;
+        for (const QString& name : {party.abbreviation, party.fullName})
+            if (key.isEmpty() && !name.trimmed().isEmpty() && !breaksTable(name))
+                key = name;
+        if (key.isEmpty())
+            continue;
+        const QString suggestion = suggestShortName(party.abbreviation, party.fullName, names);
+        names << suggestion;
+        missing.append({municipality, key, suggestion});
+    }
+}
+
 // The table's lines: the year, then every party with mandates. It has no lines for record 0,
 // so that the data files get the usual one of ten empty parties.
 DraftTable draftTable(const QList<ElectionResult>& results, const ShortNames& shortNames,
-                      ProblemList& problems, QStringList& warnings, bool& partyRefused)
+                      ProblemList& problems, QStringList& warnings,
+                      QList<MissingShortName>& missingShortNames)
 {
     DraftTable draft;
     auto addLine = [&draft](const QString& line, const LineOrigin& origin) {
@@ -87,6 +109,7 @@ DraftTable draftTable(const QList<ElectionResult>& results, const ShortNames& sh
             continue;
         }
         QHash<QString, QString> abbreviationOf;
+        QList<ElectedParty> needingShortNames;
         for (const ElectedParty& party : result.parties) {
             const ShortNameEntry* entry =
                 shortNames.find(result.municipality, party.abbreviation, party.fullName);
@@ -103,16 +126,30 @@ DraftTable draftTable(const QList<ElectionResult>& results, const ShortNames& sh
                              QStringLiteral("%1 har ingen förkortning i filen (partiforkortning "
                                             "är tom) och behöver ett kortnamn")
                                  .arg(partyWhere));
-                partyRefused = true;
+                needingShortNames.append(party);
                 continue;
             }
             const QString name = entry ? entry->shortName : party.abbreviation;
             if (breaksTable(name)) {
-                problems.add(result.file, QStringLiteral("%1: namnet har semikolon eller "
-                                                         "radbrytning")
-                                              .arg(partyWhere));
+                problems.add(result.file,
+                             QStringLiteral("%1: namnet har semikolon eller radbrytning%2")
+                                 .arg(partyWhere, entry ? QString()
+                                                        : QStringLiteral("; partiet behöver ett "
+                                                                         "kortnamn")));
+                if (!entry)
+                    needingShortNames.append(party);
                 continue;
             }
+            // A user's own short name that does not fit is the table's to refuse, naming the
+            // short-name file's line.
+            if (!entry)
+                if (const auto fault = textFault(name, QStringLiteral("förkortningen"),
+                                                 MunicipalityNameMaxBytes)) {
+                    problems.add(result.file, QStringLiteral("%1: %2; partiet behöver ett kortnamn")
+                                                  .arg(partyWhere, *fault));
+                    needingShortNames.append(party);
+                    continue;
+                }
             if (const auto other = abbreviationOf.constFind(name);
                 other != abbreviationOf.constEnd()) {
                 problems.add(result.file, QStringLiteral("%1: samma namn %2 som partiet %3")
@@ -121,8 +158,12 @@ DraftTable draftTable(const QList<ElectionResult>& results, const ShortNames& sh
             }
             abbreviationOf.insert(name, fileName);
             addLine(QStringLiteral("%1;%2;%3").arg(result.municipality, name).arg(party.mandates),
-                    {result.file, partyWhere, entry == nullptr});
+                    {result.file, partyWhere});
         }
+        // More than a municipality can hold is no list of parties to name one by one.
+        if (result.parties.size() <= MunicipalityNameSlots)
+            suggestShortNames(result.municipality, needingShortNames, abbreviationOf.keys(),
+                              missingShortNames);
     }
     warnings << shortNames.unusedEntries(used);
     return draft;
@@ -152,14 +193,13 @@ ImportResult importElectionFiles(const ElectionInputs& inputs, const ShortNames&
     result.year = results.first().year;
 
     const DraftTable draft =
-        draftTable(results, shortNames, problems, result.warnings, result.partyRefused);
+        draftTable(results, shortNames, problems, result.warnings, result.missingShortNames);
     BuildResult built = buildMunicipalityFiles(draft.bytes);
     for (const TableProblem& problem : built.problems) {
         const bool named = problem.line > 0 && problem.line <= draft.origins.size();
         const LineOrigin origin = named ? draft.origins[problem.line - 1] : LineOrigin{};
         problems.add(origin.file, named ? QStringLiteral("%1: %2").arg(origin.text, problem.text)
                                         : problem.text);
-        result.partyRefused = result.partyRefused || origin.fromFileAbbreviation;
     }
     result.problems << shortNames.problems() << problems.lines();
     if (result.problems.isEmpty()) {

@@ -8,10 +8,11 @@
 #include <QStringList>
 
 // The short names a user gives for party abbreviations that do not fit the data files
-// (at most 5 bytes in Windows-1252), and for parties that the file gives no abbreviation,
-// read from a file given to "ulvrik-cli import --kortnamn".
+// (at most 5 characters, all of them in Windows-1252), and for parties that the file gives no
+// abbreviation, read from a file given to "ulvrik-cli import --kortnamn".
 //
-// The file is UTF-8 text, lines ended by LF or CR LF, one entry a line:
+// The file is UTF-8 text as readUtf8Lines reads it (LF or CR LF, a byte-order mark, a last line
+// without a line end), one entry a line:
 //
 //     kommun;förkortning;kortnamn
 //     Exempelby;Lokalp;LP
@@ -56,3 +57,20 @@ private:
     QList<ShortNameEntry> entries_;
     ProblemList problems_;
 };
+
+// A short name for a party that needs one, for the user to take or change: the first letters
+// of the words of its full name (or of its abbreviation when the file gives no full name), upper
+// case, at most 5 characters, all of them in Windows-1252, and unlike every name of `taken`
+// (the municipality's other parties, upper and lower case alike). A name of one word, or one
+// whose initials are taken, gets its first two to five letters; failing those, the initials
+// with a digit.
+QString suggestShortName(const QString& abbreviation, const QString& fullName,
+                         const QStringList& taken);
+
+// The line of a short-name file that gives `party` (an abbreviation or full name) of
+// `municipality` the short name: "kommun;förkortning;kortnamn".
+inline QString shortNameLine(const QString& municipality, const QString& party,
+                             const QString& shortName)
+{
+    return municipality + QLatin1Char(';') + party + QLatin1Char(';') + shortName;
+}

@@ -5,11 +5,8 @@
 #include "Windows1252.h"
 
 #include <QCollator>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
-#include <cerrno>
 #include <numeric>
 
 namespace {
@@ -82,21 +79,10 @@ QString municipalityRecordFault(QByteArrayView bytes, bool yearInSlot30)
 
 MunicipalityRecord readMunicipalityRecord(const QString& path, int index)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int error = errno;
-        if (!file.exists())
-            throw FileError(FileErrorText::NotFound, ENOENT);
-        // Qt opens a folder and then refuses it with a text of its own.
-        throw FileError(file.errorString(), QFileInfo(path).isDir() ? EISDIR : error);
-    }
-    if (file.size() > MaxMunicipalityDataBytes)
-        throw FileError(inputTooLargeText(path, MaxMunicipalityDataBytes), 0,
-                        MaxMunicipalityDataBytes);
-    const qint64 start = qint64{MunicipalityRecordSize} * index;
-    if (index < 0 || file.size() - start < MunicipalityRecordSize || !file.seek(start))
+    if (index < 0)
         throw FileError(FileErrorText::ReadBeyondEnd);
-    const QByteArray bytes = file.read(MunicipalityRecordSize);
+    const QByteArray bytes = readFilePart(path, qint64{MunicipalityRecordSize} * index,
+                                          MunicipalityRecordSize, MaxMunicipalityDataBytes);
     if (bytes.size() != MunicipalityRecordSize)
         throw FileError(FileErrorText::ReadBeyondEnd);
     return decodeMunicipalityRecord(bytes);
@@ -131,9 +117,13 @@ QStringList splitNameList(QByteArrayView bytes)
 
 std::optional<QStringList> readNameList(const QString& path)
 {
-    if (!QFile::exists(path))
-        return std::nullopt;
-    return splitNameList(readWholeFile(path, MaxNameListBytes));
+    try {
+        return splitNameList(readWholeFile(path, MaxNameListBytes, InputKind::RegularFile));
+    } catch (const FileError& error) {
+        if (error.text() == FileErrorText::NotFound)
+            return std::nullopt;
+        throw;
+    }
 }
 
 namespace {

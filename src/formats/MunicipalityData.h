@@ -66,7 +66,7 @@ QString municipalityRecordFault(QByteArrayView bytes, bool yearInSlot30);
 // Opens the data file, reads record `index` and closes the file. Throws FileError:
 // "File not found" when the file is missing, "Read beyond end of file" when the file holds
 // no whole record at that place, a refusal when the file is larger than
-// MaxMunicipalityDataBytes.
+// MaxMunicipalityDataBytes or is not a regular file (a FIFO is never waited on).
 MunicipalityRecord readMunicipalityRecord(const QString& path, int index);
 
 // The text of name slot 30 of record 1.
@@ -77,7 +77,8 @@ QString readElectionYear(const QString& path);
 QStringList splitNameList(QByteArrayView bytes);
 
 // The names of the list at `path`, or nothing when there is no such file. Throws FileError
-// when the file is there but cannot be read, or holds more than MaxNameListBytes.
+// when the file is there but cannot be read, holds more than MaxNameListBytes or is not a
+// regular file (a FIFO is never waited on).
 std::optional<QStringList> readNameList(const QString& path);
 
 // True when `a` sorts before `b` in the choice box: Swedish collation (å, ä, ö after z),

@@ -3,6 +3,7 @@
 #include "IntegerText.h"
 #include "MunicipalityData.h"
 #include "ProblemList.h"
+#include "Utf8Lines.h"
 #include "Windows1252.h"
 
 #include <QHash>
@@ -33,7 +34,10 @@ bool hasControlCharacter(const QString& text)
                        [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
-// What is wrong with a text of the table, or nothing. `what` names the field in a message.
+} // namespace
+
+// Every character that fits is one byte in Windows-1252, so the bound in bytes is one in
+// characters too, which is what the user counts.
 std::optional<QString> textFault(const QString& text, const QString& what, int maxBytes)
 {
     if (hasControlCharacter(text))
@@ -42,10 +46,12 @@ std::optional<QString> textFault(const QString& text, const QString& what, int m
         return QStringLiteral("%1 %2 har tecken som inte finns i Windows-1252")
             .arg(what, quoted(text));
     if (maxBytes > 0 && Windows1252::encode(text).size() > maxBytes)
-        return QStringLiteral("%1 %2 är längre än %3 byte")
+        return QStringLiteral("%1 %2 är längre än %3 tecken")
             .arg(what, quoted(text), decimalText(maxBytes));
     return std::nullopt;
 }
+
+namespace {
 
 MunicipalityRecord recordOf(const QList<Party>& parties)
 {
@@ -100,15 +106,6 @@ void sortByLine(QList<TableProblem>& problems)
     problems = merged;
 }
 
-// The first line that is not UTF-8 text, or 0.
-int firstLineNotUtf8(const QList<QByteArray>& lines)
-{
-    for (int index = 0; index < lines.size(); ++index)
-        if (QString::fromUtf8(lines[index]).toUtf8() != lines[index])
-            return index + 1;
-    return 0;
-}
-
 } // namespace
 
 BuildResult buildMunicipalityFiles(const QByteArray& table)
@@ -122,23 +119,12 @@ BuildResult buildMunicipalityFiles(const QByteArray& table)
     }
 
     // Windows tools begin UTF-8 text with a byte-order mark, end lines with CR LF and often
-    // leave the last line without an end (Notepad does).
-    const QByteArray byteOrderMark = "\xef\xbb\xbf";
-    QList<QByteArray> lines =
-        (table.startsWith(byteOrderMark) ? table.sliced(byteOrderMark.size()) : table).split('\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    for (QByteArray& line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
-
-    // Text in another encoding is wrong on every line with a letter beyond ASCII: say once
-    // how to save it.
-    if (const int line = firstLineNotUtf8(lines); line > 0) {
-        problems = {
-            {line, QStringLiteral("tabellen är inte UTF-8-text (kanske sparad som ANSI eller "
-                                  "Windows-1252); spara den som UTF-8, i Anteckningar med \"Spara "
-                                  "som\" och kodningen UTF-8, i Excel som \"CSV UTF-8\"")}};
+    // leave the last line without an end (Notepad does). Text in another encoding is wrong on
+    // every line with a letter beyond ASCII: say once how to save it.
+    const Utf8Lines text = readUtf8Lines(table);
+    const QStringList& lines = text.lines;
+    if (text.firstLineNotUtf8 > 0) {
+        problems = {{text.firstLineNotUtf8, notUtf8Text(QStringLiteral("tabellen"))}};
         return result;
     }
 
@@ -151,11 +137,17 @@ BuildResult buildMunicipalityFiles(const QByteArray& table)
 
     for (int index = 0; index < lines.size(); ++index) {
         const int lineNumber = index + 1;
-        const QByteArray& bytes = lines[index];
         auto refuse = [&problems, lineNumber](const QString& text) {
             problems.append({lineNumber, text});
         };
-        const QString line = QString::fromUtf8(bytes);
+        const QString& line = lines[index];
+        if (line.endsWith(QLatin1Char('\r'))) {
+            // Only the last line can: a CR before LF is the line's end. A CR alone ends no
+            // line, and dump could not give it back.
+            refuse(QStringLiteral("raden slutar med CR utan LF; raderna ska sluta med LF eller "
+                                  "CR LF"));
+            continue;
+        }
         if (line.contains(QLatin1Char('\r'))) {
             refuse(QStringLiteral("raden har tecknet CR inne i raden; raderna ska sluta med LF "
                                   "eller CR LF"));

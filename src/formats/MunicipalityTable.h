@@ -7,8 +7,8 @@
 
 // The plain table from which the two municipality data files are made, and back.
 //
-// The table is UTF-8 text, each line ended by LF (CR LF and a leading byte-order mark, as
-// Windows tools save text, are read too):
+// The table is UTF-8 text, each line ended by LF (CR LF, a leading byte-order mark and a last
+// line without a line end, as Windows tools save text, are read too, by readUtf8Lines):
 //
 //     valår;2022
 //     Exempelby;s;20
@@ -22,8 +22,8 @@
 // name, 0 mandates), so that typing in the box shows ten empty rows; a table may therefore
 // not spell out exactly those ten parties, and a dump leaves them out.
 //
-// Party names and the year hold at most 5 bytes in Windows-1252; mandates are written as
-// plain decimal 0 to 255 (no sign, blanks or leading zeros); no text holds a control
+// Party names and the year hold at most 5 characters (5 bytes in Windows-1252); mandates are
+// written as plain decimal 0 to 255 (no sign, blanks or leading zeros); no text holds a control
 // character, and every character must exist in Windows-1252. A municipality has at most 30
 // parties, and the one that sorts first (record 1, whose slot 30 holds the year) at most 29.
 // Only a table in this form is accepted, so that dumping the files built from it gives back
@@ -51,6 +51,11 @@ struct BuildResult
     std::optional<MunicipalityFilesContent> files; // set when the table was accepted
     QList<TableProblem> problems; // the refused lines by line number, a repeated problem once
 };
+
+// What keeps `text` from being a field of the table, or nothing: a control character, a
+// character that Windows-1252 lacks, or more than `maxBytes` bytes (characters) in Windows-1252
+// when that is above 0. `what` names the field in the message ("partinamnet").
+std::optional<QString> textFault(const QString& text, const QString& what, int maxBytes);
 
 // Reads the table's bytes and makes the two files, or names every line that is refused.
 BuildResult buildMunicipalityFiles(const QByteArray& table);

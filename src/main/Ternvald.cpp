@@ -5,6 +5,7 @@
 #include "HandlerGuard.h"
 #include "IntegerText.h"
 #include "Messages.h"
+#include "SafeFiles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -237,6 +238,8 @@ void TForm1::FormCreate()
     StringGrid2->setCell(TotalsColumn::Label, 0, QStringLiteral("Sammanräknat"));
     StringGrid2->resize(284, 20);
 
+    // The names and the year from one set of the data files, not from two sides of a write.
+    const FileSetReading reading(dataFolder_);
     loadMunicipalityNames();
     readElectionYear();
 }

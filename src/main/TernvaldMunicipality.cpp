@@ -3,6 +3,7 @@
 #include "HandlerGuard.h"
 #include "IntegerText.h"
 #include "MunicipalityData.h"
+#include "SafeFiles.h"
 #include "SystemErrorText.h"
 #include "Till.h"
 
@@ -149,6 +150,7 @@ void TForm1::ComboBox1Change()
 
     const QString path = dataFilePath(MunicipalityFiles::Data);
     const MunicipalityRecord record = onFile(path, FileAction::Read, [this, &path] {
+        const FileSetReading reading(dataFolder_);
         return readMunicipalityRecord(path, ComboBox1->currentIndex() + 1);
     });
     Edit1->setText(decimalText(record.partyCount));

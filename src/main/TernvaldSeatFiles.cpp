@@ -29,8 +29,10 @@ void TForm1::ppna1Click()
     if (TillForm)
         TillForm->Panel1->setText(skipped < path.size() ? path.mid(skipped) : QString());
 
-    SeatFileReader reader(
-        onFile(path, FileAction::Read, [&path] { return readWholeFile(path, MaxSeatFileBytes); }));
+    // Regular files only: a FIFO without a writer would hold the window for good.
+    SeatFileReader reader(onFile(path, FileAction::Read, [&path] {
+        return readWholeFile(path, MaxSeatFileBytes, InputKind::RegularFile);
+    }));
     Edit1->setText(reader.readLine());
     Edit2->setText(reader.readLine());
     Button1Click();

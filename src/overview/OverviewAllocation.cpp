@@ -103,9 +103,12 @@ void clearOverviewGrid(CellStore& grid)
     grid.clearArea(1, OverviewStoreColumns - 1, OverviewRow::FirstResult, OverviewStoreRows - 1);
 }
 
-OverviewOutcome allocateOverview(CellStore& grid, int partyCount, int resultRows,
-                                const QString& maximumText, OverviewCalculation& calculation,
-                                LotGenerator& generator)
+namespace {
+
+// Every size's seats; with a generator, each size's open seats are drawn at once.
+OverviewOutcome allocateSizes(CellStore& grid, int partyCount, int resultRows,
+                              const QString& maximumText, OverviewCalculation& calculation,
+                              LotGenerator* generator)
 {
     // A maximum typed after the grid was sized may ask for rows the grid does not show: refused
     // before anything changes, as "Antal platser" refuses it.
@@ -128,10 +131,30 @@ OverviewOutcome allocateOverview(CellStore& grid, int partyCount, int resultRows
     for (int size = 1; size <= maximum; ++size) {
         calculation.CommitteeSize = size;
         giveSeats(grid, partyCount, order, calculation);
-        drawOverviewLots(grid, calculation, generator);
+        if (generator)
+            drawOverviewLots(grid, calculation, *generator);
+        else
+            for (QString& marker : calculation.LotMarkers)
+                marker.clear();
         markTiedParties(grid, calculation);
     }
     return OverviewOutcome::Completed;
+}
+
+} // namespace
+
+OverviewOutcome allocateOverview(CellStore& grid, int partyCount, int resultRows,
+                                 const QString& maximumText, OverviewCalculation& calculation,
+                                 LotGenerator& generator)
+{
+    return allocateSizes(grid, partyCount, resultRows, maximumText, calculation, &generator);
+}
+
+OverviewOutcome allocateOverviewWithoutDrawing(CellStore& grid, int partyCount, int resultRows,
+                                               const QString& maximumText,
+                                               OverviewCalculation& calculation)
+{
+    return allocateSizes(grid, partyCount, resultRows, maximumText, calculation, nullptr);
 }
 
 void drawOverviewLots(CellStore& grid, OverviewCalculation& calculation, LotGenerator& generator)

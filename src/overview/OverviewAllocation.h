@@ -54,8 +54,15 @@ void clearOverviewGrid(CellStore& grid);
 // A maximum or mandate text that is not a number throws ConversionError once the result area
 // is empty.
 OverviewOutcome allocateOverview(CellStore& grid, int partyCount, int resultRows,
-                                const QString& maximumText, OverviewCalculation& calculation,
-                                LotGenerator& generator);
+                                 const QString& maximumText, OverviewCalculation& calculation,
+                                 LotGenerator& generator);
+
+// The same sizes without a drawing, each as the main window shows it before "&Lotta": the
+// seats given up to the tie that waits for a drawing, and every party of that tie marked "L"
+// after them ("1L", "L").
+OverviewOutcome allocateOverviewWithoutDrawing(CellStore& grid, int partyCount, int resultRows,
+                                               const QString& maximumText,
+                                               OverviewCalculation& calculation);
 
 // Draws the SeatsLeft open seats of committee size CommitteeSize among the tied columns and
 // writes the winners' new counts into that size's row. The generator is seeded anew at every
