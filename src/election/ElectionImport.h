@@ -8,8 +8,8 @@
 // The election authority's result files, one per municipality, made into the table that
 // "ulvrik-cli build" reads and into the two data files built from it. Every file is checked
 // and every problem reported (the first ones of each file and of the whole run, the rest
-// counted); the files are only made when there is none. Files that are no municipality's mandate distribution are skipped with a
-// warning.
+// counted); the files are only made when there is none. Files that are no municipality's
+// mandate distribution are skipped with a warning.
 
 // A party of a file that needs a short name, and the one suggested for it.
 struct MissingShortName
