@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Committee planning: the council's parties, their technical cooperations and the committees
+// to elect, as the plan file and the planning window hold them.
+namespace Planning {
+
+constexpr int MaxPartyMandates = 255;
+constexpr int MaxCommitteeSeats = 99;
+
+struct PlanParty
+{
+    QString abbreviation; // "forkortning"
+    QString fullName;     // "beteckning"
+    int mandates = 0;     // "mandat", 0..255
+};
+
+// A technical cooperation: parties that vote under one group designation and so count as one
+// group with their mandates added up.
+struct Cooperation
+{
+    QString name;        // "namn"
+    QStringList parties; // "partier": the abbreviations
+};
+
+// Members and substitutes are two separate elections by the same rule.
+enum class Election { Members, Substitutes };
+// Alone: every party is a group of its own. Cooperation: each cooperation is one group.
+enum class Scenario { Alone, Cooperation };
+// Who drew the lots: the council at its meeting, or this program on request.
+enum class DrawOrigin { Meeting, Program };
+
+// The outcome of a drawing of lots for the last seats of one election and scenario.
+struct RecordedDraw
+{
+    Election election = Election::Members;
+    Scenario scenario = Scenario::Alone;
+    QStringList winners; // the groups that won the drawn seats, in seat order
+    DrawOrigin origin = DrawOrigin::Meeting;
+};
+
+struct Committee
+{
+    QString name;
+    int members = 0;            // "ledamoter", 0..99; 0: no election of members
+    int substitutes = 0;        // "ersattare", 0..99; 0: no election of substitutes
+    std::optional<int> present; // "narvarande"; without it, the council's mandates
+    QList<RecordedDraw> draws;  // "lottningar"
+};
+
+struct Plan
+{
+    QString municipality; // "kommun"
+    int electionYear = 0; // "valar"
+    QList<PlanParty> parties;
+    QList<Cooperation> cooperations;
+    QList<Committee> committees;
+};
+
+// The words of the plan file.
+QString electionKey(Election election);   // "ledamoter", "ersattare"
+QString scenarioKey(Scenario scenario);   // "ensam", "samverkan"
+QString drawOriginKey(DrawOrigin origin); // "sammantradet", "programmet"
+std::optional<Election> electionFromKey(const QString& key);
+std::optional<Scenario> scenarioFromKey(const QString& key);
+std::optional<DrawOrigin> drawOriginFromKey(const QString& key);
+
+int totalMandates(const Plan& plan);
+// The members present at the election: as given, or the whole council.
+int presentMembers(const Plan& plan, const Committee& committee);
+int seatsOf(const Committee& committee, Election election);
+
+// Where in a plan a problem lies, so that the file reader can name its place in the file and
+// the window can point at the row.
+struct PlanPlace
+{
+    enum class Part { Plan, Party, Cooperation, Committee };
+    Part part = Part::Plan;
+    int index = -1;     // the party, cooperation or committee, from 0
+    int drawIndex = -1; // the committee's recorded draw, from 0
+    QString key;        // the plan file's key of the value at fault
+};
+
+struct PlanProblem
+{
+    PlanPlace place;
+    QString text; // one Swedish sentence that names the party, cooperation or committee
+};
+
+// Every rule a plan must keep beyond its types: ranges, unique names, each party in at most
+// one cooperation, every cooperation of two or more known parties, at most one recorded draw
+// per election and scenario. Whether a recorded draw still fits its tie is the calculation's
+// business, since it changes with the mandates.
+QList<PlanProblem> validatePlan(const Plan& plan);
+
+} // namespace Planning

@@ -1,0 +1,288 @@
+#include "PlanCalculation.h"
+
+#include "LotDrawing.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace Planning {
+
+namespace {
+
+QList<int> mandatesOf(const QList<Group>& groups)
+{
+    QList<int> mandates;
+    mandates.reserve(groups.size());
+    for (const Group& group : groups)
+        mandates.append(group.mandates);
+    return mandates;
+}
+
+int groupIndex(const QList<Group>& groups, const QString& name)
+{
+    for (int i = 0; i < groups.size(); ++i)
+        if (groups.at(i).name == name)
+            return i;
+    return -1;
+}
+
+QStringList tiedNames(const ElectionResult& result)
+{
+    QStringList names;
+    if (result.allocation.tie)
+        for (const Contender& contender : result.allocation.tie->contenders)
+            names.append(result.groups.at(contender.group).name);
+    return names;
+}
+
+IgnoredDraw::Reason reasonOf(DrawFit fit)
+{
+    switch (fit) {
+    case DrawFit::NoTie:
+        return IgnoredDraw::Reason::NoTie;
+    case DrawFit::WrongSeatCount:
+        return IgnoredDraw::Reason::WrongSeatCount;
+    case DrawFit::NotTied:
+        return IgnoredDraw::Reason::NotTied;
+    case DrawFit::Repeated:
+    case DrawFit::Fits:
+        break;
+    }
+    return IgnoredDraw::Reason::Repeated;
+}
+
+// The recorded draws of a committee, each used by at most one election and scenario.
+class DrawBook
+{
+public:
+    explicit DrawBook(const QList<RecordedDraw>& draws) : draws_(draws), used_(draws.size()) {}
+
+    // Decides the waiting tie of `result` with the first draw recorded for it, when that still
+    // fits; a draw that does not fit is noted as ignored.
+    void apply(ElectionResult& result, QList<IgnoredDraw>& ignored)
+    {
+        for (qsizetype i = 0; i < draws_.size(); ++i) {
+            const RecordedDraw& draw = draws_.at(i);
+            if (used_.at(i) || draw.election != result.election || draw.scenario != result.scenario)
+                continue;
+            used_[i] = true;
+            QList<int> winners;
+            for (const QString& name : draw.winners)
+                winners.append(groupIndex(result.groups, name));
+            const DrawFit fit = checkDraw(result.allocation, winners);
+            if (fit != DrawFit::Fits) {
+                ignored.append(ignoredDraw(draw, reasonOf(fit), result));
+                continue;
+            }
+            result.allocation =
+                decideDraw(result.allocation, winners,
+                           draw.origin == DrawOrigin::Meeting ? SeatMark::DrawnAtMeeting
+                                                              : SeatMark::DrawnByProgram);
+            result.decidedBy = draw.origin;
+            markRestAsDuplicates(draw, ignored);
+            return;
+        }
+    }
+
+    // The draws that no election took up.
+    void reportUnused(const Committee& committee, bool cooperation, QList<IgnoredDraw>& ignored)
+    {
+        for (qsizetype i = 0; i < draws_.size(); ++i) {
+            if (used_.at(i))
+                continue;
+            const RecordedDraw& draw = draws_.at(i);
+            IgnoredDraw::Reason reason = IgnoredDraw::Reason::NoSuchElection;
+            if (seatsOf(committee, draw.election) > 0 && !cooperation)
+                reason = IgnoredDraw::Reason::NoCooperation;
+            ignored.append({draw, reason, {}, 0});
+        }
+    }
+
+private:
+    static IgnoredDraw ignoredDraw(const RecordedDraw& draw, IgnoredDraw::Reason reason,
+                                   const ElectionResult& result)
+    {
+        const int seats = result.allocation.tie ? result.allocation.tie->seatsToDraw : 0;
+        return {draw, reason, tiedNames(result), seats};
+    }
+
+    void markRestAsDuplicates(const RecordedDraw& applied, QList<IgnoredDraw>& ignored)
+    {
+        for (qsizetype i = 0; i < draws_.size(); ++i) {
+            const RecordedDraw& draw = draws_.at(i);
+            if (!used_.at(i) && draw.election == applied.election &&
+                draw.scenario == applied.scenario) {
+                used_[i] = true;
+                ignored.append({draw, IgnoredDraw::Reason::Duplicate, {}, 0});
+            }
+        }
+    }
+
+    const QList<RecordedDraw>& draws_;
+    QList<bool> used_;
+};
+
+ElectionResult calculateElection(Election election, Scenario scenario, const QList<Group>& groups,
+                                 const QList<int>& mandates, int seats, int present)
+{
+    ElectionResult result;
+    result.election = election;
+    result.scenario = scenario;
+    result.groups = groups;
+    result.allocation = allocateDHondt(mandates, seats);
+    result.required = requiredForProportionalElection(present, seats);
+    return result;
+}
+
+SeatRange addedRange(const ElectionResult& alone, const QStringList& parties,
+                     const QHash<QString, int>& aloneIndex)
+{
+    SeatRange range;
+    int inTie = 0;
+    for (const QString& party : parties) {
+        const int group = aloneIndex.value(party);
+        range.least += alone.allocation.seats(group).least;
+        if (!alone.allocation.seats(group).decided())
+            ++inTie;
+    }
+    // Each tied group wins at most one of the drawn seats.
+    const int drawn = alone.allocation.status == AllocationStatus::AwaitingDraw
+                          ? alone.allocation.tie->seatsToDraw
+                          : 0;
+    range.most = range.least + std::min(inTie, drawn);
+    return range;
+}
+
+QList<PartyComparison> compare(const ElectionResult& alone, const ElectionResult& together)
+{
+    QHash<QString, int> aloneIndex;
+    for (int i = 0; i < alone.groups.size(); ++i)
+        aloneIndex.insert(alone.groups.at(i).name, i);
+
+    QList<PartyComparison> rows;
+    for (int g = 0; g < together.groups.size(); ++g) {
+        const Group& group = together.groups.at(g);
+        const SeatRange groupTogether = together.allocation.seats(g);
+        const SeatRange groupAlone = addedRange(alone, group.parties, aloneIndex);
+        std::optional<int> difference;
+        if (groupTogether.decided() && groupAlone.decided())
+            difference = groupTogether.least - groupAlone.least;
+        for (const QString& party : group.parties) {
+            const int a = aloneIndex.value(party);
+            rows.append({party, alone.groups.at(a).mandates, alone.allocation.seats(a), group.name,
+                         groupAlone, groupTogether, difference});
+        }
+    }
+    // In the order of the plan's parties.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&aloneIndex](const PartyComparison& a, const PartyComparison& b) {
+                         return aloneIndex.value(a.party) < aloneIndex.value(b.party);
+                     });
+    return rows;
+}
+
+} // namespace
+
+QList<Group> groupsOf(const Plan& plan, Scenario scenario)
+{
+    QHash<QString, int> cooperationOf;
+    if (scenario == Scenario::Cooperation)
+        for (int c = 0; c < plan.cooperations.size(); ++c)
+            for (const QString& party : plan.cooperations.at(c).parties)
+                cooperationOf.insert(party, c);
+
+    QList<Group> groups;
+    QHash<int, int> groupOfCooperation;
+    for (const PlanParty& party : plan.parties) {
+        const auto cooperation = cooperationOf.constFind(party.abbreviation);
+        if (cooperation == cooperationOf.constEnd()) {
+            groups.append({party.abbreviation, {party.abbreviation}, party.mandates, false});
+            continue;
+        }
+        const auto existing = groupOfCooperation.constFind(*cooperation);
+        if (existing == groupOfCooperation.constEnd()) {
+            groupOfCooperation.insert(*cooperation, static_cast<int>(groups.size()));
+            groups.append({plan.cooperations.at(*cooperation).name,
+                           {party.abbreviation},
+                           party.mandates,
+                           true});
+        } else {
+            Group& group = groups[*existing];
+            group.parties.append(party.abbreviation);
+            group.mandates += party.mandates;
+        }
+    }
+    return groups;
+}
+
+bool hasCooperation(const Plan& plan)
+{
+    return !plan.cooperations.isEmpty();
+}
+
+int requiredForProportionalElection(int present, int seats)
+{
+    return (present + seats) / (seats + 1);
+}
+
+PlanResult calculatePlan(const Plan& plan)
+{
+    PlanResult result;
+    const bool cooperation = hasCooperation(plan);
+    result.groupsAlone = groupsOf(plan, Scenario::Alone);
+    if (cooperation)
+        result.groupsTogether = groupsOf(plan, Scenario::Cooperation);
+    const QList<int> mandatesAlone = mandatesOf(result.groupsAlone);
+    const QList<int> mandatesTogether = mandatesOf(result.groupsTogether);
+
+    for (const Committee& committee : plan.committees) {
+        CommitteeResult committeeResult;
+        committeeResult.name = committee.name;
+        committeeResult.members = committee.members;
+        committeeResult.substitutes = committee.substitutes;
+        committeeResult.present = presentMembers(plan, committee);
+        DrawBook draws(committee.draws);
+
+        for (Election election : {Election::Members, Election::Substitutes}) {
+            const int seats = seatsOf(committee, election);
+            if (seats <= 0)
+                continue;
+            ElectionOutcome outcome;
+            outcome.election = election;
+            outcome.seatCount = seats;
+            outcome.required = requiredForProportionalElection(committeeResult.present, seats);
+            outcome.alone = calculateElection(election, Scenario::Alone, result.groupsAlone,
+                                              mandatesAlone, seats, committeeResult.present);
+            draws.apply(outcome.alone, committeeResult.ignoredDraws);
+            if (cooperation) {
+                outcome.together =
+                    calculateElection(election, Scenario::Cooperation, result.groupsTogether,
+                                      mandatesTogether, seats, committeeResult.present);
+                draws.apply(*outcome.together, committeeResult.ignoredDraws);
+                outcome.comparison = compare(outcome.alone, *outcome.together);
+            }
+            committeeResult.elections.append(outcome);
+        }
+        draws.reportUnused(committee, cooperation, committeeResult.ignoredDraws);
+        result.committees.append(committeeResult);
+    }
+    return result;
+}
+
+std::optional<RecordedDraw> drawByProgram(const ElectionResult& result, LotGenerator& generator)
+{
+    if (result.allocation.status != AllocationStatus::AwaitingDraw)
+        return std::nullopt;
+    const Tie& tie = *result.allocation.tie;
+    QList<Contender> remaining = tie.contenders;
+    RecordedDraw draw{result.election, result.scenario, {}, DrawOrigin::Program};
+    generator.reseed();
+    for (int seat = 0; seat < tie.seatsToDraw; ++seat) {
+        const int pick = generator.pick(static_cast<int>(remaining.size()) - 1);
+        draw.winners.append(result.groups.at(remaining.takeAt(pick).group).name);
+    }
+    return draw;
+}
+
+} // namespace Planning

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "PlanReport.h"
+
+#include <QByteArray>
+
+namespace Planning {
+
+// The report as a PDF document on A4, its fonts embedded, every page numbered. A committee
+// starts on a new page where it would otherwise be split but fits on one page; a committee
+// longer than a page keeps its elections, and then its scenarios, together the same way. The bytes
+// are for the caller to save through the safe file layer. Needs a QGuiApplication (the
+// offscreen platform will do). Empty only when Qt could not paint the PDF.
+QByteArray planReportPdf(const PlanReportDocument& document);
+
+} // namespace Planning

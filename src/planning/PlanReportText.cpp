@@ -1,0 +1,125 @@
+#include "PlanReportText.h"
+
+#include "PlanReportTables.h"
+
+#include <algorithm>
+
+namespace Planning {
+
+namespace {
+
+constexpr int LineWidth = 80;
+
+// Columns sized to their widest cell, two blanks apart; numbers to the right.
+QString tableText(const ReportTable& table)
+{
+    QList<qsizetype> widths;
+    for (const QString& heading : table.headings)
+        widths.append(heading.size());
+    for (const QStringList& row : table.rows)
+        for (qsizetype c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths.at(c), row.at(c).size());
+    const auto line = [&](const QStringList& cells) {
+        QString line;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c > 0)
+                line += QStringLiteral("  ");
+            const int width = static_cast<int>(widths.at(c));
+            line += table.rightAligned.at(c) ? cells.at(c).rightJustified(width)
+                                             : cells.at(c).leftJustified(width);
+        }
+        while (line.endsWith(u' '))
+            line.chop(1);
+        return line + u'\n';
+    };
+    QString text = line(table.headings);
+    for (const QStringList& row : table.rows)
+        text += line(row);
+    return text;
+}
+
+// Wrapped at blanks, never at the no-break spaces that hold a number expression together.
+QString wrapped(const QString& paragraph)
+{
+    QString text;
+    QString line;
+    for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > LineWidth) {
+            text += line + u'\n';
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    text += line + u'\n';
+    // The no-break spaces of number expressions have done their work.
+    return text.replace(QChar::Nbsp, u' ');
+}
+
+QString underlined(const QString& heading, QChar mark)
+{
+    return heading + u'\n' + QString(heading.size(), mark) + u'\n';
+}
+
+QString scenarioText(const ReportScenario& scenario)
+{
+    QString text = scenario.heading + u'\n' + tableText(groupsTable(scenario));
+    if (!scenario.noMandates)
+        text += u'\n' + tableText(seatOrderTable(scenario.seatOrder));
+    text += u'\n';
+    for (const QString& sentence : scenario.sentences)
+        text += wrapped(sentence);
+    return text;
+}
+
+QString electionText(const ReportElection& election)
+{
+    QString text = underlined(election.heading, u'-') + wrapped(election.demandSentence);
+    for (const ReportScenario& scenario : election.scenarios)
+        text += u'\n' + scenarioText(scenario);
+    if (!election.comparison.isEmpty())
+        text += QStringLiteral("\nVarje parti för sig och med samverkan\n") +
+                tableText(comparisonTable(election));
+    return text;
+}
+
+QString committeeText(const ReportCommittee& committee)
+{
+    QString text = underlined(committee.name, u'=') + wrapped(committee.summary);
+    for (const QString& notice : committee.notices)
+        text += wrapped(notice);
+    for (const ReportElection& election : committee.elections)
+        text += u'\n' + electionText(election);
+    return text;
+}
+
+} // namespace
+
+QString planReportText(const PlanReportDocument& document)
+{
+    QString text = underlined(document.title, u'=') + wrapped(document.subtitle) + u'\n' +
+                   wrapped(document.method) + QStringLiteral("\nPartier i fullmäktige\n") +
+                   tableText(partiesTable(document)) + QStringLiteral("\nSamverkan\n");
+    for (const QString& cooperation : document.cooperations)
+        text += wrapped(cooperation);
+    for (const ReportCommittee& committee : document.committees)
+        text += QStringLiteral("\n\n") + committeeText(committee);
+    return text;
+}
+
+QString seatOrderText(const ReportCommittee& committee)
+{
+    QString text = underlined(committee.name, u'=');
+    for (const ReportElection& election : committee.elections) {
+        text += u'\n' + underlined(election.heading, u'-');
+        for (const ReportScenario& scenario : election.scenarios) {
+            text += u'\n' + scenario.heading + u'\n';
+            if (!scenario.noMandates)
+                text += tableText(seatOrderTable(scenario.seatOrder)) + u'\n';
+            for (const QString& sentence : scenario.sentences)
+                text += wrapped(sentence);
+        }
+    }
+    return text;
+}
+
+} // namespace Planning

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "PlanReport.h"
+
+#include <QString>
+
+namespace Planning {
+
+// The report as plain text, lines ended by "\n", paragraphs wrapped at 80 characters: for a
+// terminal, a text file or the minutes.
+QString planReportText(const PlanReportDocument& document);
+
+// One committee's seat orders: every election and scenario with its next seat and margin.
+QString seatOrderText(const ReportCommittee& committee);
+
+} // namespace Planning

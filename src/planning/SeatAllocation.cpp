@@ -1,0 +1,138 @@
+#include "SeatAllocation.h"
+
+#include <algorithm>
+
+namespace Planning {
+
+namespace {
+
+Contender contender(const QList<int>& mandates, const QList<int>& seats, int group)
+{
+    return {group, mandates.at(group), seats.at(group) + 1};
+}
+
+// The groups holding the highest comparison number, in group order.
+QList<Contender> highest(const QList<int>& mandates, const QList<int>& seats)
+{
+    QList<Contender> best;
+    for (int group = 0; group < mandates.size(); ++group) {
+        const Contender candidate = contender(mandates, seats, group);
+        if (best.isEmpty() || candidate.number() > best.first().number()) {
+            best.clear();
+            best.append(candidate);
+        } else if (candidate.number() == best.first().number()) {
+            best.append(candidate);
+        }
+    }
+    return best;
+}
+
+// Seats given one after another at the same number went to groups that were tied and all
+// seated: no drawing was needed.
+void markEqualNumbers(QList<SeatEntry>& order)
+{
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+        if (order.at(i).winner.number() == order.at(i + 1).winner.number()) {
+            order[i].mark = SeatMark::EqualNumbers;
+            order[i + 1].mark = SeatMark::EqualNumbers;
+        }
+    }
+}
+
+QList<int> addedUp(const QList<int>& a, const QList<int>& b)
+{
+    QList<int> sum = a;
+    for (qsizetype i = 0; i < sum.size(); ++i)
+        sum[i] += b.at(i);
+    return sum;
+}
+
+// The next seat and the margin of the last one, once every seat has its group.
+void completeDecided(SeatAllocation& allocation)
+{
+    allocation.next =
+        highest(allocation.mandates, addedUp(allocation.sureSeats, allocation.drawnSeats));
+    if (!allocation.order.isEmpty() && !allocation.next.isEmpty())
+        allocation.margin =
+            Margin{allocation.order.last().winner.number(), allocation.next.first().number()};
+}
+
+} // namespace
+
+bool Tie::involves(int group) const
+{
+    return std::any_of(contenders.begin(), contenders.end(),
+                       [group](const Contender& c) { return c.group == group; });
+}
+
+SeatRange SeatAllocation::seats(int group) const
+{
+    const int least = sureSeats.at(group) + drawnSeats.at(group);
+    const bool open = status == AllocationStatus::AwaitingDraw && tie->involves(group);
+    return {least, open ? least + 1 : least};
+}
+
+SeatAllocation allocateDHondt(const QList<int>& mandates, int seatCount)
+{
+    SeatAllocation allocation;
+    allocation.seatCount = seatCount;
+    allocation.mandates = mandates;
+    allocation.sureSeats = QList<int>(mandates.size(), 0);
+    allocation.drawnSeats = allocation.sureSeats;
+    if (std::none_of(mandates.begin(), mandates.end(), [](int m) { return m > 0; })) {
+        allocation.status = AllocationStatus::NoMandates;
+        return allocation;
+    }
+
+    for (int seat = 1; seat <= seatCount; ++seat) {
+        QList<Contender> best = highest(mandates, allocation.sureSeats);
+        const int open = seatCount - seat + 1;
+        if (open < best.size()) {
+            allocation.status = AllocationStatus::AwaitingDraw;
+            allocation.tie = Tie{std::move(best), seat, open};
+            break;
+        }
+        const Contender winner = best.first();
+        ++allocation.sureSeats[winner.group];
+        allocation.order.append({seat, winner, SeatMark::None});
+    }
+    markEqualNumbers(allocation.order);
+
+    if (allocation.status == AllocationStatus::AwaitingDraw)
+        allocation.next = allocation.tie->contenders;
+    else
+        completeDecided(allocation);
+    return allocation;
+}
+
+DrawFit checkDraw(const SeatAllocation& allocation, const QList<int>& winners)
+{
+    if (allocation.status != AllocationStatus::AwaitingDraw)
+        return DrawFit::NoTie;
+    if (winners.size() != allocation.tie->seatsToDraw)
+        return DrawFit::WrongSeatCount;
+    for (int winner : winners)
+        if (!allocation.tie->involves(winner))
+            return DrawFit::NotTied;
+    for (qsizetype i = 0; i < winners.size(); ++i)
+        if (winners.indexOf(winners.at(i)) != i)
+            return DrawFit::Repeated;
+    return DrawFit::Fits;
+}
+
+SeatAllocation decideDraw(const SeatAllocation& allocation, const QList<int>& winners,
+                          SeatMark mark)
+{
+    SeatAllocation decided = allocation;
+    decided.status = AllocationStatus::Decided;
+    int seat = decided.tie->firstSeat;
+    for (int winner : winners) {
+        decided.order.append(
+            {seat++, contender(decided.mandates, decided.sureSeats, winner), mark});
+        ++decided.drawnSeats[winner];
+    }
+    completeDecided(decided);
+    return decided;
+}
+
+} // namespace Planning

@@ -1,0 +1,778 @@
+#include "Allocation.h"
+#include "LotDrawing.h"
+#include "PlanCalculation.h"
+#include "PlanningFixtures.h"
+
+#include <QTest>
+
+#include <random>
+
+using namespace Planning;
+
+Q_DECLARE_METATYPE(AllocationStatus)
+Q_DECLARE_METATYPE(IgnoredDraw::Reason)
+Q_DECLARE_METATYPE(Planning::Plan)
+
+namespace {
+
+QList<int> seatsOf(const SeatAllocation& allocation)
+{
+    QList<int> seats;
+    for (int group = 0; group < allocation.groupCount(); ++group)
+        seats.append(allocation.seats(group).least);
+    return seats;
+}
+
+QStringList groupNames(const ElectionResult& result)
+{
+    QStringList names;
+    for (const Group& group : result.groups)
+        names.append(group.name);
+    return names;
+}
+
+// The seat order as "group mandates/divisor", seat by seat.
+QStringList orderText(const ElectionResult& result)
+{
+    QStringList order;
+    for (const SeatEntry& entry : result.allocation.order)
+        order.append(result.groups.at(entry.winner.group).name + u' ' +
+                     entry.winner.number().text());
+    return order;
+}
+
+QStringList contenderNames(const ElectionResult& result, const QList<Contender>& contenders)
+{
+    QStringList names;
+    for (const Contender& contender : contenders)
+        names.append(result.groups.at(contender.group).name);
+    return names;
+}
+
+QList<SeatMark> marksOf(const SeatAllocation& allocation)
+{
+    QList<SeatMark> marks;
+    for (const SeatEntry& entry : allocation.order)
+        marks.append(entry.mark);
+    return marks;
+}
+
+const CommitteeResult& onlyCommittee(const PlanResult& result)
+{
+    return result.committees.first();
+}
+
+LotGenerator seededGenerator(quint64 seed)
+{
+    return LotGenerator([seed] { return seed; });
+}
+
+// The substitutes of a committee of 7 + 4 where B and C share the fourth seat: 17, 8,5, 5,67,
+// then 5 and 5 for one seat.
+Plan tiedSubstitutesPlan(const QList<RecordedDraw>& draws)
+{
+    Plan plan = workedExamplePlan();
+    plan.committees.first().draws = draws;
+    return plan;
+}
+
+} // namespace
+
+class PlanningTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fractionsCompareExactly();
+    void fractionTexts_data();
+    void fractionTexts();
+
+    void workedExampleAlone();
+    void workedExampleWithCooperation();
+    void workedExampleSubstitutesWaitForDraw();
+    void workedExampleSideBySide();
+    void cooperationGroupsStandAtTheirFirstParty();
+    void electionsWithoutSeatsAreLeftOut();
+
+    void demand_data();
+    void demand();
+    void demandPerGroup();
+
+    void ties_data();
+    void ties();
+    void nextSeatTiedNamesTheGroups();
+    void noMandatesGivesNoSeats();
+
+    void recordedDrawDecidesTheTie();
+    void recordedDrawNoLongerValid_data();
+    void recordedDrawNoLongerValid();
+    void laterDrawForTheSameElectionIsIgnored();
+    void pendingDrawLeavesComparisonOpen();
+
+    void programDrawIsADrawToRecord();
+    void programDrawGivesEveryTiedGroupAChance();
+    void programDrawNeedsATie();
+
+    void validation_data();
+    void validation();
+
+    void agreesWithTheClassicEngine();
+};
+
+void PlanningTest::fractionsCompareExactly()
+{
+    QVERIFY((Fraction{17, 3} == Fraction{34, 6}));
+    QVERIFY((Fraction{5, 1} == Fraction{10, 2}));
+    QVERIFY((Fraction{17, 4} > Fraction{4, 1}));
+    QVERIFY((Fraction{17, 5} < Fraction{4, 1}));
+    // Neighbours that 32-bit floats would still tell apart, and ones far beyond them.
+    QVERIFY((Fraction{254, 31} < Fraction{255, 31}));
+    QVERIFY((Fraction{12750, 99} > Fraction{12749, 99}));
+    const Fraction difference = Fraction{4, 1} - Fraction{17, 5};
+    QCOMPARE(difference.numerator, 3);
+    QCOMPARE(difference.denominator, 5);
+    const Fraction none = Fraction{5, 1} - Fraction{10, 2};
+    QCOMPARE(none.numerator, 0);
+}
+
+void PlanningTest::fractionTexts_data()
+{
+    QTest::addColumn<qint64>("numerator");
+    QTest::addColumn<qint64>("denominator");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("decimal");
+    QTest::newRow("17/3") << qint64(17) << qint64(3) << "17/3"
+                          << "5,67";
+    QTest::newRow("17/5") << qint64(17) << qint64(5) << "17/5"
+                          << "3,40";
+    QTest::newRow("17/6 rounds down") << qint64(17) << qint64(6) << "17/6"
+                                      << "2,83";
+    QTest::newRow("half rounds up") << qint64(1) << qint64(8) << "1/8"
+                                    << "0,13";
+    QTest::newRow("whole") << qint64(17) << qint64(1) << "17/1"
+                           << "17,00";
+    QTest::newRow("zero") << qint64(0) << qint64(4) << "0/4"
+                          << "0,00";
+    QTest::newRow("just below a whole") << qint64(1999) << qint64(2000) << "1999/2000"
+                                        << "1,00";
+    QTest::newRow("negative") << qint64(-3) << qint64(5) << "-3/5"
+                              << "-0,60";
+}
+
+void PlanningTest::fractionTexts()
+{
+    QFETCH(qint64, numerator);
+    QFETCH(qint64, denominator);
+    const Fraction fraction{numerator, denominator};
+    QTEST(fraction.text(), "text");
+    QTEST(fraction.decimalText(), "decimal");
+}
+
+void PlanningTest::workedExampleAlone()
+{
+    const PlanResult result = calculatePlan(workedExamplePlan());
+    const ElectionOutcome& members = onlyCommittee(result).elections.at(0);
+    QCOMPARE(members.election, Election::Members);
+    QCOMPARE(groupNames(members.alone), (QStringList{"A", "B", "C", "D", "E", "F"}));
+    QCOMPARE(members.alone.allocation.status, AllocationStatus::Decided);
+    QCOMPARE(seatsOf(members.alone.allocation), (QList<int>{5, 1, 1, 0, 0, 0}));
+    QCOMPARE(orderText(members.alone),
+             (QStringList{"A 17/1", "A 17/2", "A 17/3", "B 5/1", "C 5/1", "A 17/4", "A 17/5"}));
+    QCOMPARE(contenderNames(members.alone, members.alone.allocation.next), QStringList{"A"});
+    QCOMPARE(members.alone.allocation.next.first().number().text(), QStringLiteral("17/6"));
+}
+
+void PlanningTest::workedExampleWithCooperation()
+{
+    const PlanResult result = calculatePlan(workedExamplePlan());
+    const ElectionResult& together = *onlyCommittee(result).elections.at(0).together;
+    QCOMPARE(together.scenario, Scenario::Cooperation);
+    QCOMPARE(groupNames(together), (QStringList{"A", "B", "C", "G"}));
+    QCOMPARE(together.groups.at(3).mandates, 4);
+    QCOMPARE(together.groups.at(3).parties, (QStringList{"D", "E", "F"}));
+    QCOMPARE(together.allocation.status, AllocationStatus::Decided);
+    QVERIFY(!together.allocation.tie);
+    QCOMPARE(seatsOf(together.allocation), (QList<int>{4, 1, 1, 1}));
+    QCOMPARE(orderText(together),
+             (QStringList{"A 17/1", "A 17/2", "A 17/3", "B 5/1", "C 5/1", "A 17/4", "G 4/1"}));
+    // B and C are equal and both seated: no drawing.
+    QCOMPARE(
+        marksOf(together.allocation),
+        (QList<SeatMark>{SeatMark::None, SeatMark::None, SeatMark::None, SeatMark::EqualNumbers,
+                         SeatMark::EqualNumbers, SeatMark::None, SeatMark::None}));
+    QCOMPARE(contenderNames(together, together.allocation.next), QStringList{"A"});
+    const Fraction next = together.allocation.next.first().number();
+    QCOMPARE(next.text() + u' ' + next.decimalText(), QStringLiteral("17/5 3,40"));
+    QCOMPARE(together.allocation.margin->lastWinner.text(), QStringLiteral("4/1"));
+    QCOMPARE(together.allocation.margin->bestWithout.text(), QStringLiteral("17/5"));
+    QCOMPARE(together.allocation.margin->difference().text(), QStringLiteral("3/5"));
+}
+
+void PlanningTest::workedExampleSubstitutesWaitForDraw()
+{
+    const PlanResult result = calculatePlan(workedExamplePlan());
+    const ElectionOutcome& substitutes = onlyCommittee(result).elections.at(1);
+    QCOMPARE(substitutes.election, Election::Substitutes);
+    QCOMPARE(substitutes.seatCount, 4);
+    for (const ElectionResult* scenario : {&substitutes.alone, &*substitutes.together}) {
+        const SeatAllocation& allocation = scenario->allocation;
+        QCOMPARE(allocation.status, AllocationStatus::AwaitingDraw);
+        QCOMPARE(allocation.sureSeats.first(), 3);
+        QCOMPARE(std::accumulate(allocation.sureSeats.begin(), allocation.sureSeats.end(), 0), 3);
+        QCOMPARE(contenderNames(*scenario, allocation.tie->contenders), (QStringList{"B", "C"}));
+        QCOMPARE(allocation.tie->firstSeat, 4);
+        QCOMPARE(allocation.tie->seatsToDraw, 1);
+        QCOMPARE(allocation.tie->number().text(), QStringLiteral("5/1"));
+        QCOMPARE(allocation.order.size(), 3);
+        QVERIFY(!allocation.margin);
+        QCOMPARE(allocation.seats(1).least, 0);
+        QCOMPARE(allocation.seats(1).most, 1);
+        QVERIFY(allocation.seats(0).decided());
+        QVERIFY(!scenario->decidedBy);
+    }
+}
+
+void PlanningTest::workedExampleSideBySide()
+{
+    const PlanResult result = calculatePlan(workedExamplePlan());
+    const QList<PartyComparison>& rows = onlyCommittee(result).elections.at(0).comparison;
+    QStringList texts;
+    for (const PartyComparison& row : rows)
+        texts.append(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                         .arg(row.party)
+                         .arg(row.mandates)
+                         .arg(row.alone.least)
+                         .arg(row.group)
+                         .arg(row.groupAlone.least)
+                         .arg(row.groupTogether.least)
+                         .arg(row.difference.value_or(99)));
+    QCOMPARE(texts, (QStringList{"A 17 5 A 5 4 -1", "B 5 1 B 1 1 0", "C 5 1 C 1 1 0",
+                                 "D 2 0 G 0 1 1", "E 1 0 G 0 1 1", "F 1 0 G 0 1 1"}));
+}
+
+void PlanningTest::cooperationGroupsStandAtTheirFirstParty()
+{
+    Plan plan;
+    plan.parties = {{"S", "", 20}, {"M", "", 12}, {"SD", "", 9}, {"KD", "", 3},
+                    {"L", "", 2},  {"V", "", 4},  {"C", "", 3}};
+    plan.cooperations = {{"KD+L+M", {"L", "KD", "M"}}, {"V+C", {"C", "V"}}};
+    const QList<Group> groups = groupsOf(plan, Scenario::Cooperation);
+    QStringList texts;
+    for (const Group& group : groups)
+        texts.append(
+            QStringLiteral("%1 %2 %3")
+                .arg(group.name, group.parties.join(u','), QString::number(group.mandates)));
+    QCOMPARE(texts, (QStringList{"S S 20", "KD+L+M M,KD,L 17", "SD SD 9", "V+C V,C 7"}));
+    QCOMPARE(groupsOf(plan, Scenario::Alone).size(), plan.parties.size());
+}
+
+void PlanningTest::electionsWithoutSeatsAreLeftOut()
+{
+    Plan plan = workedExamplePlan();
+    plan.cooperations.clear();
+    plan.committees = {{"Valnämnden", 5, 0, std::nullopt, {}},
+                       {"Krisledningsnämnden", 0, 3, std::nullopt, {}}};
+    const PlanResult result = calculatePlan(plan);
+    QCOMPARE(result.committees.at(0).elections.size(), 1);
+    QCOMPARE(result.committees.at(0).elections.at(0).election, Election::Members);
+    QCOMPARE(result.committees.at(1).elections.size(), 1);
+    QCOMPARE(result.committees.at(1).elections.at(0).election, Election::Substitutes);
+    // Without cooperation there is one scenario and nothing to set beside it.
+    QVERIFY(!result.committees.at(0).elections.at(0).together);
+    QVERIFY(result.committees.at(0).elections.at(0).comparison.isEmpty());
+    QVERIFY(result.groupsTogether.isEmpty());
+}
+
+void PlanningTest::demand_data()
+{
+    QTest::addColumn<int>("present");
+    QTest::addColumn<int>("seats");
+    QTest::addColumn<int>("required");
+    QTest::newRow("51, 11 seats") << 51 << 11 << 5;
+    QTest::newRow("51, 7 seats") << 51 << 7 << 7;
+    QTest::newRow("35, 13 seats") << 35 << 13 << 3;
+    QTest::newRow("35, 9 seats") << 35 << 9 << 4;
+    QTest::newRow("35, 6 seats") << 35 << 6 << 5;
+    QTest::newRow("35, 5 seats") << 35 << 5 << 6;
+    QTest::newRow("35, 3 seats") << 35 << 3 << 9;
+    QTest::newRow("35, 1 seat") << 35 << 1 << 18;
+    QTest::newRow("31, 7 seats") << 31 << 7 << 4;
+}
+
+void PlanningTest::demand()
+{
+    QFETCH(int, present);
+    QFETCH(int, seats);
+    QTEST(requiredForProportionalElection(present, seats), "required");
+
+    // The same through a plan: the members present as given, not the council's mandates.
+    Plan plan = workedExamplePlan();
+    plan.parties.first().mandates = 255;
+    plan.committees = {{"Nämnden", seats, 0, present, {}}};
+    const CommitteeResult committee = onlyCommittee(calculatePlan(plan));
+    QCOMPARE(committee.present, present);
+    QTEST(committee.elections.first().required, "required");
+    QTEST(committee.elections.first().alone.required, "required");
+}
+
+void PlanningTest::demandPerGroup()
+{
+    // 51 present, 7 seats: 7 members must ask; 7 mandates reach it, 6 do not.
+    Plan plan;
+    plan.parties = {{"A", "", 30}, {"B", "", 7}, {"C", "", 6}, {"D", "", 4}, {"E", "", 4}};
+    plan.cooperations = {{"DE", {"D", "E"}}};
+    plan.committees = {{"Nämnden", 7, 0, 51, {}}};
+    const ElectionOutcome outcome = onlyCommittee(calculatePlan(plan)).elections.first();
+    QCOMPARE(outcome.required, 7);
+    QList<bool> alone, together;
+    for (int g = 0; g < outcome.alone.groups.size(); ++g)
+        alone.append(outcome.alone.canDemand(g));
+    for (int g = 0; g < outcome.together->groups.size(); ++g)
+        together.append(outcome.together->canDemand(g));
+    QCOMPARE(alone, (QList<bool>{true, true, false, false, false}));
+    QCOMPARE(together, (QList<bool>{true, true, false, true}));
+}
+
+void PlanningTest::ties_data()
+{
+    QTest::addColumn<QList<int>>("mandates");
+    QTest::addColumn<int>("seats");
+    QTest::addColumn<AllocationStatus>("status");
+    QTest::addColumn<QList<int>>("sure");
+    QTest::addColumn<QList<int>>("tied");
+    QTest::addColumn<int>("firstSeat");
+    QTest::addColumn<int>("toDraw");
+
+    const auto decided = AllocationStatus::Decided;
+    const auto waiting = AllocationStatus::AwaitingDraw;
+    QTest::newRow("10 6 3, five seats") << QList<int>{10, 6, 3} << 5 << waiting
+                                        << QList<int>{3, 1, 0} << QList<int>{1, 2} << 5 << 1;
+    QTest::newRow("10 6 3, six seats: enough for both")
+        << QList<int>{10, 6, 3} << 6 << decided << QList<int>{3, 2, 1} << QList<int>{} << 0 << 0;
+    QTest::newRow("two equal, one seat")
+        << QList<int>{5, 5} << 1 << waiting << QList<int>{0, 0} << QList<int>{0, 1} << 1 << 1;
+    QTest::newRow("quotients tie: 6 and 3, two seats")
+        << QList<int>{6, 3} << 2 << waiting << QList<int>{1, 0} << QList<int>{0, 1} << 2 << 1;
+    QTest::newRow("quotients tie: 6 and 3, three seats")
+        << QList<int>{6, 3} << 3 << decided << QList<int>{2, 1} << QList<int>{} << 0 << 0;
+    QTest::newRow("equal, even count")
+        << QList<int>{5, 5} << 30 << decided << QList<int>{15, 15} << QList<int>{} << 0 << 0;
+    QTest::newRow("equal, odd count")
+        << QList<int>{5, 5} << 29 << waiting << QList<int>{14, 14} << QList<int>{0, 1} << 29 << 1;
+    QTest::newRow("three tied for two seats")
+        << QList<int>{10, 5, 5} << 3 << waiting << QList<int>{1, 0, 0} << QList<int>{0, 1, 2} << 2
+        << 2;
+    QTest::newRow("zero mandates never win") << QList<int>{0, 4, 0, 1} << 7 << decided
+                                             << QList<int>{0, 6, 0, 1} << QList<int>{} << 0 << 0;
+    QTest::newRow("99 seats") << QList<int>{255, 254} << 99 << decided << QList<int>{50, 49}
+                              << QList<int>{} << 0 << 0;
+}
+
+void PlanningTest::ties()
+{
+    QFETCH(QList<int>, mandates);
+    QFETCH(int, seats);
+    QFETCH(QList<int>, tied);
+
+    const SeatAllocation allocation = allocateDHondt(mandates, seats);
+    QTEST(allocation.status, "status");
+    QTEST(allocation.sureSeats, "sure");
+    QList<int> contenders;
+    if (allocation.tie)
+        for (const Contender& contender : allocation.tie->contenders)
+            contenders.append(contender.group);
+    QCOMPARE(contenders, tied);
+    if (allocation.tie) {
+        QTEST(allocation.tie->firstSeat, "firstSeat");
+        QTEST(allocation.tie->seatsToDraw, "toDraw");
+        QCOMPARE(allocation.order.size(), allocation.tie->firstSeat - 1);
+        // While a draw waits, the next seat goes to a group that the draw passes over.
+        QCOMPARE(allocation.next, allocation.tie->contenders);
+    } else {
+        QCOMPARE(allocation.order.size(), seats);
+    }
+}
+
+void PlanningTest::nextSeatTiedNamesTheGroups()
+{
+    // Two equal groups share two seats in group order; the third seat would be drawn.
+    const SeatAllocation allocation = allocateDHondt({5, 5, 2}, 2);
+    QCOMPARE(allocation.status, AllocationStatus::Decided);
+    QCOMPARE(allocation.next.size(), 2);
+    QCOMPARE(allocation.next.at(0).group, 0);
+    QCOMPARE(allocation.next.at(1).group, 1);
+    QCOMPARE(allocation.next.at(0).number().text(), QStringLiteral("5/2"));
+    QCOMPARE(allocation.margin->difference().text(), QStringLiteral("5/2"));
+    QCOMPARE(marksOf(allocation),
+             (QList<SeatMark>{SeatMark::EqualNumbers, SeatMark::EqualNumbers}));
+}
+
+void PlanningTest::noMandatesGivesNoSeats()
+{
+    const SeatAllocation allocation = allocateDHondt({0, 0, 0}, 5);
+    QCOMPARE(allocation.status, AllocationStatus::NoMandates);
+    QVERIFY(allocation.order.isEmpty());
+    QVERIFY(allocation.next.isEmpty());
+    QCOMPARE(seatsOf(allocation), (QList<int>{0, 0, 0}));
+}
+
+void PlanningTest::recordedDrawDecidesTheTie()
+{
+    const Plan plan = tiedSubstitutesPlan(
+        {recordedDraw(Election::Substitutes, Scenario::Alone, {"C"}),
+         recordedDraw(Election::Substitutes, Scenario::Cooperation, {"B"}, DrawOrigin::Program)});
+    const CommitteeResult committee = onlyCommittee(calculatePlan(plan));
+    QVERIFY(committee.ignoredDraws.isEmpty());
+
+    const ElectionResult& alone = committee.elections.at(1).alone;
+    QCOMPARE(alone.allocation.status, AllocationStatus::Decided);
+    QCOMPARE(alone.decidedBy, DrawOrigin::Meeting);
+    QCOMPARE(seatsOf(alone.allocation), (QList<int>{3, 0, 1, 0, 0, 0}));
+    QCOMPARE(alone.allocation.sureSeats, (QList<int>{3, 0, 0, 0, 0, 0}));
+    QCOMPARE(alone.allocation.drawnSeats, (QList<int>{0, 0, 1, 0, 0, 0}));
+    QCOMPARE(orderText(alone), (QStringList{"A 17/1", "A 17/2", "A 17/3", "C 5/1"}));
+    QCOMPARE(alone.allocation.order.last().mark, SeatMark::DrawnAtMeeting);
+    // The tie stays on record, and the group the draw passed over holds the next seat.
+    QCOMPARE(contenderNames(alone, alone.allocation.tie->contenders), (QStringList{"B", "C"}));
+    QCOMPARE(contenderNames(alone, alone.allocation.next), QStringList{"B"});
+    QCOMPARE(alone.allocation.margin->difference().numerator, 0);
+
+    const ElectionResult& together = *committee.elections.at(1).together;
+    QCOMPARE(together.decidedBy, DrawOrigin::Program);
+    QCOMPARE(seatsOf(together.allocation), (QList<int>{3, 1, 0, 0}));
+    QCOMPARE(together.allocation.order.last().mark, SeatMark::DrawnByProgram);
+
+    // The members' election had no tie and keeps its result.
+    QVERIFY(!committee.elections.at(0).alone.decidedBy);
+}
+
+void PlanningTest::recordedDrawNoLongerValid_data()
+{
+    QTest::addColumn<Plan>("plan");
+    QTest::addColumn<IgnoredDraw::Reason>("reason");
+    QTest::addColumn<QStringList>("tiedNow");
+    QTest::addColumn<int>("seatsToDrawNow");
+
+    Plan changedMandate =
+        tiedSubstitutesPlan({recordedDraw(Election::Substitutes, Scenario::Alone, {"C"})});
+    changedMandate.parties[1].mandates = 6;
+    QTest::newRow("a mandate changed: no tie")
+        << changedMandate << IgnoredDraw::Reason::NoTie << QStringList{} << 0;
+    QTest::newRow("winner not tied")
+        << tiedSubstitutesPlan({recordedDraw(Election::Substitutes, Scenario::Alone, {"D"})})
+        << IgnoredDraw::Reason::NotTied << QStringList{"B", "C"} << 1;
+    QTest::newRow("unknown winner")
+        << tiedSubstitutesPlan({recordedDraw(Election::Substitutes, Scenario::Alone, {"X"})})
+        << IgnoredDraw::Reason::NotTied << QStringList{"B", "C"} << 1;
+    QTest::newRow("a party alone is no group with cooperation")
+        << tiedSubstitutesPlan(
+               {recordedDraw(Election::Substitutes, Scenario::Cooperation, {"B", "C"})})
+        << IgnoredDraw::Reason::WrongSeatCount << QStringList{"B", "C"} << 1;
+    QTest::newRow("too many winners")
+        << tiedSubstitutesPlan({recordedDraw(Election::Substitutes, Scenario::Alone, {"B", "C"})})
+        << IgnoredDraw::Reason::WrongSeatCount << QStringList{"B", "C"} << 1;
+
+    Plan threeTied = workedExamplePlan();
+    threeTied.parties = {{"A", "", 10}, {"B", "", 5}, {"C", "", 5}};
+    threeTied.cooperations.clear();
+    threeTied.committees = {{"Nämnden",
+                             3,
+                             0,
+                             std::nullopt,
+                             {recordedDraw(Election::Members, Scenario::Alone, {"B", "B"})}}};
+    QTest::newRow("one group twice")
+        << threeTied << IgnoredDraw::Reason::Repeated << QStringList{"A", "B", "C"} << 2;
+
+    Plan noSubstitutes =
+        tiedSubstitutesPlan({recordedDraw(Election::Substitutes, Scenario::Alone, {"C"})});
+    noSubstitutes.committees.first().substitutes = 0;
+    QTest::newRow("no substitutes any more")
+        << noSubstitutes << IgnoredDraw::Reason::NoSuchElection << QStringList{} << 0;
+
+    Plan noCooperation =
+        tiedSubstitutesPlan({recordedDraw(Election::Substitutes, Scenario::Cooperation, {"C"})});
+    noCooperation.cooperations.clear();
+    QTest::newRow("no cooperation any more")
+        << noCooperation << IgnoredDraw::Reason::NoCooperation << QStringList{} << 0;
+}
+
+void PlanningTest::recordedDrawNoLongerValid()
+{
+    QFETCH(Plan, plan);
+    const CommitteeResult committee = onlyCommittee(calculatePlan(plan));
+    QCOMPARE(committee.ignoredDraws.size(), 1);
+    const IgnoredDraw& ignored = committee.ignoredDraws.first();
+    QCOMPARE(ignored.draw.winners, plan.committees.first().draws.first().winners);
+    QTEST(ignored.reason, "reason");
+    QTEST(ignored.tiedGroups, "tiedNow");
+    QTEST(ignored.seatsToDraw, "seatsToDrawNow");
+    // An ignored draw decides nothing: the result is the one without it.
+    Plan without = plan;
+    without.committees.first().draws.clear();
+    const CommitteeResult plain = onlyCommittee(calculatePlan(without));
+    for (qsizetype e = 0; e < committee.elections.size(); ++e) {
+        const ElectionOutcome& outcome = committee.elections.at(e);
+        QVERIFY(!outcome.alone.decidedBy);
+        QCOMPARE(outcome.alone.allocation.status, plain.elections.at(e).alone.allocation.status);
+        QCOMPARE(seatsOf(outcome.alone.allocation),
+                 seatsOf(plain.elections.at(e).alone.allocation));
+        if (outcome.together)
+            QVERIFY(!outcome.together->decidedBy);
+    }
+}
+
+void PlanningTest::laterDrawForTheSameElectionIsIgnored()
+{
+    const Plan plan =
+        tiedSubstitutesPlan({recordedDraw(Election::Substitutes, Scenario::Alone, {"Q"}),
+                             recordedDraw(Election::Substitutes, Scenario::Alone, {"B"}),
+                             recordedDraw(Election::Substitutes, Scenario::Alone, {"C"})});
+    const CommitteeResult committee = onlyCommittee(calculatePlan(plan));
+    // The first draw that still fits decides; the one before it no longer fits, the one after
+    // it comes too late.
+    QCOMPARE(seatsOf(committee.elections.at(1).alone.allocation), (QList<int>{3, 1, 0, 0, 0, 0}));
+    QCOMPARE(committee.ignoredDraws.size(), 2);
+    QCOMPARE(committee.ignoredDraws.at(0).reason, IgnoredDraw::Reason::NotTied);
+    QCOMPARE(committee.ignoredDraws.at(1).reason, IgnoredDraw::Reason::Duplicate);
+    QCOMPARE(committee.ignoredDraws.at(1).draw.winners, QStringList{"C"});
+}
+
+void PlanningTest::pendingDrawLeavesComparisonOpen()
+{
+    const PlanResult result = calculatePlan(workedExamplePlan());
+    const QList<PartyComparison>& rows = onlyCommittee(result).elections.at(1).comparison;
+    // B and C wait for the draw in both scenarios; A and G are decided.
+    QCOMPARE(rows.at(0).difference, std::optional<int>(0));
+    QVERIFY(!rows.at(1).difference);
+    QCOMPARE(rows.at(1).alone.least, 0);
+    QCOMPARE(rows.at(1).alone.most, 1);
+    QVERIFY(!rows.at(2).difference);
+    QCOMPARE(rows.at(3).difference, std::optional<int>(0));
+}
+
+void PlanningTest::programDrawIsADrawToRecord()
+{
+    Plan plan = workedExamplePlan();
+    const ElectionResult pending = onlyCommittee(calculatePlan(plan)).elections.at(1).alone;
+    LotGenerator generator = seededGenerator(7);
+    const std::optional<RecordedDraw> draw = drawByProgram(pending, generator);
+    QVERIFY(draw);
+    QCOMPARE(draw->election, Election::Substitutes);
+    QCOMPARE(draw->scenario, Scenario::Alone);
+    QCOMPARE(draw->origin, DrawOrigin::Program);
+    QCOMPARE(draw->winners.size(), 1);
+    QVERIFY(draw->winners.first() == u"B" || draw->winners.first() == u"C");
+
+    // The same seed draws the same: the draw is a value, not state of the generator.
+    LotGenerator again = seededGenerator(7);
+    QCOMPARE(drawByProgram(pending, again)->winners, draw->winners);
+
+    plan.committees.first().draws = {*draw};
+    const CommitteeResult decided = onlyCommittee(calculatePlan(plan));
+    const SeatAllocation& allocation = decided.elections.at(1).alone.allocation;
+    QCOMPARE(allocation.status, AllocationStatus::Decided);
+    QCOMPARE(allocation.order.last().mark, SeatMark::DrawnByProgram);
+    QCOMPARE(decided.elections.at(1).alone.groups.at(allocation.order.last().winner.group).name,
+             draw->winners.first());
+}
+
+void PlanningTest::programDrawGivesEveryTiedGroupAChance()
+{
+    // Three tied for two seats: every pair comes up, never one group twice.
+    Plan plan;
+    plan.parties = {{"A", "", 10}, {"B", "", 5}, {"C", "", 5}};
+    plan.committees = {{"Nämnden", 3, 0, std::nullopt, {}}};
+    const ElectionResult pending = onlyCommittee(calculatePlan(plan)).elections.at(0).alone;
+    QCOMPARE(pending.allocation.tie->seatsToDraw, 2);
+    QSet<QString> pairs;
+    for (quint64 seed = 1; seed <= 200; ++seed) {
+        LotGenerator generator = seededGenerator(seed);
+        const QStringList winners = drawByProgram(pending, generator)->winners;
+        QCOMPARE(winners.size(), 2);
+        QVERIFY(winners.at(0) != winners.at(1));
+        QStringList sorted = winners;
+        sorted.sort();
+        pairs.insert(sorted.join(u'+'));
+        const QList<int> indexes{static_cast<int>(groupNames(pending).indexOf(winners.at(0))),
+                                 static_cast<int>(groupNames(pending).indexOf(winners.at(1)))};
+        QCOMPARE(checkDraw(pending.allocation, indexes), DrawFit::Fits);
+    }
+    QCOMPARE(pairs, (QSet<QString>{"A+B", "A+C", "B+C"}));
+}
+
+void PlanningTest::programDrawNeedsATie()
+{
+    const ElectionResult members =
+        onlyCommittee(calculatePlan(workedExamplePlan())).elections.at(0).alone;
+    LotGenerator generator = seededGenerator(1);
+    QVERIFY(!drawByProgram(members, generator));
+}
+
+void PlanningTest::validation_data()
+{
+    QTest::addColumn<Plan>("plan");
+    QTest::addColumn<QStringList>("problems");
+    QTest::addColumn<QStringList>("keys");
+
+    QTest::newRow("the worked example holds")
+        << workedExamplePlan() << QStringList{} << QStringList{};
+
+    Plan parties = workedExamplePlan();
+    parties.parties[1].abbreviation = QString();
+    parties.parties[2].mandates = 256;
+    parties.parties[4].abbreviation = QStringLiteral("A");
+    parties.parties[5].mandates = -1;
+    QTest::newRow("parties")
+        << parties
+        << QStringList{"Parti 2 saknar förkortning.",
+                       "Parti 3 (”C”) har 256 mandat; mandaten ska vara 0–255.",
+                       "Partiet ”A” finns två gånger (parti 1 och 5).",
+                       "Parti 6 (”F”) har -1 mandat; mandaten ska vara 0–255.",
+                       "Samverkan ”G” nämner partiet ”E”, som inte finns bland partierna."}
+        << QStringList{"forkortning", "mandat", "forkortning", "mandat", "partier"};
+
+    Plan cooperations = workedExamplePlan();
+    cooperations.cooperations = {
+        {"G", {"D", "E"}}, {"H", {"E", "F", "F"}}, {"G", {"B", "Q"}}, {"A", {"C"}}, {"", {}}};
+    QTest::newRow("cooperations")
+        << cooperations
+        << QStringList{"Partiet ”E” finns i två samverkansgrupper: ”G” och ”H”. Ett parti kan bara "
+                       "samverka i en grupp.",
+                       "Samverkan ”H” nämner partiet ”F” två gånger.",
+                       "Samverkan ”G” finns två gånger.",
+                       "Samverkan ”G” nämner partiet ”Q”, som inte finns bland partierna.",
+                       "Samverkan ”A” har samma namn som ett parti.",
+                       "Samverkan ”A” har bara ett parti; en samverkan behöver minst två partier.",
+                       "Samverkan 5 saknar namn.",
+                       "Samverkan ”” har inga partier; en samverkan behöver minst två partier."}
+        << QStringList{"partier", "partier", "namn", "partier",
+                       "namn",    "partier", "namn", "partier"};
+
+    Plan committees = workedExamplePlan();
+    committees.committees = {{"Byggnadsnämnden", 100, -1, 0, {}},
+                             {"Byggnadsnämnden", 5, 3, 32, {}},
+                             {" ",
+                              5,
+                              3,
+                              31,
+                              {recordedDraw(Election::Members, Scenario::Alone, {}),
+                               recordedDraw(Election::Members, Scenario::Alone, {"B", ""})}}};
+    QTest::newRow("committees")
+        << committees
+        << QStringList{"Nämnden ”Byggnadsnämnden” har 100 ledamöter; antalet ska vara 0–99.",
+                       "Nämnden ”Byggnadsnämnden” har -1 ersättare; antalet ska vara 0–99.",
+                       "Nämnden ”Byggnadsnämnden”: antalet närvarande ledamöter är 0; det ska "
+                       "vara minst 1.",
+                       "Nämnden ”Byggnadsnämnden” finns två gånger.",
+                       "Nämnden ”Byggnadsnämnden”: 32 närvarande ledamöter är fler än "
+                       "fullmäktiges 31 mandat.",
+                       "Nämnd 3 saknar namn.",
+                       "Nämnden ” ”: lottningen 1 (ledamöterna, varje parti för sig) saknar "
+                       "vinnare.",
+                       "Nämnden ” ”: lottningen 2 (ledamöterna, varje parti för sig) gäller samma "
+                       "val som lottningen 1; varje val kan ha en registrerad lottning.",
+                       "Nämnden ” ”: lottningen 2 (ledamöterna, varje parti för sig) har en "
+                       "vinnare utan namn."}
+        << QStringList{"ledamoter", "ersattare", "narvarande", "namn",   "narvarande",
+                       "namn",      "vinnare",   "lottningar", "vinnare"};
+
+    Plan empty;
+    empty.electionYear = 26;
+    QTest::newRow("empty plan") << empty
+                                << QStringList{"Valåret 26 är inget årtal med fyra siffror.",
+                                               "Planen har inga partier."}
+                                << QStringList{"valar", "partier"};
+
+    Plan noMandates = workedExamplePlan();
+    for (PlanParty& party : noMandates.parties)
+        party.mandates = 0;
+    noMandates.committees.first().present.reset();
+    QTest::newRow("no mandates")
+        << noMandates
+        << QStringList{"Partierna har sammanlagt 0 mandat; då kan ingen nämnd beräknas."}
+        << QStringList{"partier"};
+}
+
+void PlanningTest::validation()
+{
+    QFETCH(Plan, plan);
+    QStringList texts, keys;
+    for (const PlanProblem& problem : validatePlan(plan)) {
+        texts.append(problem.text);
+        keys.append(problem.place.key);
+    }
+    QTEST(texts, "problems");
+    QTEST(keys, "keys");
+}
+
+void PlanningTest::agreesWithTheClassicEngine()
+{
+    // Random tables of the sizes the main window holds. Mandates are often drawn from a few
+    // values so that ties (stopped and settled) come up often.
+    std::mt19937 random(2026);
+    int stopped = 0;
+    int settledTies = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const int parties = std::uniform_int_distribution<int>(1, 30)(random);
+        const int seats = std::uniform_int_distribution<int>(1, 30)(random);
+        const bool fewValues = trial % 2 == 0;
+        QList<int> mandates;
+        CellStore table(5, 60);
+        for (int row = 1; row <= parties; ++row) {
+            const int m = fewValues ? std::uniform_int_distribution<int>(0, 4)(random) * 3
+                                    : std::uniform_int_distribution<int>(0, 255)(random);
+            mandates.append(m);
+            table.setText(PartyColumn::Mandates, row, QString::number(m));
+        }
+        CellStore totals(6, 1);
+        MainCalculation classic;
+        const AllocationOutcome outcome =
+            allocateSeats(table, parties, totals, QString::number(seats), classic);
+        const SeatAllocation exact = allocateDHondt(mandates, seats);
+        QStringList mandateTexts;
+        for (int m : mandates)
+            mandateTexts.append(QString::number(m));
+        const QByteArray context = QStringLiteral("trial %1, %2 seats, mandates %3")
+                                       .arg(trial)
+                                       .arg(seats)
+                                       .arg(mandateTexts.join(u' '))
+                                       .toUtf8();
+
+        QList<int> classicSeats;
+        for (int row = 1; row <= parties; ++row)
+            classicSeats.append(classic.tables.Seats[row]);
+        switch (outcome) {
+        case AllocationOutcome::NoMandates:
+            QVERIFY2(exact.status == AllocationStatus::NoMandates, context.constData());
+            continue;
+        case AllocationOutcome::Completed:
+            QVERIFY2(exact.status == AllocationStatus::Decided, context.constData());
+            if (std::any_of(exact.order.begin(), exact.order.end(),
+                            [](const SeatEntry& e) { return e.mark == SeatMark::EqualNumbers; }))
+                ++settledTies;
+            break;
+        case AllocationOutcome::StoppedForLots: {
+            QVERIFY2(exact.status == AllocationStatus::AwaitingDraw, context.constData());
+            ++stopped;
+            QCOMPARE(exact.tie->firstSeat, classic.LotSeat);
+            QList<int> classicTie, exactTie;
+            for (int i = 0; i <= classic.ties.TieCount; ++i)
+                classicTie.append(classic.ties.TieList[static_cast<size_t>(i)] - 1);
+            for (const Contender& contender : exact.tie->contenders)
+                exactTie.append(contender.group);
+            QCOMPARE(exactTie, classicTie);
+            QCOMPARE(exact.tie->seatsToDraw, seats - classic.LotSeat + 1);
+            break;
+        }
+        case AllocationOutcome::SeatCountRefused:
+            QFAIL(context.constData());
+        }
+        QCOMPARE(exact.sureSeats, classicSeats);
+    }
+    // The tables did reach both kinds of tie.
+    QVERIFY(stopped > 1000);
+    QVERIFY(settledTies > 1000);
+}
+
+QTEST_GUILESS_MAIN(PlanningTest)
+#include "tst_planning.moc"

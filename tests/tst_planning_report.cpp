@@ -1,0 +1,714 @@
+#include "PlanReportCsv.h"
+#include "PlanReportPdf.h"
+#include "PlanReportText.h"
+#include "PlanningReportFixtures.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Planning;
+
+Q_DECLARE_METATYPE(Planning::Plan)
+
+namespace {
+
+PlanReportDocument reportOf(const Plan& plan, const QDate& date = QDate(2026, 11, 20))
+{
+    return buildPlanReport(plan, calculatePlan(plan), date);
+}
+
+// A program's standard output for the bytes of a PDF file, whose path takes the place of
+// "PDF" among the arguments; empty when it failed.
+QString runOnPdf(const QString& program, QStringList arguments, const QByteArray& pdf)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return {};
+    file.close();
+    arguments.replace(arguments.indexOf(QStringLiteral("PDF")), path);
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The lines of each page as pdftotext reads them, blank lines and the page footer left out;
+// ligatures as the letters they join.
+QList<QStringList> pdfPages(const QByteArray& pdf, const QString& footer)
+{
+    QString text = runOnPdf(QStringLiteral("pdftotext"), {"-layout", "PDF", "-"}, pdf);
+    text.replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl"));
+    QList<QStringList> pages;
+    for (const QString& page : text.split(u'\f')) {
+        QStringList lines;
+        for (const QString& line : page.split(u'\n')) {
+            const QString simplified = line.simplified();
+            if (!simplified.isEmpty() && !simplified.startsWith(footer))
+                lines.append(simplified);
+        }
+        if (!lines.isEmpty())
+            pages.append(lines);
+    }
+    return pages;
+}
+
+// The whole text as one line, so that a sentence reads the same wherever the PDF wraps it.
+QString flowingText(const QList<QStringList>& pages)
+{
+    QStringList lines;
+    for (const QStringList& page : pages)
+        lines += page;
+    return lines.join(u' ');
+}
+
+// The page holding the line that is exactly `line`, or -1.
+int pageOf(const QList<QStringList>& pages, const QString& line)
+{
+    for (int page = 0; page < pages.size(); ++page)
+        if (pages.at(page).contains(line))
+            return page;
+    return -1;
+}
+
+// Whether every line from the heading `first` up to the heading `next` (or the end) lies on
+// the page of `first`.
+bool onePage(const QList<QStringList>& pages, const QString& first, const QString& next)
+{
+    const int page = pageOf(pages, first);
+    if (page < 0)
+        return false;
+    if (next.isEmpty())
+        return page == pages.size() - 1;
+    const int nextPage = pageOf(pages, next);
+    if (nextPage == page)
+        return pages.at(page).indexOf(next) > pages.at(page).indexOf(first);
+    // The section ends its page: the next page starts with the next heading.
+    return nextPage == page + 1 && pages.at(nextPage).first() == next;
+}
+
+Plan smallCommitteesPlan(int count)
+{
+    Plan plan = threeTiedPlan();
+    plan.committees.clear();
+    for (int i = 1; i <= count; ++i)
+        plan.committees.append({QStringLiteral("Nämnd nummer %1").arg(i), 4, 2, std::nullopt, {}});
+    return plan;
+}
+
+} // namespace
+
+class PlanningReportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void workedExampleText();
+    void workedExampleCsv();
+    void workedExampleSeatOrderCsv();
+    void decidedDrawsText();
+    void decidedDrawsCsv();
+    void threeTiedForTwoSeats();
+    void ignoredDrawNotices_data();
+    void ignoredDrawNotices();
+    void singleCalculationSeatOrderCsv();
+    void csvQuotesFields();
+    void committeeIsFoundByName();
+
+    void pdfHoldsTheReport();
+    void pdfIsA4WithEmbeddedFonts();
+    void pdfKeepsCommitteesOnOnePage();
+    void pdfLetsALongCommitteeFlow();
+};
+
+void PlanningReportTest::workedExampleText()
+{
+    const QString expected = QString::fromUtf8(R"(Nämndplan för Exempelby
+=======================
+Mandaten efter valet 2026. Utskriven 2026-11-20.
+
+Platserna fördelas med D’Hondts metod enligt lagen (2022:629) om proportionellt
+valsätt i kommuner och regioner. Ledamöter och ersättare väljs i två skilda val.
+Lika jämförelsetal avgörs genom lottning, men bara när de lika grupperna är fler
+än platserna som återstår.
+
+Partier i fullmäktige
+Parti  Beteckning       Mandat
+A      Arbetarpartiet       17
+B      Bondepartiet          5
+C      Centrumpartiet        5
+D      Demokraterna          2
+E      Enhetslistan          1
+F      Framtidspartiet       1
+Summa                       31
+
+Samverkan
+G: D, E och F, sammanlagt 4 mandat.
+
+
+Byggnadsnämnden
+===============
+Ledamöter: 7. Ersättare: 4. Närvarande ledamöter i fullmäktige vid valet: 31.
+
+Ledamöter, 7 platser
+--------------------
+Proportionellt val hålls om minst 4 ledamöter begär det
+(31 närvarande / 8 = 3,88, avrundat uppåt).
+
+Varje parti för sig
+Grupp  Mandat  Säkra  Lottade  Platser  Når kravet
+A          17      5                 5  ja
+B           5      1                 1  ja
+C           5      1                 1  ja
+D           2      0                 0  nej
+E           1      0                 0  nej
+F           1      0                 0  nej
+
+Plats  Grupp  Mandat  Delare  Jämförelsetal
+    1  A          17       1  17/1 = 17,00
+    2  A          17       2  17/2 = 8,50
+    3  A          17       3  17/3 = 5,67
+    4  B           5       1  5/1 = 5,00     lika jämförelsetal
+    5  C           5       1  5/1 = 5,00     lika jämförelsetal
+    6  A          17       4  17/4 = 4,25
+    7  A          17       5  17/5 = 3,40
+
+B och C har lika jämförelsetal, 5/1 = 5,00, och får var sin plats (plats 4 och
+5): ingen lottning behövs.
+Nästa plats, plats 8, skulle gå till A med jämförelsetalet 17/6 = 2,83.
+Marginal: den sista platsen, plats 7, gick till A med jämförelsetalet
+17/5 = 3,40; det högsta jämförelsetalet utan plats är 17/6 = 2,83 (A), och
+skillnaden är 17/30 = 0,57.
+
+Med samverkan
+Grupp  Partier  Mandat  Säkra  Lottade  Platser  Når kravet
+A                   17      4                 4  ja
+B                    5      1                 1  ja
+C                    5      1                 1  ja
+G      D, E, F       4      1                 1  ja
+
+Plats  Grupp  Mandat  Delare  Jämförelsetal
+    1  A          17       1  17/1 = 17,00
+    2  A          17       2  17/2 = 8,50
+    3  A          17       3  17/3 = 5,67
+    4  B           5       1  5/1 = 5,00     lika jämförelsetal
+    5  C           5       1  5/1 = 5,00     lika jämförelsetal
+    6  A          17       4  17/4 = 4,25
+    7  G           4       1  4/1 = 4,00
+
+B och C har lika jämförelsetal, 5/1 = 5,00, och får var sin plats (plats 4 och
+5): ingen lottning behövs.
+Nästa plats, plats 8, skulle gå till A med jämförelsetalet 17/5 = 3,40.
+Marginal: den sista platsen, plats 7, gick till G med jämförelsetalet
+4/1 = 4,00; det högsta jämförelsetalet utan plats är 17/5 = 3,40 (A), och
+skillnaden är 3/5 = 0,60.
+
+Varje parti för sig och med samverkan
+Parti  Mandat  Ensam  Grupp  Gruppen ensam  Gruppen med samverkan  Skillnad
+A          17      5  A                  5                      4        -1
+B           5      1  B                  1                      1         0
+C           5      1  C                  1                      1         0
+D           2      0  G                  0                      1        +1
+E           1      0  G                  0                      1        +1
+F           1      0  G                  0                      1        +1
+
+Ersättare, 4 platser
+--------------------
+Proportionellt val hålls om minst 7 ledamöter begär det
+(31 närvarande / 5 = 6,20, avrundat uppåt).
+
+Varje parti för sig
+Grupp  Mandat  Säkra  Lottade    Platser  Når kravet
+A          17      3                   3  ja
+B           5      0   lottas  0 eller 1  nej
+C           5      0   lottas  0 eller 1  nej
+D           2      0                   0  nej
+E           1      0                   0  nej
+F           1      0                   0  nej
+
+Plats  Grupp  Mandat  Delare  Jämförelsetal
+    1  A          17       1  17/1 = 17,00
+    2  A          17       2  17/2 = 8,50
+    3  A          17       3  17/3 = 5,67
+    4  B           5       1  5/1 = 5,00     lottas
+       C           5       1  5/1 = 5,00     lottas
+
+1 plats lottas mellan B och C: plats 4. De har samma jämförelsetal, 5/1 = 5,00.
+Nästa plats, plats 5, går till den av B och C som lottningen inte ger plats, med
+jämförelsetalet 5/1 = 5,00.
+
+Med samverkan
+Grupp  Partier  Mandat  Säkra  Lottade    Platser  Når kravet
+A                   17      3                   3  ja
+B                    5      0   lottas  0 eller 1  nej
+C                    5      0   lottas  0 eller 1  nej
+G      D, E, F       4      0                   0  nej
+
+Plats  Grupp  Mandat  Delare  Jämförelsetal
+    1  A          17       1  17/1 = 17,00
+    2  A          17       2  17/2 = 8,50
+    3  A          17       3  17/3 = 5,67
+    4  B           5       1  5/1 = 5,00     lottas
+       C           5       1  5/1 = 5,00     lottas
+
+1 plats lottas mellan B och C: plats 4. De har samma jämförelsetal, 5/1 = 5,00.
+Nästa plats, plats 5, går till den av B och C som lottningen inte ger plats, med
+jämförelsetalet 5/1 = 5,00.
+
+Varje parti för sig och med samverkan
+Parti  Mandat      Ensam  Grupp  Gruppen ensam  Gruppen med samverkan  Skillnad
+A          17          3  A                  3                      3         0
+B           5  0 eller 1  B          0 eller 1              0 eller 1    lottas
+C           5  0 eller 1  C          0 eller 1              0 eller 1    lottas
+D           2          0  G                  0                      0         0
+E           1          0  G                  0                      0         0
+F           1          0  G                  0                      0         0
+)");
+    QCOMPARE(planReportText(reportOf(workedExamplePlan())), expected);
+}
+
+void PlanningReportTest::workedExampleCsv()
+{
+    const QString expected =
+        QString::fromUtf8(R"(namnd;val;scenario;grupp;mandat;platser;sakra;lottas;krav;kanbegara
+Byggnadsnämnden;ledamoter;ensam;A;17;5;5;;4;ja
+Byggnadsnämnden;ledamoter;ensam;B;5;1;1;;4;ja
+Byggnadsnämnden;ledamoter;ensam;C;5;1;1;;4;ja
+Byggnadsnämnden;ledamoter;ensam;D;2;0;0;;4;nej
+Byggnadsnämnden;ledamoter;ensam;E;1;0;0;;4;nej
+Byggnadsnämnden;ledamoter;ensam;F;1;0;0;;4;nej
+Byggnadsnämnden;ledamoter;samverkan;A;17;4;4;;4;ja
+Byggnadsnämnden;ledamoter;samverkan;B;5;1;1;;4;ja
+Byggnadsnämnden;ledamoter;samverkan;C;5;1;1;;4;ja
+Byggnadsnämnden;ledamoter;samverkan;G;4;1;1;;4;ja
+Byggnadsnämnden;ersattare;ensam;A;17;3;3;;7;ja
+Byggnadsnämnden;ersattare;ensam;B;5;;0;B+C;7;nej
+Byggnadsnämnden;ersattare;ensam;C;5;;0;B+C;7;nej
+Byggnadsnämnden;ersattare;ensam;D;2;0;0;;7;nej
+Byggnadsnämnden;ersattare;ensam;E;1;0;0;;7;nej
+Byggnadsnämnden;ersattare;ensam;F;1;0;0;;7;nej
+Byggnadsnämnden;ersattare;samverkan;A;17;3;3;;7;ja
+Byggnadsnämnden;ersattare;samverkan;B;5;;0;B+C;7;nej
+Byggnadsnämnden;ersattare;samverkan;C;5;;0;B+C;7;nej
+Byggnadsnämnden;ersattare;samverkan;G;4;0;0;;7;nej
+)");
+    QCOMPARE(planCsv(reportOf(workedExamplePlan())), expected);
+}
+
+void PlanningReportTest::workedExampleSeatOrderCsv()
+{
+    const QString expected =
+        QString::fromUtf8(R"(val;scenario;plats;grupp;mandat;delare;jamforelsetal
+ledamoter;ensam;1;A;17;1;17/1
+ledamoter;ensam;2;A;17;2;17/2
+ledamoter;ensam;3;A;17;3;17/3
+ledamoter;ensam;4;B;5;1;5/1
+ledamoter;ensam;5;C;5;1;5/1
+ledamoter;ensam;6;A;17;4;17/4
+ledamoter;ensam;7;A;17;5;17/5
+ledamoter;ensam;nasta;A;17;6;17/6
+ledamoter;samverkan;1;A;17;1;17/1
+ledamoter;samverkan;2;A;17;2;17/2
+ledamoter;samverkan;3;A;17;3;17/3
+ledamoter;samverkan;4;B;5;1;5/1
+ledamoter;samverkan;5;C;5;1;5/1
+ledamoter;samverkan;6;A;17;4;17/4
+ledamoter;samverkan;7;G;4;1;4/1
+ledamoter;samverkan;nasta;A;17;5;17/5
+ersattare;ensam;1;A;17;1;17/1
+ersattare;ensam;2;A;17;2;17/2
+ersattare;ensam;3;A;17;3;17/3
+ersattare;ensam;4;B+C;5+5;1+1;5/1+5/1
+ersattare;ensam;nasta;B+C;5+5;1+1;5/1+5/1
+ersattare;samverkan;1;A;17;1;17/1
+ersattare;samverkan;2;A;17;2;17/2
+ersattare;samverkan;3;A;17;3;17/3
+ersattare;samverkan;4;B+C;5+5;1+1;5/1+5/1
+ersattare;samverkan;nasta;B+C;5+5;1+1;5/1+5/1
+)");
+    const PlanReportDocument document = reportOf(workedExamplePlan());
+    QCOMPARE(committeeSeatOrderCsv(document.committees.first()), expected);
+}
+
+void PlanningReportTest::decidedDrawsText()
+{
+    const QString expected = QString::fromUtf8(R"(Nämndplan för Exempelby
+=======================
+Mandaten efter valet 2026. Utskriven 2026-12-14.
+
+Platserna fördelas med D’Hondts metod enligt lagen (2022:629) om proportionellt
+valsätt i kommuner och regioner. Ledamöter och ersättare väljs i två skilda val.
+Lika jämförelsetal avgörs genom lottning, men bara när de lika grupperna är fler
+än platserna som återstår.
+
+Partier i fullmäktige
+Parti  Beteckning       Mandat
+A      Arbetarpartiet       17
+B      Bondepartiet          5
+C      Centrumpartiet        5
+D      Demokraterna          2
+E      Enhetslistan          1
+F      Framtidspartiet       1
+Summa                       31
+
+Samverkan
+G: D, E och F, sammanlagt 4 mandat.
+
+
+Krisledningsnämnden
+===================
+Ledamöter: 0. Ersättare: 4. Närvarande ledamöter i fullmäktige vid valet: 29.
+Den registrerade lottningen för ledamöterna (varje parti för sig) med vinnaren B
+gäller inte längre: nämnden väljer inga ledamöter. Den används inte.
+
+Ersättare, 4 platser
+--------------------
+Proportionellt val hålls om minst 6 ledamöter begär det
+(29 närvarande / 5 = 5,80, avrundat uppåt).
+
+Varje parti för sig
+Grupp  Mandat  Säkra  Lottade  Platser  Når kravet
+A          17      3                 3  ja
+B           5      0        0        0  nej
+C           5      0        1        1  nej
+D           2      0                 0  nej
+E           1      0                 0  nej
+F           1      0                 0  nej
+
+Plats  Grupp  Mandat  Delare  Jämförelsetal
+    1  A          17       1  17/1 = 17,00
+    2  A          17       2  17/2 = 8,50
+    3  A          17       3  17/3 = 5,67
+    4  C           5       1  5/1 = 5,00     lottad vid sammanträdet
+
+Plats 4 lottades vid sammanträdet mellan B och C och gick till C.
+Nästa plats, plats 5, skulle gå till B med jämförelsetalet 5/1 = 5,00.
+Marginal: den sista platsen, plats 4, gick till C med jämförelsetalet
+5/1 = 5,00; det högsta jämförelsetalet utan plats är 5/1 = 5,00 (B), och
+skillnaden är 0: platsen avgjordes genom lottning.
+
+Med samverkan
+Grupp  Partier  Mandat  Säkra  Lottade  Platser  Når kravet
+A                   17      3                 3  ja
+B                    5      0        1        1  nej
+C                    5      0        0        0  nej
+G      D, E, F       4      0                 0  nej
+
+Plats  Grupp  Mandat  Delare  Jämförelsetal
+    1  A          17       1  17/1 = 17,00
+    2  A          17       2  17/2 = 8,50
+    3  A          17       3  17/3 = 5,67
+    4  B           5       1  5/1 = 5,00     lottad av programmet
+
+Plats 4 lottades av programmet mellan B och C och gick till B.
+Nästa plats, plats 5, skulle gå till C med jämförelsetalet 5/1 = 5,00.
+Marginal: den sista platsen, plats 4, gick till B med jämförelsetalet
+5/1 = 5,00; det högsta jämförelsetalet utan plats är 5/1 = 5,00 (C), och
+skillnaden är 0: platsen avgjordes genom lottning.
+
+Varje parti för sig och med samverkan
+Parti  Mandat  Ensam  Grupp  Gruppen ensam  Gruppen med samverkan  Skillnad
+A          17      3  A                  3                      3         0
+B           5      0  B                  0                      1        +1
+C           5      1  C                  1                      0        -1
+D           2      0  G                  0                      0         0
+E           1      0  G                  0                      0         0
+F           1      0  G                  0                      0         0
+)");
+    QCOMPARE(planReportText(reportOf(decidedDrawsPlan(), QDate(2026, 12, 14))), expected);
+}
+
+void PlanningReportTest::decidedDrawsCsv()
+{
+    // The drawn seat is decided: "platser" is filled, and "lottas" still names the draw.
+    const QString expected =
+        QString::fromUtf8(R"(namnd;val;scenario;grupp;mandat;platser;sakra;lottas;krav;kanbegara
+Krisledningsnämnden;ersattare;ensam;A;17;3;3;;6;ja
+Krisledningsnämnden;ersattare;ensam;B;5;0;0;B+C;6;nej
+Krisledningsnämnden;ersattare;ensam;C;5;1;0;B+C;6;nej
+Krisledningsnämnden;ersattare;ensam;D;2;0;0;;6;nej
+Krisledningsnämnden;ersattare;ensam;E;1;0;0;;6;nej
+Krisledningsnämnden;ersattare;ensam;F;1;0;0;;6;nej
+Krisledningsnämnden;ersattare;samverkan;A;17;3;3;;6;ja
+Krisledningsnämnden;ersattare;samverkan;B;5;1;0;B+C;6;nej
+Krisledningsnämnden;ersattare;samverkan;C;5;0;0;B+C;6;nej
+Krisledningsnämnden;ersattare;samverkan;G;4;0;0;;6;nej
+)");
+    QCOMPARE(planCsv(reportOf(decidedDrawsPlan())), expected);
+}
+
+void PlanningReportTest::threeTiedForTwoSeats()
+{
+    const QString expected = QString::fromUtf8(R"(Nämndplan för Tretorp
+=====================
+Mandaten efter valet 2026. Utskriven 2026-12-14.
+
+Platserna fördelas med D’Hondts metod enligt lagen (2022:629) om proportionellt
+valsätt i kommuner och regioner. Ledamöter och ersättare väljs i två skilda val.
+Lika jämförelsetal avgörs genom lottning, men bara när de lika grupperna är fler
+än platserna som återstår.
+
+Partier i fullmäktige
+Parti  Beteckning      Mandat
+A      Allianspartiet      10
+B      Bygdelistan          5
+C                           5
+Summa                      20
+
+Samverkan
+Ingen samverkan.
+
+
+Valnämnden
+==========
+Ledamöter: 3. Ersättare: 0. Närvarande ledamöter i fullmäktige vid valet: 20.
+
+Ledamöter, 3 platser
+--------------------
+Proportionellt val hålls om minst 5 ledamöter begär det (20 närvarande / 4 = 5).
+
+Varje parti för sig
+Grupp  Mandat  Säkra  Lottade    Platser  Når kravet
+A          10      1   lottas  1 eller 2  ja
+B           5      0   lottas  0 eller 1  ja
+C           5      0   lottas  0 eller 1  ja
+
+Plats  Grupp  Mandat  Delare  Jämförelsetal
+    1  A          10       1  10/1 = 10,00
+  2–3  A          10       2  10/2 = 5,00    lottas
+       B           5       1  5/1 = 5,00     lottas
+       C           5       1  5/1 = 5,00     lottas
+
+2 platser lottas mellan A, B och C: plats 2 och 3. De har samma jämförelsetal,
+10/2 = 5/1 = 5,00, och ingen av dem kan få mer än en av platserna.
+Nästa plats, plats 4, går till den av A, B och C som lottningen inte ger plats,
+med jämförelsetalet 10/2 = 5/1 = 5,00.
+)");
+    const PlanReportDocument document = reportOf(threeTiedPlan(), QDate(2026, 12, 14));
+    QCOMPARE(planReportText(document), expected);
+    const QString expectedCsv =
+        QString::fromUtf8(R"(val;scenario;plats;grupp;mandat;delare;jamforelsetal
+ledamoter;ensam;1;A;10;1;10/1
+ledamoter;ensam;2;A+B+C;10+5+5;2+1+1;10/2+5/1+5/1
+ledamoter;ensam;3;A+B+C;10+5+5;2+1+1;10/2+5/1+5/1
+ledamoter;ensam;nasta;A+B+C;10+5+5;2+1+1;10/2+5/1+5/1
+)");
+    QCOMPARE(committeeSeatOrderCsv(document.committees.first()), expectedCsv);
+}
+
+void PlanningReportTest::ignoredDrawNotices_data()
+{
+    QTest::addColumn<Plan>("plan");
+    QTest::addColumn<QString>("notice");
+
+    Plan noTie = workedExamplePlan();
+    noTie.parties[1].mandates = 6;
+    noTie.committees.first().draws = {recordedDraw(Election::Substitutes, Scenario::Alone, {"C"})};
+    QTest::newRow("a mandate changed")
+        << noTie
+        << "Den registrerade lottningen för ersättarna (varje parti för sig) med vinnaren C gäller "
+           "inte längre: beräkningen slutar inte längre i lika jämförelsetal, så ingen plats ska "
+           "lottas. Den används inte.";
+
+    Plan notTied = workedExamplePlan();
+    notTied.committees.first().draws = {
+        recordedDraw(Election::Substitutes, Scenario::Cooperation, {"G"})};
+    QTest::newRow("a winner not tied")
+        << notTied
+        << "Den registrerade lottningen för ersättarna (med samverkan) med vinnaren G gäller inte "
+           "längre: nu lottas 1 plats mellan B och C, och G är inte med i den. Den används inte.";
+
+    Plan seats = workedExamplePlan();
+    seats.committees.first().draws = {
+        recordedDraw(Election::Substitutes, Scenario::Alone, {"B", "C"})};
+    QTest::newRow("another number of seats")
+        << seats
+        << "Den registrerade lottningen för ersättarna (varje parti för sig) med vinnarna B och C "
+           "gäller inte längre: nu lottas 1 plats mellan B och C, men lottningen avgjorde 2 "
+           "platser. Den används inte.";
+
+    Plan repeated = threeTiedPlan();
+    repeated.committees.first().draws = {
+        recordedDraw(Election::Members, Scenario::Alone, {"C", "C"})};
+    QTest::newRow("one group twice")
+        << repeated
+        << "Den registrerade lottningen för ledamöterna (varje parti för sig) med vinnarna C och C "
+           "gäller inte längre: samma grupp står som vinnare två gånger, men en grupp kan vinna "
+           "högst en plats i en lottning. Den används inte.";
+
+    Plan noElection = threeTiedPlan();
+    noElection.committees.first().draws = {
+        recordedDraw(Election::Substitutes, Scenario::Alone, {"B"})};
+    QTest::newRow("no such election")
+        << noElection
+        << "Den registrerade lottningen för ersättarna (varje parti för sig) med vinnaren B gäller "
+           "inte längre: nämnden väljer inga ersättare. Den används inte.";
+
+    Plan noCooperation = threeTiedPlan();
+    noCooperation.committees.first().draws = {
+        recordedDraw(Election::Members, Scenario::Cooperation, {"B", "C"})};
+    QTest::newRow("no cooperation")
+        << noCooperation
+        << "Den registrerade lottningen för ledamöterna (med samverkan) med vinnarna B och C "
+           "gäller inte längre: planen har ingen samverkan. Den används inte.";
+
+    Plan twice = threeTiedPlan();
+    twice.committees.first().draws = {recordedDraw(Election::Members, Scenario::Alone, {"A", "B"}),
+                                      recordedDraw(Election::Members, Scenario::Alone, {"B", "C"})};
+    QTest::newRow("a second draw for one election")
+        << twice
+        << "Den registrerade lottningen för ledamöterna (varje parti för sig) med vinnarna B och C "
+           "gäller inte längre: en annan lottning för samma val gäller redan. Den används inte.";
+}
+
+void PlanningReportTest::ignoredDrawNotices()
+{
+    QFETCH(Plan, plan);
+    QFETCH(QString, notice);
+    const PlanReportDocument document = reportOf(plan);
+    QCOMPARE(document.committees.first().notices, QStringList{notice});
+    // The text report carries it, wrapped like every paragraph.
+    QVERIFY(planReportText(document).simplified().contains(notice));
+}
+
+void PlanningReportTest::singleCalculationSeatOrderCsv()
+{
+    const QStringList names{"S", "M", "V"};
+    QCOMPARE(seatOrderCsv(seatOrderOf(allocateDHondt({10, 6, 3}, 5), names)),
+             QStringLiteral("plats;grupp;mandat;delare;jamforelsetal\n"
+                            "1;S;10;1;10/1\n"
+                            "2;M;6;1;6/1\n"
+                            "3;S;10;2;10/2\n"
+                            "4;S;10;3;10/3\n"
+                            "5;M+V;6+3;2+1;6/2+3/1\n"
+                            "nasta;M+V;6+3;2+1;6/2+3/1\n"));
+    QCOMPARE(seatOrderCsv(seatOrderOf(allocateDHondt({10, 6, 3}, 6), names)),
+             QStringLiteral("plats;grupp;mandat;delare;jamforelsetal\n"
+                            "1;S;10;1;10/1\n"
+                            "2;M;6;1;6/1\n"
+                            "3;S;10;2;10/2\n"
+                            "4;S;10;3;10/3\n"
+                            "5;M;6;2;6/2\n"
+                            "6;V;3;1;3/1\n"
+                            "nasta;S;10;4;10/4\n"));
+}
+
+void PlanningReportTest::csvQuotesFields()
+{
+    Plan plan = threeTiedPlan();
+    plan.committees.first().name = QStringLiteral("Bygg; \"miljö\"");
+    plan.committees.first().members = 1;
+    const QString csv = planCsv(reportOf(plan));
+    QCOMPARE(csv.split(u'\n').at(1),
+             QStringLiteral("\"Bygg; \"\"miljö\"\"\";ledamoter;ensam;A;10;1;1;;10;ja"));
+}
+
+void PlanningReportTest::committeeIsFoundByName()
+{
+    const PlanReportDocument document = reportOf(smallCommitteesPlan(3));
+    QCOMPARE(findCommittee(document, QStringLiteral("Nämnd nummer 2")), &document.committees.at(1));
+    QCOMPARE(findCommittee(document, QStringLiteral("Nämnd nummer 4")), nullptr);
+}
+
+void PlanningReportTest::pdfHoldsTheReport()
+{
+    const QByteArray pdf = planReportPdf(reportOf(workedExamplePlan()));
+    QVERIFY(pdf.startsWith("%PDF-"));
+    const QList<QStringList> pages = pdfPages(pdf, QStringLiteral("Nämndplan för Exempelby Sida"));
+    QVERIFY(!pages.isEmpty());
+    QCOMPARE(pages.first().first(), QStringLiteral("Nämndplan för Exempelby"));
+    const QString text = flowingText(pages);
+    for (const QString& expected :
+         {QStringLiteral("Mandaten efter valet 2026. Utskriven 2026-11-20."),
+          QStringLiteral("G: D, E och F, sammanlagt 4 mandat."),
+          QStringLiteral("Byggnadsnämnden Ledamöter: 7. Ersättare: 4. Närvarande ledamöter i "
+                         "fullmäktige vid valet: 31."),
+          QStringLiteral("Proportionellt val hålls om minst 4 ledamöter begär det (31 närvarande "
+                         "/ 8 = 3,88, avrundat uppåt)."),
+          QStringLiteral("7 G 4 1 4/1 = 4,00"),
+          QStringLiteral("4 B 5 1 5/1 = 5,00 lika jämförelsetal"),
+          QStringLiteral("Nästa plats, plats 8, skulle gå till A med jämförelsetalet 17/5 = 3,40."),
+          QStringLiteral("1 plats lottas mellan B och C: plats 4. De har samma jämförelsetal, "
+                         "5/1 = 5,00."),
+          QStringLiteral("D 2 0 G 0 1 +1")})
+        QVERIFY2(text.contains(expected), qPrintable(expected));
+
+    // Every page carries its number, and the substitutes' election, which fits on a page,
+    // is not split.
+    const QString footers = runOnPdf(QStringLiteral("pdftotext"), {"PDF", "-"}, pdf);
+    for (int page = 1; page <= pages.size(); ++page)
+        QVERIFY(footers.contains(QStringLiteral("Sida %1 av %2").arg(page).arg(pages.size())));
+    QVERIFY(onePage(pages, QStringLiteral("Ersättare, 4 platser"), QString()));
+}
+
+void PlanningReportTest::pdfIsA4WithEmbeddedFonts()
+{
+    const QByteArray pdf = planReportPdf(reportOf(workedExamplePlan()));
+    const QString info = runOnPdf(QStringLiteral("pdfinfo"), {"PDF"}, pdf);
+    QVERIFY2(
+        info.contains(QRegularExpression(QStringLiteral("Page size: +595 x 842 pts \\(A4\\)"))),
+        qPrintable(info));
+    QVERIFY(info.contains(QRegularExpression(QStringLiteral("Title: +Nämndplan för Exempelby"))));
+
+    // pdffonts: two heading lines, then one line per font with "yes" or "no" in the "emb"
+    // column.
+    const QStringList fonts =
+        runOnPdf(QStringLiteral("pdffonts"), {"PDF"}, pdf).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(fonts.size() > 2);
+    const qsizetype embedded = fonts.first().indexOf(QStringLiteral("emb"));
+    for (const QString& font : fonts.mid(2))
+        QVERIFY2(font.mid(embedded, 3) == u"yes", qPrintable(font));
+}
+
+void PlanningReportTest::pdfKeepsCommitteesOnOnePage()
+{
+    // Committees of about a fifth of a page each: some would cross a page end.
+    const int count = 14;
+    Plan plan = smallCommitteesPlan(count);
+    for (Committee& committee : plan.committees)
+        committee.substitutes = 0;
+    const QList<QStringList> pages =
+        pdfPages(planReportPdf(reportOf(plan)), QStringLiteral("Nämndplan för Tretorp Sida"));
+    QVERIFY(pages.size() >= 3);
+    QList<int> committeesOnPage(pages.size(), 0);
+    for (int i = 1; i <= count; ++i) {
+        const QString heading = QStringLiteral("Nämnd nummer %1").arg(i);
+        const QString next = i < count ? QStringLiteral("Nämnd nummer %1").arg(i + 1) : QString();
+        QVERIFY2(onePage(pages, heading, next), qPrintable(heading));
+        ++committeesOnPage[pageOf(pages, heading)];
+    }
+    QVERIFY(*std::max_element(committeesOnPage.begin(), committeesOnPage.end()) > 1);
+    // Nothing is lost on the way: every committee's last sentence is there.
+    QCOMPARE(flowingText(pages).count(QStringLiteral("Nästa plats, plats 5, skulle gå till A")),
+             count);
+}
+
+void PlanningReportTest::pdfLetsALongCommitteeFlow()
+{
+    // A committee longer than a page starts where the page has room, and its elections keep
+    // to pages of their own where they fit.
+    Plan plan = smallCommitteesPlan(1);
+    plan.committees.prepend({QStringLiteral("Stora nämnden"), 60, 7, std::nullopt, {}});
+    const QList<QStringList> pages =
+        pdfPages(planReportPdf(reportOf(plan)), QStringLiteral("Nämndplan för Tretorp Sida"));
+    QCOMPARE(pageOf(pages, QStringLiteral("Stora nämnden")), 0);
+    QCOMPARE(pageOf(pages, QStringLiteral("Ledamöter, 60 platser")), 0);
+    QVERIFY(pageOf(pages, QStringLiteral("Ersättare, 7 platser")) > 1);
+    QVERIFY(
+        onePage(pages, QStringLiteral("Ersättare, 7 platser"), QStringLiteral("Nämnd nummer 1")));
+    QVERIFY(onePage(pages, QStringLiteral("Nämnd nummer 1"), QString()));
+    // Every line once: none drawn at the foot of one page and again at the head of the next.
+    const QString text = flowingText(pages);
+    QCOMPARE(text.count(QStringLiteral("60 C 5 15 5/15 = 0,33 lika jämförelsetal")), 1);
+    for (int seat = 6; seat <= 58; seat += 4)
+        QCOMPARE(text.count(
+                     QStringLiteral("(plats %1, %2 och %3)").arg(seat).arg(seat + 1).arg(seat + 2)),
+                 1);
+}
+
+QTEST_MAIN(PlanningReportTest)
+#include "tst_planning_report.moc"
