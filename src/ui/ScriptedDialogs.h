@@ -13,8 +13,8 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Shown
     {
-        enum class Kind { Information, Error, Open, Save, Print } kind;
-        QString text;              // the message, or the file dialog's title
+        enum class Kind { Information, Error, Open, Save, Print, SaveChanges } kind;
+        QString text;              // the message or question, or the file dialog's title
         FileDialogState fileState; // as the dialog was opened
         PrintDialogState printState;
     };
@@ -27,6 +27,8 @@ public:
     // The next print dialog: confirmed with "PDF-fil" as the printer.
     void answerPrintToPdf(bool printToFile = false);
     void answerPrintCancel();
+    // The next question whether to save changes; with none queued it is cancelled.
+    void answerSaveChanges(SaveChangesAnswer answer);
 
     QList<Shown> shown;
     // The texts of all information and error boxes, in order.
@@ -38,6 +40,7 @@ public:
     bool executeOpen(QWidget* parent, FileDialogState& state) override;
     bool executeSave(QWidget* parent, FileDialogState& state) override;
     bool executePrint(QWidget* parent, PrintDialogState& state) override;
+    SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& text) override;
 
 private:
     bool executeFile(Shown::Kind kind, FileDialogState& state);
@@ -49,4 +52,5 @@ private:
     };
     std::deque<std::optional<FileAnswer>> fileAnswers_;
     std::deque<std::optional<PrintDialogState>> printAnswers_;
+    std::deque<SaveChangesAnswer> saveChangesAnswers_;
 };
