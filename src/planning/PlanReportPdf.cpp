@@ -199,28 +199,34 @@ QByteArray planReportPdf(const PlanReportDocument& document)
         QPageLayout::Millimeter));
     writer.setTitle(document.title);
     writer.setCreator(QStringLiteral("Orvanda"));
+    if (!paintPlanReport(document, writer))
+        return {};
+    return buffer.data();
+}
 
-    // Laid out at the writer's resolution, so the glyphs measured are the glyphs printed.
+bool paintPlanReport(const PlanReportDocument& document, QPagedPaintDevice& device)
+{
+    // Laid out at the device's resolution, so the glyphs measured are the glyphs printed.
     QTextDocument text;
-    text.documentLayout()->setPaintDevice(&writer);
+    text.documentLayout()->setPaintDevice(&device);
     text.setDefaultFont(bodyFont(BodyPointSize));
     text.setDocumentMargin(0);
     const QFont footerFont = bodyFont(FooterPointSize);
-    const qreal footerHeight = 2 * QFontMetricsF(footerFont, &writer).height();
-    const qreal width = writer.width();
-    const qreal pageHeight = writer.height() - footerHeight;
+    const qreal footerHeight = 2 * QFontMetricsF(footerFont, &device).height();
+    const qreal width = device.width();
+    const qreal pageHeight = device.height() - footerHeight;
     text.setPageSize(QSizeF(width, pageHeight));
     text.setHtml(documentHtml(document));
     keepSectionsTogether(text, pageHeight);
     keepParagraphsWhole(text, pageHeight);
 
     QPainter painter;
-    if (!painter.begin(&writer))
-        return {};
+    if (!painter.begin(&device))
+        return false;
     const int pages = text.pageCount();
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
-            writer.newPage();
+            device.newPage();
         const QRectF area(0, page * pageHeight, width, pageHeight);
         painter.save();
         painter.translate(0, -area.top());
@@ -237,8 +243,7 @@ QByteArray planReportPdf(const PlanReportDocument& document)
         painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom,
                          QStringLiteral("Sida %1 av %2").arg(page + 1).arg(pages));
     }
-    painter.end();
-    return buffer.data();
+    return painter.end();
 }
 
 } // namespace Planning
