@@ -101,7 +101,7 @@ bool ScriptedDialogs::executePrint(QWidget*, PrintDialogState& state)
 
 SaveChangesAnswer ScriptedDialogs::askSaveChanges(QWidget*, const QString& text)
 {
-    shown.append({Shown::Kind::SaveChanges, text, {}, {}});
+    saveChangesQuestions.append(text);
     if (saveChangesAnswers_.empty())
         return SaveChangesAnswer::Cancel;
     const SaveChangesAnswer answer = saveChangesAnswers_.front();

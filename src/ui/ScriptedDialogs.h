@@ -13,8 +13,8 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Shown
     {
-        enum class Kind { Information, Error, Open, Save, Print, SaveChanges } kind;
-        QString text;              // the message or question, or the file dialog's title
+        enum class Kind { Information, Error, Open, Save, Print } kind;
+        QString text;              // the message, or the file dialog's title
         FileDialogState fileState; // as the dialog was opened
         PrintDialogState printState;
     };
@@ -31,9 +31,15 @@ public:
     void answerSaveChanges(SaveChangesAnswer answer);
 
     QList<Shown> shown;
+    // The questions whether to save changes, in order.
+    QStringList saveChangesQuestions;
     // The texts of all information and error boxes, in order.
     QStringList messages() const;
-    void clear() { shown.clear(); }
+    void clear()
+    {
+        shown.clear();
+        saveChangesQuestions.clear();
+    }
 
     void showInformation(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
