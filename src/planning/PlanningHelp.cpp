@@ -7,7 +7,7 @@ namespace HelpTopics {
 
 const HelpTopic& planning()
 {
-    static const HelpTopic topic{500, QStringLiteral("  Planera nämnder"), {
+    static const HelpTopic topic{470, QStringLiteral("  Planera nämnder"), {
         QStringLiteral("    Här planeras alla nämnder på en gång: ledamöter och ersättare, varje parti för sig och"),
         QStringLiteral("    med valteknisk samverkan. Allt räknas om medan du skriver."),
         QStringLiteral(""),

@@ -104,7 +104,12 @@ PlanningWindow::PlanningWindow(Dialogs& dialogs, QWidget* parent)
     replacePlan(empty, QString());
 }
 
-PlanningWindow::~PlanningWindow() = default;
+PlanningWindow::~PlanningWindow()
+{
+    // An open cell hands its text to the plan when it loses the focus: the tables go while
+    // the plan is still there.
+    delete takeCentralWidget();
+}
 
 void PlanningWindow::createControls()
 {
@@ -171,8 +176,9 @@ void PlanningWindow::createControls()
     left->addWidget(draws);
 
     auto* layout = new QHBoxLayout(client);
-    layout->addLayout(left, 2);
-    layout->addWidget(result, 3);
+    // The council's side as wide as its tables and buttons need; the result takes the rest.
+    layout->addLayout(left, 0);
+    layout->addWidget(result, 1);
     // The result's tab bar and tables come after the draw panel in the tab order.
     setTabOrder(draws->remove, result->elections);
 }
