@@ -2,12 +2,13 @@
 // input that once broke a target (fuzz/regressions/<target>/) must hold all the properties
 // that the target checks. The checks are the targets' own, from fuzz/.
 
-#include "../fuzz/MunicipalityTableCheck.h"
 #include "../fuzz/ElectionFileCheck.h"
 #include "../fuzz/ElectionZipCheck.h"
 #include "../fuzz/IntegerParserCheck.h"
 #include "../fuzz/MunicipalityRecordCheck.h"
+#include "../fuzz/MunicipalityTableCheck.h"
 #include "../fuzz/NameListCheck.h"
+#include "../fuzz/PlanFileCheck.h"
 #include "../fuzz/SeatFileCheck.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@ const Target targets[] = {
     {"municipality_table", &MunicipalityTableFuzz::check},
     {"election_file", &ElectionFileFuzz::check},
     {"election_zip", &ElectionZipFuzz::check},
+    {"plan_file", &PlanFileFuzz::check},
 };
 
 const QString fuzzDir = QStringLiteral(ULVRIK_FUZZ_DIR);

@@ -637,12 +637,16 @@ void PlanningReportTest::pdfHoldsTheReport()
           QStringLiteral("D 2 0 G 0 1 +1")})
         QVERIFY2(text.contains(expected), qPrintable(expected));
 
-    // Every page carries its number, and the substitutes' election, which fits on a page,
-    // is not split.
+    // Every page carries its number. The committee is longer than a page, but each of its
+    // elections fits on one and is not split, and the committee's heading stays with the first.
     const QString footers = runOnPdf(QStringLiteral("pdftotext"), {"PDF", "-"}, pdf);
     for (int page = 1; page <= pages.size(); ++page)
         QVERIFY(footers.contains(QStringLiteral("Sida %1 av %2").arg(page).arg(pages.size())));
+    QVERIFY(onePage(pages, QStringLiteral("Ledamöter, 7 platser"),
+                    QStringLiteral("Ersättare, 4 platser")));
     QVERIFY(onePage(pages, QStringLiteral("Ersättare, 4 platser"), QString()));
+    QCOMPARE(pageOf(pages, QStringLiteral("Byggnadsnämnden")),
+             pageOf(pages, QStringLiteral("Ledamöter, 7 platser")));
 }
 
 void PlanningReportTest::pdfIsA4WithEmbeddedFonts()

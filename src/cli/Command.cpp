@@ -63,6 +63,7 @@ std::unique_ptr<Command> makeDumpCommand();
 std::unique_ptr<Command> makeImportCommand();
 std::unique_ptr<Command> makeResultCommand();
 std::unique_ptr<Command> makeOverviewCommand();
+std::unique_ptr<Command> makePlanCommand();
 
 std::vector<std::unique_ptr<Command>> allCommands()
 {
@@ -72,7 +73,16 @@ std::vector<std::unique_ptr<Command>> allCommands()
     commands.push_back(makeImportCommand());
     commands.push_back(makeResultCommand());
     commands.push_back(makeOverviewCommand());
+    commands.push_back(makePlanCommand());
     return commands;
+}
+
+bool toolNeedsGuiApplication(const QStringList& arguments)
+{
+    for (const auto& command : allCommands())
+        if (!arguments.isEmpty() && command->name == arguments.first())
+            return command->needsGuiApplication(arguments.mid(1));
+    return false;
 }
 
 QString usageLine(const QString& prefix, const QString& name, const QString& synopsis)
@@ -141,6 +151,11 @@ int Command::execute(const QStringList& arguments)
                               : QStringLiteral("för många argument: ulvrik-cli %1 %2")
                                     .arg(name, synopsis.simplified()));
     return run(parser);
+}
+
+bool Command::needsGuiApplication(const QStringList&) const
+{
+    return false;
 }
 
 QString Command::helpText() const

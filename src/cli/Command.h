@@ -37,6 +37,11 @@ public:
 
     QString helpText() const;
 
+    // Whether the command, given these arguments, needs a QGuiApplication rather than a
+    // QCoreApplication (a PDF lays out its text with Qt Gui's fonts). Asked before either
+    // exists.
+    virtual bool needsGuiApplication(const QStringList& arguments) const;
+
     // One line saying what is wrong with the arguments, with a pointer to the help; returns
     // the exit status for bad arguments.
     int usageError(const QString& text) const;
@@ -74,3 +79,6 @@ extern const QString TableFormatHelp;
 
 // Every command of the tool, in the order its help lists them.
 std::vector<std::unique_ptr<Command>> allCommands();
+
+// Whether the tool's arguments (the command's name first) need a QGuiApplication.
+bool toolNeedsGuiApplication(const QStringList& arguments);

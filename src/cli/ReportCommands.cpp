@@ -10,6 +10,7 @@
 #include "MunicipalityData.h"
 #include "PrintReports.h"
 #include "SafeFiles.h"
+#include "SeatOrderReport.h"
 
 #include <QDate>
 #include <QDir>
@@ -133,6 +134,7 @@ void describe(QList<QCommandLineOption>& options, const QString& option, const Q
 }
 
 const QString withoutDrawOption = QStringLiteral("utan-lottning");
+const QString seatOrderOption = QStringLiteral("ordning");
 
 class ResultCommand : public ReportCommand
 {
@@ -164,12 +166,25 @@ public:
         options.insert(1, QCommandLineOption(withoutDrawOption,
                                              QStringLiteral("lotta inte: stanna vid lika "
                                                             "jämförelsetal som \"Beräkna\"")));
+        options.insert(2, QCommandLineOption(seatOrderOption,
+                                             QStringLiteral("skriv platsernas ordning i stället "
+                                                            "för utskriften")));
+        synopsis += QStringLiteral("\n[--ordning]");
+        description += QStringLiteral(
+            "\n"
+            "Med --ordning skrivs i stället platsernas ordning: för varje plats partiet, dess\n"
+            "mandat, delaren och jämförelsetalet, sist nästa plats; med --csv en rad per plats\n"
+            "och en för nästa plats (nasta): plats;grupp;mandat;delare;jamforelsetal.\n"
+            "Platser som väntar på lottning visas med alla partier i lottningen; ingen\n"
+            "lottning görs.\n");
     }
 
 protected:
     Report makeReport(const QCommandLineParser& parser, Committee& committee, int size,
                       quint32 seed, ReportFormat format, const QString& date) override
     {
+        if (parser.isSet(seatOrderOption))
+            return seatOrderReport(committee, size, format);
         return resultReport(committee, size,
                             parser.isSet(withoutDrawOption) ? std::nullopt
                                                             : std::optional<quint32>(seed),

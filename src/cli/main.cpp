@@ -1,11 +1,12 @@
 // ulvrik-cli: makes the municipality data files from a plain table, and the table back from
-// the files, so that a municipality can check or update its data after an election; and gives
-// the windows' results and overviews without the windows.
+// the files, so that a municipality can check or update its data after an election; gives the
+// windows' results and overviews without the windows; and plans the council's committees.
 
 #include "CliOutput.h"
 #include "Command.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -46,6 +47,14 @@ QString commandNames(const std::vector<std::unique_ptr<Command>>& commands)
                            : names.join(QStringLiteral(", ")) + QStringLiteral(" och ") + last;
 }
 
+// Qt Gui's notes on its set-up (no runtime folder for a user without a session, a font
+// substituted) are nothing the user can act on; the tool says itself what went wrong.
+void onlySeriousQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        printError(message);
+}
+
 int runTool()
 {
     QStringList arguments = QCoreApplication::arguments();
@@ -79,6 +88,18 @@ int main(int argc, char* argv[])
     // A closed pipe is reported as a failed write, not ended silently by the signal.
     std::signal(SIGPIPE, SIG_IGN);
     try {
+        // A PDF lays out its text with Qt Gui's fonts. Only the command that writes one makes
+        // a QGuiApplication, on the offscreen platform so that it needs no display; every
+        // other command runs on Qt Core alone.
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        if (toolNeedsGuiApplication(arguments)) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            qInstallMessageHandler(onlySeriousQtMessages);
+            QGuiApplication application(argc, argv);
+            return runTool();
+        }
         QCoreApplication application(argc, argv);
         return runTool();
     } catch (const std::bad_alloc&) {

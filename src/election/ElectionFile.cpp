@@ -1,6 +1,7 @@
 #include "ElectionFile.h"
 
 #include "IntegerText.h"
+#include "JsonFields.h"
 #include "ProblemList.h"
 
 #include <QHash>
@@ -22,180 +23,7 @@ const QString listPath = QStringLiteral("valomrade.mandatfordelning.partiLista")
 // The data file holds a party's mandates in one byte.
 constexpr double maxMandates = 255;
 
-// The problems of one file, each headed by the file's name.
-class FileProblems
-{
-public:
-    FileProblems(const QString& file, ProblemList& problems) : file_(file), problems_(problems) {}
-    void add(const QString& text)
-    {
-        problems_.add(file_, QStringLiteral("%1: %2").arg(file_, text));
-        found_ = true;
-    }
-    bool found() const { return found_; }
-
-private:
-    const QString& file_;
-    ProblemList& problems_;
-    bool found_ = false;
-};
-
-QString kindName(QJsonValue::Type type)
-{
-    switch (type) {
-    case QJsonValue::Bool:
-        return QStringLiteral("true eller false");
-    case QJsonValue::Double:
-        return QStringLiteral("ett tal");
-    case QJsonValue::String:
-        return QStringLiteral("en text");
-    case QJsonValue::Array:
-        return QStringLiteral("en lista");
-    default:
-        return QStringLiteral("ett objekt");
-    }
-}
-
-// The field `key` of `object` when it is of the type given; `path` names it in a problem.
-std::optional<QJsonValue> field(const QJsonObject& object, const QString& key, const QString& path,
-                                QJsonValue::Type type, FileProblems& problems)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined()) {
-        problems.add(QStringLiteral("fältet %1 saknas").arg(path));
-        return std::nullopt;
-    }
-    if (value.type() != type) {
-        problems.add(QStringLiteral("fältet %1 ska vara %2").arg(path, kindName(type)));
-        return std::nullopt;
-    }
-    return value;
-}
-
-// As `field`, for a field that may be left out.
-std::optional<QJsonValue> optionalField(const QJsonObject& object, const QString& key,
-                                        const QString& path, QJsonValue::Type type,
-                                        FileProblems& problems)
-{
-    if (!object.contains(key))
-        return std::nullopt;
-    return field(object, key, path, type, problems);
-}
-
-QString parseErrorReason(QJsonParseError::ParseError error)
-{
-    switch (error) {
-    case QJsonParseError::UnterminatedObject:
-        return QStringLiteral("ett objekt slutar inte med }");
-    case QJsonParseError::MissingNameSeparator:
-        return QStringLiteral("kolon saknas efter en nyckel");
-    case QJsonParseError::UnterminatedArray:
-        return QStringLiteral("en lista slutar inte med ]");
-    case QJsonParseError::MissingValueSeparator:
-        return QStringLiteral("kommatecken saknas mellan två värden");
-    case QJsonParseError::IllegalValue:
-        return QStringLiteral("ett värde är varken objekt, lista, text, tal, true, false eller "
-                              "null");
-    case QJsonParseError::TerminationByNumber:
-        return QStringLiteral("filen slutar mitt i ett tal");
-    case QJsonParseError::IllegalNumber:
-        return QStringLiteral("ett tal är inte skrivet som JSON skriver tal");
-    case QJsonParseError::IllegalEscapeSequence:
-        return QStringLiteral("en text har en ogiltig \\-följd");
-    case QJsonParseError::IllegalUTF8String:
-        return QStringLiteral("en text är inte giltig UTF-8");
-    case QJsonParseError::UnterminatedString:
-        return QStringLiteral("en text slutar inte med \"");
-    case QJsonParseError::MissingObject:
-        return QStringLiteral("filen börjar inte med ett objekt");
-    case QJsonParseError::DeepNesting:
-        return QStringLiteral("objekt och listor ligger i fler än 1024 nivåer i varandra");
-    case QJsonParseError::DocumentTooLarge:
-        return QStringLiteral("filen är för stor");
-    case QJsonParseError::GarbageAtEnd:
-        return QStringLiteral("det står mer efter filens objekt");
-    default:
-        return QStringLiteral("okänt fel");
-    }
-}
-
-// What the Qt reader does not say about a document it accepted: an object holding the same
-// key twice (the reader keeps the last one), and the mandates of each party as the file
-// writes them (the reader holds numbers as doubles).
-struct JsonScan
-{
-    QString fault;
-    QHash<qsizetype, QString> mandateTexts; // by party index, for those not plain 0 to 999
-};
-
-struct JsonFrame
-{
-    bool object = false;
-    bool expectKey = false;
-    QString key;         // objects: the member being read
-    qsizetype index = 0; // lists: the item being read
-    QSet<QString> keys;
-};
-
-// The text of a JSON string's inside (the document is valid, so every escape is whole).
-QString decodedString(QByteArrayView inside)
-{
-    if (!inside.contains('\\'))
-        return QString::fromUtf8(inside);
-    QString text;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < inside.size(); ++i) {
-        if (inside[i] != '\\')
-            continue;
-        text += QString::fromUtf8(inside.sliced(start, i - start));
-        const char escape = inside[++i];
-        switch (escape) {
-        case 'b':
-            text += QLatin1Char('\b');
-            break;
-        case 'f':
-            text += QLatin1Char('\f');
-            break;
-        case 'n':
-            text += QLatin1Char('\n');
-            break;
-        case 'r':
-            text += QLatin1Char('\r');
-            break;
-        case 't':
-            text += QLatin1Char('\t');
-            break;
-        case 'u':
-            // UTF-16 units: a surrogate pair comes together as two of them.
-            text += QChar(static_cast<char16_t>(
-                QByteArray(inside.sliced(i + 1, 4).data(), 4).toUShort(nullptr, 16)));
-            i += 4;
-            break;
-        default:
-            text += QLatin1Char(escape);
-        }
-        start = i + 1;
-    }
-    return text + QString::fromUtf8(inside.sliced(start));
-}
-
-// The position after the string that starts with the quote at `start`.
-qsizetype stringEnd(QByteArrayView json, qsizetype start)
-{
-    qsizetype i = start + 1;
-    while (json[i] != '"')
-        i += json[i] == '\\' ? 2 : 1;
-    return i + 1;
-}
-
-QString objectPath(const std::vector<JsonFrame>& stack)
-{
-    QString path;
-    for (size_t k = 0; k + 1 < stack.size(); ++k)
-        path += stack[k].object ? (path.isEmpty() ? QString() : QStringLiteral(".")) + stack[k].key
-                                : QStringLiteral("[%1]").arg(stack[k].index);
-    return path;
-}
+using namespace JsonFields;
 
 bool atMandateCount(const std::vector<JsonFrame>& stack)
 {
@@ -205,72 +33,13 @@ bool atMandateCount(const std::vector<JsonFrame>& stack)
            stack[4].object && stack[4].key == QLatin1String("antalMandat");
 }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isNumberCharacter(char c)
-{
-    return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-}
-
-// Only run on a document that the Qt reader accepted.
-JsonScan scanJson(QByteArrayView json)
+// The mandates of a party as the file writes them, where they are not plain 0 to 999.
+JsonScan scanMandates(QByteArrayView json)
 {
     static const QRegularExpression plainNumber(QStringLiteral("^(0|[1-9][0-9]{0,2})$"));
-    // Only the first problems are listed, so a few mandate texts are all that is ever shown.
-    constexpr qsizetype keptMandateTexts = 100;
-    JsonScan scan;
-    std::vector<JsonFrame> stack;
-    qsizetype i = 0;
-    while (i < json.size()) {
-        const char c = json[i];
-        if (c == '{' || c == '[') {
-            stack.push_back({c == '{', c == '{', {}, 0, {}});
-            ++i;
-        } else if (c == '}' || c == ']') {
-            stack.pop_back();
-            ++i;
-        } else if (c == ',') {
-            JsonFrame& frame = stack.back();
-            if (frame.object)
-                frame.expectKey = true;
-            else
-                ++frame.index;
-            ++i;
-        } else if (c == '"') {
-            const qsizetype end = stringEnd(json, i);
-            if (!stack.empty() && stack.back().object && stack.back().expectKey) {
-                JsonFrame& frame = stack.back();
-                frame.key = decodedString(json.sliced(i + 1, end - i - 2));
-                frame.expectKey = false;
-                if (frame.keys.contains(frame.key)) {
-                    const QString path = objectPath(stack);
-                    scan.fault = QStringLiteral("nyckeln %1 står två gånger i %2; varje nyckel "
-                                                "får stå en gång i ett objekt")
-                                     .arg(quoted(frame.key),
-                                          path.isEmpty() ? QStringLiteral("filens objekt")
-                                                         : QStringLiteral("objektet ") + path);
-                    return scan;
-                }
-                frame.keys.insert(frame.key);
-            }
-            i = end;
-        } else if (isDigit(c) || c == '-') {
-            qsizetype end = i;
-            while (end < json.size() && isNumberCharacter(json[end]))
-                ++end;
-            const QString text = QString::fromLatin1(json.sliced(i, end - i));
-            if (atMandateCount(stack) && scan.mandateTexts.size() < keptMandateTexts &&
-                !plainNumber.match(text).hasMatch())
-                scan.mandateTexts.insert(stack[3].index, text);
-            i = end;
-        } else {
-            ++i; // blanks, colons and the letters of true, false and null
-        }
-    }
-    return scan;
+    return scanJson(json, [](const std::vector<JsonFrame>& stack, const QString& text) {
+        return atMandateCount(stack) && !plainNumber.match(text).hasMatch();
+    });
 }
 
 bool checkElection(const QJsonObject& root, bool acceptPreliminary, FileProblems& problems)
@@ -371,7 +140,8 @@ std::optional<ElectedParty> readParty(const QJsonValue& entry, qsizetype index,
     const bool counted = count >= 0 && std::floor(count) == count;
     if (!counted || count > maxMandates) {
         // The number as the file writes it: 2147483648 is not to be shown as the largest int.
-        const QString written = scan.mandateTexts.value(index, QString::number(count, 'g', 17));
+        const QString written =
+            scan.numberTexts.value(mandatesPath, QString::number(count, 'g', 17));
         problems.add(counted ? QStringLiteral("fältet %1 är %2; ett parti kan ha högst 255 "
                                               "mandat")
                                    .arg(mandatesPath, written)
@@ -457,7 +227,7 @@ std::optional<ElectionResult> readDocument(const ElectionFile& file, bool accept
         problems.add(QStringLiteral("JSON-filen är inte ett objekt"));
         return std::nullopt;
     }
-    const JsonScan scan = scanJson(json);
+    const JsonScan scan = scanMandates(json);
     if (!scan.fault.isEmpty()) {
         problems.add(scan.fault);
         return std::nullopt;

@@ -17,6 +17,8 @@ struct PlanParty
     QString abbreviation; // "forkortning"
     QString fullName;     // "beteckning"
     int mandates = 0;     // "mandat", 0..255
+
+    friend bool operator==(const PlanParty&, const PlanParty&) = default;
 };
 
 // A technical cooperation: parties that vote under one group designation and so count as one
@@ -25,6 +27,8 @@ struct Cooperation
 {
     QString name;        // "namn"
     QStringList parties; // "partier": the abbreviations
+
+    friend bool operator==(const Cooperation&, const Cooperation&) = default;
 };
 
 // Members and substitutes are two separate elections by the same rule.
@@ -41,6 +45,8 @@ struct RecordedDraw
     Scenario scenario = Scenario::Alone;
     QStringList winners; // the groups that won the drawn seats, in seat order
     DrawOrigin origin = DrawOrigin::Meeting;
+
+    friend bool operator==(const RecordedDraw&, const RecordedDraw&) = default;
 };
 
 struct Committee
@@ -50,6 +56,8 @@ struct Committee
     int substitutes = 0;        // "ersattare", 0..99; 0: no election of substitutes
     std::optional<int> present; // "narvarande"; without it, the council's mandates
     QList<RecordedDraw> draws;  // "lottningar"
+
+    friend bool operator==(const Committee&, const Committee&) = default;
 };
 
 struct Plan
@@ -59,6 +67,8 @@ struct Plan
     QList<PlanParty> parties;
     QList<Cooperation> cooperations;
     QList<Committee> committees;
+
+    friend bool operator==(const Plan&, const Plan&) = default;
 };
 
 // The words of the plan file.

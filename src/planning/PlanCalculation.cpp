@@ -58,8 +58,9 @@ class DrawBook
 public:
     explicit DrawBook(const QList<RecordedDraw>& draws) : draws_(draws), used_(draws.size()) {}
 
-    // Decides the waiting tie of `result` with the first draw recorded for it, when that still
-    // fits; a draw that does not fit is noted as ignored.
+    // Decides the waiting tie of `result` with the first draw recorded for its election and
+    // scenario that still fits the tie. The draws before it that do not fit, and those after
+    // it, are noted as ignored.
     void apply(ElectionResult& result, QList<IgnoredDraw>& ignored)
     {
         for (qsizetype i = 0; i < draws_.size(); ++i) {
@@ -135,50 +136,57 @@ ElectionResult calculateElection(Election election, Scenario scenario, const QLi
     return result;
 }
 
-SeatRange addedRange(const ElectionResult& alone, const QStringList& parties,
-                     const QHash<QString, int>& aloneIndex)
+// For each party (the groups alone), its group with cooperation.
+QList<int> groupOfEachParty(const Plan& plan, const QList<Group>& together)
 {
-    SeatRange range;
-    int inTie = 0;
-    for (const QString& party : parties) {
-        const int group = aloneIndex.value(party);
-        range.least += alone.allocation.seats(group).least;
-        if (!alone.allocation.seats(group).decided())
-            ++inTie;
+    QHash<QString, int> group;
+    for (int g = 0; g < together.size(); ++g)
+        for (const QString& party : together.at(g).parties)
+            group.insert(party, g);
+    QList<int> groups;
+    groups.reserve(plan.parties.size());
+    for (const PlanParty& party : plan.parties)
+        groups.append(group.value(party.abbreviation));
+    return groups;
+}
+
+// The seats alone and together side by side. The groups alone are the plan's parties in order.
+QList<PartyComparison> compare(const ElectionResult& alone, const ElectionResult& together,
+                               const QList<int>& groupOfParty)
+{
+    struct Figures
+    {
+        SeatRange alone;
+        int inTie = 0;
+    };
+    QList<Figures> groups(together.groups.size());
+    for (int party = 0; party < alone.groups.size(); ++party) {
+        const SeatRange seats = alone.allocation.seats(party);
+        Figures& group = groups[groupOfParty.at(party)];
+        group.alone.least += seats.least;
+        if (!seats.decided())
+            ++group.inTie;
     }
     // Each tied group wins at most one of the drawn seats.
     const int drawn = alone.allocation.status == AllocationStatus::AwaitingDraw
                           ? alone.allocation.tie->seatsToDraw
                           : 0;
-    range.most = range.least + std::min(inTie, drawn);
-    return range;
-}
-
-QList<PartyComparison> compare(const ElectionResult& alone, const ElectionResult& together)
-{
-    QHash<QString, int> aloneIndex;
-    for (int i = 0; i < alone.groups.size(); ++i)
-        aloneIndex.insert(alone.groups.at(i).name, i);
+    for (Figures& group : groups)
+        group.alone.most = group.alone.least + std::min(group.inTie, drawn);
 
     QList<PartyComparison> rows;
-    for (int g = 0; g < together.groups.size(); ++g) {
-        const Group& group = together.groups.at(g);
+    rows.reserve(alone.groups.size());
+    for (int party = 0; party < alone.groups.size(); ++party) {
+        const int g = groupOfParty.at(party);
         const SeatRange groupTogether = together.allocation.seats(g);
-        const SeatRange groupAlone = addedRange(alone, group.parties, aloneIndex);
+        const SeatRange groupAlone = groups.at(g).alone;
         std::optional<int> difference;
         if (groupTogether.decided() && groupAlone.decided())
             difference = groupTogether.least - groupAlone.least;
-        for (const QString& party : group.parties) {
-            const int a = aloneIndex.value(party);
-            rows.append({party, alone.groups.at(a).mandates, alone.allocation.seats(a), group.name,
-                         groupAlone, groupTogether, difference});
-        }
+        rows.append({alone.groups.at(party).name, alone.groups.at(party).mandates,
+                     alone.allocation.seats(party), together.groups.at(g).name, groupAlone,
+                     groupTogether, difference});
     }
-    // In the order of the plan's parties.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&aloneIndex](const PartyComparison& a, const PartyComparison& b) {
-                         return aloneIndex.value(a.party) < aloneIndex.value(b.party);
-                     });
     return rows;
 }
 
@@ -235,9 +243,12 @@ PlanResult calculatePlan(const Plan& plan)
         result.groupsTogether = groupsOf(plan, Scenario::Cooperation);
     const QList<int> mandatesAlone = mandatesOf(result.groupsAlone);
     const QList<int> mandatesTogether = mandatesOf(result.groupsTogether);
+    const QList<int> groupOfParty = groupOfEachParty(plan, result.groupsTogether);
 
+    result.committees.reserve(plan.committees.size());
     for (const Committee& committee : plan.committees) {
         CommitteeResult committeeResult;
+        committeeResult.elections.reserve(2);
         committeeResult.name = committee.name;
         committeeResult.members = committee.members;
         committeeResult.substitutes = committee.substitutes;
@@ -260,12 +271,12 @@ PlanResult calculatePlan(const Plan& plan)
                     calculateElection(election, Scenario::Cooperation, result.groupsTogether,
                                       mandatesTogether, seats, committeeResult.present);
                 draws.apply(*outcome.together, committeeResult.ignoredDraws);
-                outcome.comparison = compare(outcome.alone, *outcome.together);
+                outcome.comparison = compare(outcome.alone, *outcome.together, groupOfParty);
             }
-            committeeResult.elections.append(outcome);
+            committeeResult.elections.append(std::move(outcome));
         }
         draws.reportUnused(committee, cooperation, committeeResult.ignoredDraws);
-        result.committees.append(committeeResult);
+        result.committees.append(std::move(committeeResult));
     }
     return result;
 }

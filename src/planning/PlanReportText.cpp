@@ -122,4 +122,16 @@ QString seatOrderText(const ReportCommittee& committee)
     return text;
 }
 
+QString seatOrderTableText(const ReportSeatOrder& order)
+{
+    ReportTable table = seatOrderTable(order);
+    QString label = QStringLiteral("nästa");
+    for (const ReportClaim& claim : order.next.claims) {
+        table.rows.append({label, claim.group, QString::number(claim.mandates),
+                           QString::number(claim.divisor), claim.number().fullText(), QString()});
+        label.clear();
+    }
+    return tableText(table);
+}
+
 } // namespace Planning

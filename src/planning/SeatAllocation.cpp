@@ -11,19 +11,42 @@ Contender contender(const QList<int>& mandates, const QList<int>& seats, int gro
     return {group, mandates.at(group), seats.at(group) + 1};
 }
 
+// The first group holding the highest comparison number, and how many groups hold it. The
+// calculation's inner loop: no list is made for it.
+struct Highest
+{
+    int first = 0;
+    int count = 0;
+};
+
+Highest scanHighest(const QList<int>& mandates, const QList<int>& seats)
+{
+    Highest found;
+    Fraction best;
+    for (int group = 0; group < mandates.size(); ++group) {
+        const Fraction number{mandates.at(group), seats.at(group) + 1};
+        if (found.count == 0 || number > best) {
+            best = number;
+            found = {group, 1};
+        } else if (number == best) {
+            ++found.count;
+        }
+    }
+    return found;
+}
+
 // The groups holding the highest comparison number, in group order.
 QList<Contender> highest(const QList<int>& mandates, const QList<int>& seats)
 {
+    const Highest scan = scanHighest(mandates, seats);
     QList<Contender> best;
-    for (int group = 0; group < mandates.size(); ++group) {
-        const Contender candidate = contender(mandates, seats, group);
-        if (best.isEmpty() || candidate.number() > best.first().number()) {
-            best.clear();
-            best.append(candidate);
-        } else if (candidate.number() == best.first().number()) {
-            best.append(candidate);
-        }
-    }
+    if (scan.count == 0)
+        return best;
+    best.reserve(scan.count);
+    const Fraction number = contender(mandates, seats, scan.first).number();
+    for (int group = scan.first; group < mandates.size(); ++group)
+        if (contender(mandates, seats, group).number() == number)
+            best.append(contender(mandates, seats, group));
     return best;
 }
 
@@ -84,15 +107,16 @@ SeatAllocation allocateDHondt(const QList<int>& mandates, int seatCount)
         return allocation;
     }
 
+    allocation.order.reserve(seatCount);
     for (int seat = 1; seat <= seatCount; ++seat) {
-        QList<Contender> best = highest(mandates, allocation.sureSeats);
+        const Highest best = scanHighest(mandates, allocation.sureSeats);
         const int open = seatCount - seat + 1;
-        if (open < best.size()) {
+        if (open < best.count) {
             allocation.status = AllocationStatus::AwaitingDraw;
-            allocation.tie = Tie{std::move(best), seat, open};
+            allocation.tie = Tie{highest(mandates, allocation.sureSeats), seat, open};
             break;
         }
-        const Contender winner = best.first();
+        const Contender winner = contender(mandates, allocation.sureSeats, best.first);
         ++allocation.sureSeats[winner.group];
         allocation.order.append({seat, winner, SeatMark::None});
     }

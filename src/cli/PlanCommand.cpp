@@ -1,0 +1,324 @@
+// "ulvrik-cli plan": a committee plan's report for the minutes as text, CSV or PDF, the seat
+// order of one committee, and a new plan started from the data files or from the election
+// authority's result file.
+
+#include "CliOutput.h"
+#include "Command.h"
+#include "ElectionInputs.h"
+#include "MunicipalityData.h"
+#include "PlanFile.h"
+#include "PlanReportCsv.h"
+#include "PlanReportPdf.h"
+#include "PlanReportText.h"
+#include "PlanSources.h"
+#include "ProblemList.h"
+#include "SafeFiles.h"
+
+#include <QDate>
+#include <QDir>
+
+namespace {
+
+namespace Option {
+const QString Pdf = QStringLiteral("pdf");
+const QString Csv = QStringLiteral("csv");
+const QString Output = QStringLiteral("o");
+const QString Order = QStringLiteral("ordning");
+const QString Date = QStringLiteral("datum");
+const QString New = QStringLiteral("ny");
+const QString Municipality = QStringLiteral("kommun");
+const QString Folder = QStringLiteral("mapp");
+const QString Preliminary = QStringLiteral("preliminar");
+} // namespace Option
+
+// A plan from the election authority's result file: a municipality's _KF.zip or its mandate
+// file, the parties with their full names. Made here rather than in the planning room, which
+// does not read the authority's zips. A party without an abbreviation goes by its full name:
+// a plan has no five-character limit.
+Planning::PlanFileResult planFromElectionFile(const QString& path, bool acceptPreliminary)
+{
+    ElectionInputs inputs;
+    try {
+        addElectionInput(inputs, path, readWholeFile(path, ElectionInputReadBytes));
+    } catch (const FileError& error) {
+        return {
+            std::nullopt,
+            {error.sizeLimit() > 0 ? electionInputTooLargeText(path) : readErrorText(path, error)}};
+    }
+    QStringList problems = inputs.problems;
+    QStringList skipped = inputs.skipped;
+    QList<ElectionResult> results;
+    for (const ElectionFile& file : inputs.files)
+        if (auto result = readElectionFile(file, acceptPreliminary, problems, skipped))
+            results.append(*result);
+    if (!problems.isEmpty())
+        return {std::nullopt, problems};
+    if (results.isEmpty())
+        return {std::nullopt, skipped};
+    if (results.size() > 1) {
+        QStringList names;
+        for (const ElectionResult& result : results)
+            names << result.municipality;
+        return {std::nullopt,
+                {QStringLiteral("%1: filen har mandatfördelningar för flera kommuner (%2); ge "
+                                "en kommuns fil")
+                     .arg(path, names.join(QStringLiteral(", ")))}};
+    }
+
+    const ElectionResult& result = results.first();
+    Planning::Plan plan;
+    plan.municipality = result.municipality;
+    plan.electionYear = result.year.toInt();
+    for (const ElectedParty& party : result.parties)
+        plan.parties.append({party.abbreviation.isEmpty() ? party.fullName : party.abbreviation,
+                             party.fullName, party.mandates});
+    return Planning::checkedPlan(std::move(plan), path);
+}
+
+class PlanCommand : public Command
+{
+public:
+    PlanCommand()
+    {
+        name = QStringLiteral("plan");
+        synopsis =
+            QStringLiteral("PLAN [--pdf FIL | --csv] [-o FIL] [--datum ÅÅÅÅ-MM-DD]\n"
+                           "PLAN --ordning NAMND [--csv] [-o FIL]\n"
+                           "--ny (--kommun NAMN [--mapp MAPP] | FIL) [--preliminar] -o PLAN");
+        summary = QStringLiteral("Planerar fullmäktiges nämnder: rapporten för protokollet, "
+                                 "platsernas ordning,\nen ny plan.");
+        description = QStringLiteral(
+            "Läser nämndplanen PLAN (partierna och deras mandat, samverkan och nämnderna med\n"
+            "ledamöter och ersättare) och fördelar varje nämnds platser med d'Hondts metod,\n"
+            "varje parti för sig och med samverkan, ledamöter och ersättare i två skilda val.\n"
+            "Rapporten för protokollet skrivs som text, som CSV med --csv (en rad per nämnd,\n"
+            "val, scenario och grupp: namnd;val;scenario;grupp;mandat;platser;sakra;lottas;\n"
+            "krav;kanbegara) eller som PDF med --pdf FIL. Text och CSV är UTF-8 med radslut LF,\n"
+            "också i en fil: de är nya format, inte utskrifternas Windows-1252. Rapportens\n"
+            "datum är dagens, eller det som --datum ger.\n"
+            "\n"
+            "Med --ordning NAMND skrivs platsernas ordning i nämnden NAMND; med --csv en rad\n"
+            "per plats och en för nästa plats (nasta):\n"
+            "val;scenario;plats;grupp;mandat;delare;jamforelsetal.\n"
+            "\n"
+            "En registrerad lottning som inte längre passar beräkningen (till exempel efter\n"
+            "ändrade mandat) används inte; standard fel säger varför.\n"
+            "\n"
+            "Med --ny startas en plan utan samverkan och nämnder och skrivs till -o PLAN: ur\n"
+            "kommunen NAMN i KommunNamn.txt och Kommundta.sav, eller ur valmyndighetens\n"
+            "_KF.zip eller mandatfördelningens JSON-fil (då med partiernas fulla namn).\n");
+        options = {
+            {Option::Pdf, QStringLiteral("skriv rapporten som PDF till FIL"),
+             QStringLiteral("FIL")},
+            {Option::Csv, QStringLiteral("skriv CSV i stället för text")},
+            {Option::Output,
+             QStringLiteral("skriv till FIL i stället för standard ut (med --ny: planen)"),
+             QStringLiteral("FIL")},
+            {Option::Order, QStringLiteral("skriv platsernas ordning i nämnden NAMND"),
+             QStringLiteral("NAMND")},
+            {Option::Date, QStringLiteral("rapportens datum i stället för dagens"),
+             QStringLiteral("ÅÅÅÅ-MM-DD")},
+            {Option::New, QStringLiteral("starta en ny plan")},
+            {Option::Municipality,
+             QStringLiteral("med --ny: kommunen NAMN ur KommunNamn.txt och Kommundta.sav"),
+             QStringLiteral("NAMN")},
+            {Option::Folder,
+             QStringLiteral("mappen med KommunNamn.txt och Kommundta.sav (annars den aktuella)"),
+             QStringLiteral("MAPP")},
+            {Option::Preliminary,
+             QStringLiteral("med --ny: läs även valmyndighetens fil med preliminär räkning")},
+        };
+        argumentHelp = {
+            {QStringLiteral("PLAN"), QStringLiteral("nämndplanen (.nplan)")},
+            {QStringLiteral("FIL"), QStringLiteral("med --ny: valmyndighetens _KF.zip eller "
+                                                   "mandatfördelningens JSON-fil")}};
+        maxArguments = 1;
+        tooManyArgumentsText = QStringLiteral("bara en fil åt gången");
+    }
+
+    bool needsGuiApplication(const QStringList& arguments) const override
+    {
+        QCommandLineParser parser;
+        parser.addOptions(options);
+        parser.addOption(helpOption());
+        parser.addOption(versionOption());
+        return parser.parse(QStringList{QStringLiteral("ulvrik-cli")} + arguments) &&
+               parser.isSet(Option::Pdf) && !parser.isSet(Option::New) &&
+               !parser.isSet(helpOption().names().constFirst()) &&
+               !parser.isSet(versionOption().names().constFirst());
+    }
+
+protected:
+    int run(const QCommandLineParser& parser) override
+    {
+        if (parser.isSet(Option::New))
+            return startPlan(parser);
+        for (const QString& option : {Option::Municipality, Option::Folder, Option::Preliminary})
+            if (parser.isSet(option))
+                return usageError(QStringLiteral("--%1 gäller bara med --ny").arg(option));
+        if (parser.positionalArguments().isEmpty())
+            return usageError(QStringLiteral("ange en plan (PLAN), eller --ny för att starta en"));
+        const QString planPath = parser.positionalArguments().first();
+        const bool pdf = parser.isSet(Option::Pdf);
+        const bool csv = parser.isSet(Option::Csv);
+        const bool order = parser.isSet(Option::Order);
+        if (pdf && csv)
+            return usageError(QStringLiteral("--pdf och --csv kan inte ges tillsammans"));
+        if (pdf && order)
+            return usageError(QStringLiteral("--pdf och --ordning kan inte ges tillsammans"));
+        if (pdf && parser.isSet(Option::Output))
+            return usageError(QStringLiteral("--pdf FIL anger redan vart PDF-filen skrivs; -o "
+                                             "gäller text och CSV"));
+        QDate date = QDate::currentDate();
+        if (parser.isSet(Option::Date)) {
+            const QString text = parser.value(Option::Date);
+            date = QDate::fromString(text, Qt::ISODate);
+            if (text.size() != 10 || !date.isValid())
+                return usageError(QStringLiteral("--datum %1 är inget datum ÅÅÅÅ-MM-DD").arg(text));
+        }
+        const QString output = parser.value(pdf ? Option::Pdf : Option::Output);
+        if (pdf && output.isEmpty())
+            return usageError(QStringLiteral("--pdf saknar filnamn"));
+        if (!output.isEmpty() && outputIsAnInput({output}, {planPath}))
+            return Usage;
+
+        Planning::PlanFileResult read;
+        try {
+            read = Planning::readPlanFile(planPath);
+        } catch (const FileError& error) {
+            printError(readErrorText(planPath, error, QStringLiteral("planen")));
+            return Refused;
+        }
+        if (!read.plan) {
+            for (const QString& problem : read.problems)
+                printError(problem);
+            return Refused;
+        }
+        const Planning::PlanResult result = Planning::calculatePlan(*read.plan);
+        const Planning::PlanReportDocument document =
+            Planning::buildPlanReport(*read.plan, result, date);
+        warnOfIgnoredDraws(result, document);
+
+        QByteArray bytes;
+        if (order) {
+            const QString committeeName = parser.value(Option::Order);
+            const Planning::ReportCommittee* committee =
+                Planning::findCommittee(document, committeeName);
+            if (!committee) {
+                printError(noSuchCommitteeText(committeeName, document));
+                return Refused;
+            }
+            bytes = (csv ? Planning::committeeSeatOrderCsv(*committee)
+                         : Planning::seatOrderText(*committee))
+                        .toUtf8();
+        } else if (pdf) {
+            bytes = Planning::planReportPdf(document);
+            if (bytes.isEmpty()) {
+                printError(QStringLiteral("PDF-filen %1 kunde inte göras").arg(output));
+                return Refused;
+            }
+        } else {
+            bytes =
+                (csv ? Planning::planCsv(document) : Planning::planReportText(document)).toUtf8();
+        }
+        if (output.isEmpty())
+            return writeStandardOutput(bytes) ? Done : Refused;
+        return writeOutputs({{output, bytes}}) ? Done : Refused;
+    }
+
+private:
+    // A recorded draw that the calculation does not use is said beside the output, which may
+    // be CSV and have no room for it.
+    static void warnOfIgnoredDraws(const Planning::PlanResult& result,
+                                   const Planning::PlanReportDocument& document)
+    {
+        for (qsizetype c = 0; c < result.committees.size(); ++c) {
+            const Planning::ReportCommittee& committee = document.committees.at(c);
+            // The committee's notices start with those of its ignored draws.
+            for (qsizetype d = 0; d < result.committees.at(c).ignoredDraws.size(); ++d)
+                printError(
+                    QStringLiteral("varning: %1: %2").arg(committee.name, committee.notices.at(d)));
+        }
+    }
+
+    static QString noSuchCommitteeText(const QString& name,
+                                       const Planning::PlanReportDocument& document)
+    {
+        if (document.committees.isEmpty())
+            return QStringLiteral("nämnden %1 finns inte: planen har inga nämnder")
+                .arg(quoted(name));
+        QStringList names;
+        for (const Planning::ReportCommittee& committee : document.committees)
+            names << quoted(committee.name);
+        return QStringLiteral("nämnden %1 finns inte i planen; planens nämnder är %2")
+            .arg(quoted(name), Planning::joinedNames(names));
+    }
+
+    int startPlan(const QCommandLineParser& parser)
+    {
+        for (const QString& option : {Option::Pdf, Option::Csv, Option::Order, Option::Date})
+            if (parser.isSet(option))
+                return usageError(
+                    QStringLiteral("--ny kan inte ges tillsammans med --%1").arg(option));
+        const QStringList files = parser.positionalArguments();
+        const bool fromData = parser.isSet(Option::Municipality);
+        if (fromData == !files.isEmpty())
+            return usageError(QStringLiteral("--ny behöver antingen --kommun NAMN eller "
+                                             "valmyndighetens zip- eller JSON-fil"));
+        if (fromData && parser.isSet(Option::Preliminary))
+            return usageError(QStringLiteral("--preliminar gäller valmyndighetens filer, inte "
+                                             "--kommun"));
+        if (!fromData && parser.isSet(Option::Folder))
+            return usageError(QStringLiteral("--mapp gäller bara med --kommun"));
+        const QString output = parser.value(Option::Output);
+        if (output.isEmpty())
+            return usageError(QStringLiteral("--ny behöver -o PLAN, filen som planen skrivs "
+                                             "till"));
+        const QString folder =
+            parser.isSet(Option::Folder) ? parser.value(Option::Folder) : QStringLiteral(".");
+        const QStringList inputs =
+            fromData ? QStringList{QDir(folder).filePath(MunicipalityFiles::NameList),
+                                   QDir(folder).filePath(MunicipalityFiles::Data)}
+                     : files;
+        if (outputIsAnInput({output}, inputs))
+            return Usage;
+
+        Planning::PlanFileResult started;
+        if (fromData) {
+            try {
+                started =
+                    Planning::planFromMunicipalityData(folder, parser.value(Option::Municipality));
+            } catch (const FileError& error) {
+                printError(QStringLiteral("kan inte läsa kommundata i %1: %2")
+                               .arg(folder, fileErrorReason(error)));
+                return Refused;
+            }
+        } else {
+            started = planFromElectionFile(files.first(), parser.isSet(Option::Preliminary));
+        }
+        if (!started.plan) {
+            for (const QString& problem : started.problems)
+                printError(problem);
+            printError(QStringLiteral("ingen plan skriven"));
+            return Refused;
+        }
+        if (!writeOutputs({{output, Planning::planFileBytes(*started.plan)}}))
+            return Refused;
+        const Planning::Plan& plan = *started.plan;
+        return writeTextToStandardOutput(
+                   QStringLiteral("planen för %1 (valår %2, %3 med %4) skriven till %5\n")
+                       .arg(plan.municipality)
+                       .arg(plan.electionYear)
+                       .arg(counted(plan.parties.size(), "parti", "partier"),
+                            counted(Planning::totalMandates(plan), "mandat", "mandat"), output))
+                   ? Done
+                   : Refused;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Command> makePlanCommand()
+{
+    return std::make_unique<PlanCommand>();
+}

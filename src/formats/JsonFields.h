@@ -1,0 +1,104 @@
+#pragma once
+
+#include "ProblemList.h"
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// What the readers of JSON files share: typed access to an object's fields, each problem naming
+// the field's place in the file; Swedish words for JSON's kinds of value and for the faults of
+// Qt's reader; and a scan for what Qt's reader does not say.
+namespace JsonFields {
+
+// The problems of one file, each headed by the file's name.
+class FileProblems
+{
+public:
+    // How a field at fault is named: "fältet PLATS saknas", or "PLATS: saknas".
+    enum class Wording { Field, Place };
+
+    FileProblems(const QString& file, ProblemList& problems, Wording wording = Wording::Field)
+        : file_(file), problems_(problems), wording_(wording)
+    {}
+    void add(const QString& text)
+    {
+        problems_.add(file_, QStringLiteral("%1: %2").arg(file_, text));
+        found_ = true;
+    }
+    bool found() const { return found_; }
+    Wording wording() const { return wording_; }
+
+private:
+    const QString& file_;
+    ProblemList& problems_;
+    Wording wording_;
+    bool found_ = false;
+};
+
+// "en text", "ett tal", "en lista", ...: what a value of the type is, for "ska vara ...".
+QString kindName(QJsonValue::Type type);
+
+// The field `key` of `object` when it is of the type given; `path` names it in a problem.
+std::optional<QJsonValue> field(const QJsonObject& object, const QString& key, const QString& path,
+                                QJsonValue::Type type, FileProblems& problems);
+
+// As `field`, for a field that may be left out.
+std::optional<QJsonValue> optionalField(const QJsonObject& object, const QString& key,
+                                        const QString& path, QJsonValue::Type type,
+                                        FileProblems& problems);
+
+// Why Qt's reader refused a document, in Swedish.
+QString parseErrorReason(QJsonParseError::ParseError error);
+
+// A place in a file's text: line and column from 1, the column counted in characters.
+struct TextPosition
+{
+    qsizetype line = 1;
+    qsizetype column = 1;
+};
+
+// The place of the byte at `offset` in UTF-8 text (an offset past the end: the end).
+TextPosition textPosition(QByteArrayView text, qsizetype offset);
+
+// One open object or list of the scan, from the outermost in.
+struct JsonFrame
+{
+    bool object = false;
+    bool expectKey = false;
+    QString key;         // objects: the member being read
+    qsizetype index = 0; // lists: the item being read
+    QSet<QString> keys;
+};
+
+// "a.b[2].c": the place of the value being read in the innermost frame.
+QString framePath(const std::vector<JsonFrame>& stack);
+
+// What the Qt reader does not say about a document it accepted: an object holding the same
+// key twice (the reader keeps the last one), and numbers as the file writes them (the reader
+// holds numbers as doubles).
+struct JsonScan
+{
+    QString fault;             // the key given twice, in a sentence; empty when none
+    qsizetype faultOffset = 0; // where that key starts
+    // The texts of the numbers that `keepNumber` chose, by their place (framePath), at most
+    // MaxKeptNumberTexts of them.
+    QHash<QString, QString> numberTexts;
+};
+
+// Only the first problems of a file are listed, so a few number texts are all ever shown.
+inline constexpr qsizetype MaxKeptNumberTexts = 100;
+
+using NumberFilter = std::function<bool(const std::vector<JsonFrame>& stack, const QString& text)>;
+
+// Only run on a document that the Qt reader accepted.
+JsonScan scanJson(QByteArrayView json, const NumberFilter& keepNumber = {});
+
+} // namespace JsonFields

@@ -1,0 +1,493 @@
+#include "PdfPages.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace Planning {
+
+namespace {
+
+// Lengths in points (1/72 inch), turned into the writer's units when measured.
+constexpr qreal MarginMillimetres = 18;
+constexpr qreal BodyPoints = 9;
+constexpr qreal FooterPoints = 8;
+constexpr std::array<qreal, 5> HeadingPoints{BodyPoints, 16, 13, 11, BodyPoints};
+constexpr std::array<qreal, 5> SpaceBeforeHeading{0, 0, 16, 10, 7};
+constexpr qreal SpaceBeforeParagraph = 2.5;
+constexpr qreal SpaceBeforeTable = 3;
+constexpr qreal CellPaddingX = 3;
+constexpr qreal CellPaddingY = 1.5;
+constexpr qreal RulePoints = 0.5;
+// Rounding of summed lengths must not push a piece that fits onto the next page.
+constexpr qreal Slack = 0.01;
+
+const QColor RuleColour(0xa0, 0xa0, 0xa0);
+const QColor HeadingRowColour(0xe8, 0xe8, 0xe8);
+
+QFont printFont(qreal points, bool bold)
+{
+    // DejaVu Sans covers å, ä, ö and the dashes; the style hint picks a sans-serif elsewhere.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// A piece measured for the page width: its height and what drawing it needs.
+struct Measured
+{
+    PrintPiece::Kind kind = PrintPiece::Kind::Paragraph;
+    qreal spaceBefore = 0;
+    // A heading or a paragraph: its lines.
+    std::shared_ptr<QTextLayout> layout;
+    qreal textHeight = 0;
+    // A table: its columns and the cells as drawn.
+    QList<qreal> columns;
+    QList<bool> rightAligned;
+    qreal rowHeight = 0;
+    QStringList headings;
+    QList<QStringList> rows;
+
+    bool isTable() const { return kind == PrintPiece::Kind::Table; }
+    // A table's heading row and `count` rows.
+    qreal rowsHeight(qsizetype count) const { return static_cast<qreal>(count + 1) * rowHeight; }
+    qreal height() const { return isTable() ? rowsHeight(rows.size()) : textHeight; }
+    // The least of it that may stand at the foot of a page: a table's heading row and first
+    // row; a paragraph whole.
+    qreal leastHeight() const
+    {
+        return isTable() ? rowsHeight(std::min<qsizetype>(1, rows.size())) : textHeight;
+    }
+};
+
+struct MeasuredSection
+{
+    QList<Measured> pieces;
+    QList<MeasuredSection> parts;
+
+    qreal spaceBefore() const
+    {
+        if (!pieces.isEmpty())
+            return pieces.first().spaceBefore;
+        return parts.isEmpty() ? 0 : parts.first().spaceBefore();
+    }
+    // With the space before its first piece.
+    qreal height() const
+    {
+        qreal height = 0;
+        for (const Measured& piece : pieces)
+            height += piece.spaceBefore + piece.height();
+        for (const MeasuredSection& part : parts)
+            height += part.height();
+        return height;
+    }
+    // What must stand on a page with its beginning: its first piece, and after a heading what
+    // comes next.
+    qreal leastHeight() const
+    {
+        if (pieces.isEmpty())
+            return parts.isEmpty() ? 0 : parts.first().leastHeight();
+        const Measured& first = pieces.first();
+        qreal least = first.spaceBefore + first.leastHeight();
+        if (first.kind == PrintPiece::Kind::Heading) {
+            if (pieces.size() > 1)
+                least += pieces.at(1).spaceBefore + pieces.at(1).leastHeight();
+            else if (!parts.isEmpty())
+                least += parts.first().leastHeight();
+        }
+        return least;
+    }
+};
+
+// Measures pieces in the writer's units, with the fonts the PDF is drawn in.
+class Typesetter
+{
+public:
+    Typesetter(const QPaintDevice& device, qreal width)
+        : device_(device), width_(width), body_(printFont(BodyPoints, false)),
+          bold_(printFont(BodyPoints, true)), bodyMetrics_(body_, &device),
+          boldMetrics_(bold_, &device)
+    {}
+
+    qreal points(qreal length) const { return length * device_.logicalDpiY() / 72.0; }
+    const QFont& font(bool bold) const { return bold ? bold_ : body_; }
+    const QFontMetricsF& metrics(bool bold) const { return bold ? boldMetrics_ : bodyMetrics_; }
+
+    // The width of a cell's text; tables repeat few texts, so each is measured once.
+    qreal advance(const QString& text, bool bold)
+    {
+        QHash<QString, qreal>& cache = bold ? boldAdvances_ : bodyAdvances_;
+        const auto found = cache.constFind(text);
+        if (found != cache.constEnd())
+            return *found;
+        return *cache.insert(text, metrics(bold).horizontalAdvance(text));
+    }
+
+    MeasuredSection measure(const PrintSection& section)
+    {
+        MeasuredSection measured;
+        for (const PrintPiece& piece : section.pieces)
+            measured.pieces.append(measure(piece));
+        for (const PrintSection& part : section.parts)
+            measured.parts.append(measure(part));
+        return measured;
+    }
+
+private:
+    Measured measure(const PrintPiece& piece)
+    {
+        Measured measured;
+        measured.kind = piece.kind;
+        switch (piece.kind) {
+        case PrintPiece::Kind::Heading: {
+            const int level = std::clamp(piece.level, 1, 4);
+            measured.spaceBefore = points(SpaceBeforeHeading[static_cast<size_t>(level)]);
+            setLines(measured, piece.text,
+                     printFont(HeadingPoints[static_cast<size_t>(level)], true));
+            break;
+        }
+        case PrintPiece::Kind::Paragraph:
+            measured.spaceBefore = points(SpaceBeforeParagraph);
+            setLines(measured, piece.text, body_);
+            break;
+        case PrintPiece::Kind::Table:
+            measured.spaceBefore = points(SpaceBeforeTable);
+            setTable(measured, piece.table);
+            break;
+        }
+        return measured;
+    }
+
+    // Lines broken at blanks (never at no-break spaces) to the page width.
+    void setLines(Measured& measured, const QString& text, const QFont& font)
+    {
+        measured.layout = std::make_shared<QTextLayout>(text, font, &device_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        measured.layout->setTextOption(option);
+        const qreal lineSpacing = QFontMetricsF(font, &device_).lineSpacing();
+        qreal y = 0;
+        measured.layout->beginLayout();
+        for (QTextLine line = measured.layout->createLine(); line.isValid();
+             line = measured.layout->createLine()) {
+            line.setLineWidth(width_);
+            line.setPosition(QPointF(0, y));
+            y += lineSpacing;
+        }
+        measured.layout->endLayout();
+        measured.textHeight = y;
+    }
+
+    void setTable(Measured& measured, const ReportTable& table)
+    {
+        const qreal padding = 2 * points(CellPaddingX);
+        measured.headings = table.headings;
+        measured.rows = table.rows;
+        measured.rightAligned = table.rightAligned;
+        for (qsizetype c = 0; c < table.headings.size(); ++c) {
+            qreal width = advance(table.headings.at(c), true);
+            for (const QStringList& row : table.rows)
+                width = std::max(width, advance(row.at(c), false));
+            measured.columns.append(width + padding);
+        }
+        measured.rowHeight = bodyMetrics_.lineSpacing() + 2 * points(CellPaddingY);
+        narrowToPage(measured);
+    }
+
+    // A table wider than the page takes the excess from its widest column, whose texts are
+    // shortened with an ellipsis.
+    void narrowToPage(Measured& measured)
+    {
+        qreal total = 0;
+        for (qreal column : measured.columns)
+            total += column;
+        if (total <= width_ || measured.columns.isEmpty())
+            return;
+        const auto widest = std::max_element(measured.columns.begin(), measured.columns.end());
+        const qsizetype c = widest - measured.columns.begin();
+        *widest = std::max(*widest - (total - width_), 2 * points(CellPaddingX));
+        const qreal room = *widest - 2 * points(CellPaddingX);
+        measured.headings[c] =
+            boldMetrics_.elidedText(measured.headings.at(c), Qt::ElideRight, room);
+        for (QStringList& row : measured.rows)
+            row[c] = bodyMetrics_.elidedText(row.at(c), Qt::ElideRight, room);
+    }
+
+    const QPaintDevice& device_;
+    qreal width_;
+    QFont body_;
+    QFont bold_;
+    QFontMetricsF bodyMetrics_;
+    QFontMetricsF boldMetrics_;
+    QHash<QString, qreal> bodyAdvances_;
+    QHash<QString, qreal> boldAdvances_;
+};
+
+// Where a piece (or a table's run of rows) stands: its page and its top on the page.
+struct Placement
+{
+    int page = 0;
+    qreal top = 0;
+    const Measured* piece = nullptr;
+    qsizetype firstRow = 0;
+    qsizetype endRow = 0;
+};
+
+// Puts the measured sections on pages: a section where it fits whole, else its pieces and
+// parts one by one by the same rule.
+class Pager
+{
+public:
+    explicit Pager(qreal pageHeight) : pageHeight_(pageHeight) {}
+
+    void place(const MeasuredSection& section)
+    {
+        const qreal whole = section.height() - section.spaceBefore();
+        if (fits(space(section.spaceBefore()) + whole)) {
+            flow(section);
+            return;
+        }
+        if (whole <= pageHeight_ + Slack) {
+            newPage();
+            flow(section);
+            return;
+        }
+        // Its own pieces (a heading and its paragraphs) stay with the beginning of its first
+        // part, which is that part whole where it fits on a page.
+        qreal lead = 0;
+        for (const Measured& piece : section.pieces)
+            lead += piece.spaceBefore + piece.height();
+        if (!section.parts.isEmpty()) {
+            const MeasuredSection& first = section.parts.first();
+            const qreal firstWhole = first.height() - first.spaceBefore();
+            lead += firstWhole <= pageHeight_ + Slack ? first.height() : first.leastHeight();
+        }
+        lead -= section.spaceBefore();
+        if (lead <= pageHeight_ + Slack && !fits(space(section.spaceBefore()) + lead))
+            newPage();
+        for (qsizetype i = 0; i < section.pieces.size(); ++i) {
+            const Measured& piece = section.pieces.at(i);
+            if (piece.isTable()) {
+                placeTable(piece);
+                continue;
+            }
+            // A heading keeps company with the beginning of what follows it.
+            qreal following = 0;
+            if (piece.kind == PrintPiece::Kind::Heading) {
+                if (i + 1 < section.pieces.size())
+                    following = section.pieces.at(i + 1).spaceBefore +
+                                section.pieces.at(i + 1).leastHeight();
+                else if (!section.parts.isEmpty())
+                    following = section.parts.first().leastHeight();
+            }
+            if (!fits(space(piece.spaceBefore) + piece.height() + following))
+                newPage();
+            put(piece, 0, piece.rows.size());
+        }
+        for (const MeasuredSection& part : section.parts)
+            place(part);
+    }
+
+    const QList<Placement>& placements() const { return placements_; }
+    int pageCount() const { return page_ + 1; }
+
+private:
+    qreal space(qreal spaceBefore) const { return top_ > 0 ? spaceBefore : 0; }
+    bool fits(qreal height) const { return top_ + height <= pageHeight_ + Slack; }
+
+    void newPage()
+    {
+        if (top_ > 0) {
+            ++page_;
+            top_ = 0;
+        }
+    }
+
+    void put(const Measured& piece, qsizetype firstRow, qsizetype endRow)
+    {
+        top_ += space(piece.spaceBefore);
+        placements_.append({page_, top_, &piece, firstRow, endRow});
+        top_ += piece.isTable() ? piece.rowsHeight(endRow - firstRow) : piece.height();
+    }
+
+    void flow(const MeasuredSection& section)
+    {
+        for (const Measured& piece : section.pieces)
+            put(piece, 0, piece.rows.size());
+        for (const MeasuredSection& part : section.parts)
+            flow(part);
+    }
+
+    void placeTable(const Measured& table)
+    {
+        if (!fits(space(table.spaceBefore) + table.height()) &&
+            table.height() <= pageHeight_ + Slack)
+            newPage();
+        if (fits(space(table.spaceBefore) + table.height())) {
+            put(table, 0, table.rows.size());
+            return;
+        }
+        // Longer than a page: as many rows as each page holds, under the heading row.
+        qsizetype row = 0;
+        while (row < table.rows.size()) {
+            const qreal room = pageHeight_ + Slack - top_ - space(table.spaceBefore);
+            const auto rows = static_cast<qsizetype>(room / table.rowHeight) - 1;
+            if (rows < 1) {
+                newPage();
+                continue;
+            }
+            const qsizetype count = std::min(rows, table.rows.size() - row);
+            put(table, row, row + count);
+            row += count;
+            if (row < table.rows.size())
+                newPage();
+        }
+    }
+
+    qreal pageHeight_;
+    int page_ = 0;
+    qreal top_ = 0;
+    QList<Placement> placements_;
+};
+
+class Painter
+{
+public:
+    Painter(QPainter& painter, Typesetter& typesetter) : painter_(painter), typesetter_(typesetter)
+    {}
+
+    void draw(const Placement& placement)
+    {
+        const Measured& piece = *placement.piece;
+        if (!piece.isTable()) {
+            piece.layout->draw(&painter_, QPointF(0, placement.top));
+            return;
+        }
+        qreal top = placement.top;
+        drawRow(piece, piece.headings, top, true);
+        for (qsizetype r = placement.firstRow; r < placement.endRow; ++r) {
+            top += piece.rowHeight;
+            drawRow(piece, piece.rows.at(r), top, false);
+        }
+        drawGrid(piece, placement.top, top + piece.rowHeight);
+    }
+
+private:
+    void drawRow(const Measured& table, const QStringList& cells, qreal top, bool heading)
+    {
+        if (heading) {
+            qreal width = 0;
+            for (qreal column : table.columns)
+                width += column;
+            painter_.fillRect(QRectF(0, top, width, table.rowHeight), HeadingRowColour);
+        }
+        painter_.setFont(typesetter_.font(heading));
+        const qreal padding = typesetter_.points(CellPaddingX);
+        const qreal baseline =
+            top + typesetter_.points(CellPaddingY) + typesetter_.metrics(heading).ascent();
+        qreal left = 0;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            const QString& text = cells.at(c);
+            const qreal right = left + table.columns.at(c);
+            if (!text.isEmpty()) {
+                const qreal x = table.rightAligned.at(c)
+                                    ? right - padding - typesetter_.advance(text, heading)
+                                    : left + padding;
+                painter_.drawText(QPointF(x, baseline), text);
+            }
+            left = right;
+        }
+    }
+
+    void drawGrid(const Measured& table, qreal top, qreal bottom)
+    {
+        painter_.save();
+        painter_.setPen(QPen(RuleColour, typesetter_.points(RulePoints)));
+        qreal right = 0;
+        for (qreal column : table.columns)
+            right += column;
+        for (qreal y = top; y <= bottom + Slack; y += table.rowHeight)
+            painter_.drawLine(QPointF(0, y), QPointF(right, y));
+        qreal x = 0;
+        painter_.drawLine(QPointF(x, top), QPointF(x, bottom));
+        for (qreal column : table.columns) {
+            x += column;
+            painter_.drawLine(QPointF(x, top), QPointF(x, bottom));
+        }
+        painter_.restore();
+    }
+
+    QPainter& painter_;
+    Typesetter& typesetter_;
+};
+
+} // namespace
+
+QByteArray printPdf(const QList<PrintSection>& sections, const QString& title)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait,
+        QMarginsF(MarginMillimetres, MarginMillimetres, MarginMillimetres, MarginMillimetres),
+        QPageLayout::Millimeter));
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Orvanda"));
+    if (!printPages(sections, title, writer))
+        return {};
+    return buffer.data();
+}
+
+bool printPages(const QList<PrintSection>& sections, const QString& title,
+                QPagedPaintDevice& device)
+{
+    const qreal width = device.width();
+    Typesetter typesetter(device, width);
+    const QFont footerFont = printFont(FooterPoints, false);
+    const qreal footerHeight = 2 * QFontMetricsF(footerFont, &device).lineSpacing();
+    const qreal pageHeight = device.height() - footerHeight;
+
+    QList<MeasuredSection> measured;
+    for (const PrintSection& section : sections)
+        measured.append(typesetter.measure(section));
+    Pager pager(pageHeight);
+    for (const MeasuredSection& section : measured)
+        pager.place(section);
+
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setPen(Qt::black);
+    Painter pages(painter, typesetter);
+    int page = 0;
+    const auto drawFooter = [&] {
+        painter.setFont(footerFont);
+        const QRectF footer(0, pageHeight, width, footerHeight);
+        painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, title);
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom,
+                         QStringLiteral("Sida %1 av %2").arg(page + 1).arg(pager.pageCount()));
+    };
+    for (const Placement& placement : pager.placements()) {
+        while (page < placement.page) {
+            drawFooter();
+            device.newPage();
+            ++page;
+        }
+        pages.draw(placement);
+    }
+    drawFooter();
+    return painter.end();
+}
+
+} // namespace Planning

@@ -1,0 +1,561 @@
+#include "PlanFile.h"
+
+#include "JsonFields.h"
+#include "ProblemList.h"
+#include "SafeFiles.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Planning {
+
+namespace {
+
+using namespace JsonFields;
+
+const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+namespace Key {
+const QString Format = QStringLiteral("format");
+const QString Version = QStringLiteral("version");
+const QString Municipality = QStringLiteral("kommun");
+const QString Year = QStringLiteral("valar");
+const QString Parties = QStringLiteral("partier");
+const QString Cooperations = QStringLiteral("samverkan");
+const QString Committees = QStringLiteral("namnder");
+const QString Abbreviation = QStringLiteral("forkortning");
+const QString FullName = QStringLiteral("beteckning");
+const QString Mandates = QStringLiteral("mandat");
+const QString Name = QStringLiteral("namn");
+const QString Members = QStringLiteral("ledamoter");
+const QString Substitutes = QStringLiteral("ersattare");
+const QString Present = QStringLiteral("narvarande");
+const QString Draws = QStringLiteral("lottningar");
+const QString Election = QStringLiteral("val");
+const QString Scenario = QStringLiteral("scenario");
+const QString Winners = QStringLiteral("vinnare");
+const QString Origin = QStringLiteral("av");
+} // namespace Key
+
+// "namnder[2] ("Socialnämnden")": an item of a list, with its name where it has one.
+QString itemPlace(const QString& list, qsizetype index, const QString& name)
+{
+    const QString place = QStringLiteral("%1[%2]").arg(list).arg(index);
+    return name.isEmpty() ? place : QStringLiteral("%1 (%2)").arg(place, quoted(name));
+}
+
+QString member(const QString& place, const QString& key)
+{
+    return place.isEmpty() ? key : place + u'.' + key;
+}
+
+// "\"ledamoter\" eller \"ersattare\"".
+QString alternatives(const QStringList& words)
+{
+    QStringList quotedWords;
+    for (const QString& word : words)
+        quotedWords.append(quoted(word));
+    return quotedWords.join(QStringLiteral(" eller "));
+}
+
+// Reads the plan's values out of the parsed document, every problem named by its place.
+class PlanReader
+{
+public:
+    explicit PlanReader(FileProblems& problems) : problems_(problems) {}
+
+    // The plan of a document of the right format and version.
+    Plan read(const QJsonObject& root)
+    {
+        Plan plan;
+        knownKeys(root, QString(),
+                  {Key::Format, Key::Version, Key::Municipality, Key::Year, Key::Parties,
+                   Key::Cooperations, Key::Committees});
+        plan.municipality = text(root, Key::Municipality, QString());
+        plan.electionYear = integer(root, Key::Year, QString()).value_or(0);
+
+        if (const auto parties =
+                field(root, Key::Parties, Key::Parties, QJsonValue::Array, problems_)) {
+            const QJsonArray list = parties->toArray();
+            for (qsizetype i = 0; i < list.size(); ++i)
+                plan.parties.append(party(list.at(i), i));
+        }
+        if (const auto cooperations = optionalField(root, Key::Cooperations, Key::Cooperations,
+                                                    QJsonValue::Array, problems_)) {
+            const QJsonArray list = cooperations->toArray();
+            for (qsizetype i = 0; i < list.size(); ++i)
+                plan.cooperations.append(cooperation(list.at(i), i));
+        }
+        if (const auto committees = optionalField(root, Key::Committees, Key::Committees,
+                                                  QJsonValue::Array, problems_)) {
+            const QJsonArray list = committees->toArray();
+            for (qsizetype i = 0; i < list.size(); ++i)
+                plan.committees.append(committee(list.at(i), i));
+        }
+        return plan;
+    }
+
+private:
+    void add(const QString& place, const QString& text)
+    {
+        problems_.add(QStringLiteral("%1: %2").arg(place, text));
+    }
+
+    // A key that this version of the file does not have is refused, not dropped.
+    void knownKeys(const QJsonObject& object, const QString& place, const QStringList& keys)
+    {
+        for (const QString& key : object.keys())
+            if (!keys.contains(key))
+                add(member(place, key),
+                    QStringLiteral("okänd nyckel; en plan av version %1 har ingen sådan (är "
+                                   "filen skriven av en nyare version av programmet?)")
+                        .arg(PlanFileVersion));
+    }
+
+    // The object that an item of a list must be, or nothing.
+    std::optional<QJsonObject> object(const QJsonValue& value, const QString& place)
+    {
+        if (value.isObject())
+            return value.toObject();
+        add(place, QStringLiteral("ska vara %1").arg(kindName(QJsonValue::Object)));
+        return std::nullopt;
+    }
+
+    QString text(const QJsonObject& object, const QString& key, const QString& place)
+    {
+        const auto value = field(object, key, member(place, key), QJsonValue::String, problems_);
+        return value ? value->toString() : QString();
+    }
+
+    QString optionalText(const QJsonObject& object, const QString& key, const QString& place)
+    {
+        const auto value =
+            optionalField(object, key, member(place, key), QJsonValue::String, problems_);
+        return value ? value->toString() : QString();
+    }
+
+    // A whole number from `least` to `most`; the range is named in the problem when it is
+    // the format's own rather than any integer's.
+    std::optional<int> integer(const QJsonObject& object, const QString& key, const QString& place,
+                               int least = std::numeric_limits<int>::min(),
+                               int most = std::numeric_limits<int>::max())
+    {
+        const QString at = member(place, key);
+        if (!object.contains(key)) {
+            add(at, QStringLiteral("saknas"));
+            return std::nullopt;
+        }
+        return integerValue(object.value(key), at, least, most);
+    }
+
+    std::optional<int> integerValue(const QJsonValue& value, const QString& at, int least, int most)
+    {
+        const double number = value.toDouble(std::nan(""));
+        if (value.isDouble() && std::floor(number) == number && number >= least && number <= most)
+            return static_cast<int>(number);
+        const bool anyInteger =
+            least == std::numeric_limits<int>::min() && most == std::numeric_limits<int>::max();
+        add(at, anyInteger ? QStringLiteral("ska vara ett heltal")
+                           : QStringLiteral("ska vara ett heltal %1–%2").arg(least).arg(most));
+        return std::nullopt;
+    }
+
+    // A list of texts: a cooperation's parties, a draw's winners.
+    QStringList texts(const QJsonObject& object, const QString& key, const QString& place)
+    {
+        QStringList result;
+        const QString at = member(place, key);
+        const auto value = field(object, key, at, QJsonValue::Array, problems_);
+        if (!value)
+            return result;
+        const QJsonArray list = value->toArray();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (list.at(i).isString())
+                result.append(list.at(i).toString());
+            else
+                add(QStringLiteral("%1[%2]").arg(at).arg(i),
+                    QStringLiteral("ska vara %1").arg(kindName(QJsonValue::String)));
+        }
+        return result;
+    }
+
+    // The name an item is known by, for its place; empty when it has none that is a text.
+    static QString nameOf(const QJsonValue& item, const QString& key)
+    {
+        return item.toObject().value(key).toString();
+    }
+
+    PlanParty party(const QJsonValue& item, qsizetype index)
+    {
+        PlanParty party;
+        const QString place = itemPlace(Key::Parties, index, nameOf(item, Key::Abbreviation));
+        const auto object = this->object(item, place);
+        if (!object)
+            return party;
+        knownKeys(*object, place, {Key::Abbreviation, Key::FullName, Key::Mandates});
+        party.abbreviation = text(*object, Key::Abbreviation, place);
+        party.fullName = optionalText(*object, Key::FullName, place);
+        party.mandates = integer(*object, Key::Mandates, place, 0, MaxPartyMandates).value_or(0);
+        return party;
+    }
+
+    Cooperation cooperation(const QJsonValue& item, qsizetype index)
+    {
+        Cooperation cooperation;
+        const QString place = itemPlace(Key::Cooperations, index, nameOf(item, Key::Name));
+        const auto object = this->object(item, place);
+        if (!object)
+            return cooperation;
+        knownKeys(*object, place, {Key::Name, Key::Parties});
+        cooperation.name = text(*object, Key::Name, place);
+        cooperation.parties = texts(*object, Key::Parties, place);
+        return cooperation;
+    }
+
+    Committee committee(const QJsonValue& item, qsizetype index)
+    {
+        Committee committee;
+        const QString place = itemPlace(Key::Committees, index, nameOf(item, Key::Name));
+        const auto object = this->object(item, place);
+        if (!object)
+            return committee;
+        knownKeys(*object, place,
+                  {Key::Name, Key::Members, Key::Substitutes, Key::Present, Key::Draws});
+        committee.name = text(*object, Key::Name, place);
+        committee.members = integer(*object, Key::Members, place, 0, MaxCommitteeSeats).value_or(0);
+        committee.substitutes =
+            integer(*object, Key::Substitutes, place, 0, MaxCommitteeSeats).value_or(0);
+        if (object->contains(Key::Present))
+            committee.present = integer(*object, Key::Present, place);
+        const QString drawsPlace = member(place, Key::Draws);
+        if (const auto draws =
+                optionalField(*object, Key::Draws, drawsPlace, QJsonValue::Array, problems_)) {
+            const QJsonArray list = draws->toArray();
+            for (qsizetype i = 0; i < list.size(); ++i)
+                committee.draws.append(
+                    draw(list.at(i), QStringLiteral("%1[%2]").arg(drawsPlace).arg(i)));
+        }
+        return committee;
+    }
+
+    // A word of the file that names one of an enum's values.
+    template <typename Value>
+    Value word(const QJsonObject& object, const QString& key, const QString& place,
+               std::optional<Value> (*fromKey)(const QString&), const QStringList& words,
+               Value fallback)
+    {
+        const QString at = member(place, key);
+        const auto value = field(object, key, at, QJsonValue::String, problems_);
+        if (!value)
+            return fallback;
+        if (const auto known = fromKey(value->toString()))
+            return *known;
+        add(at, QStringLiteral("ska vara %1, inte %2")
+                    .arg(alternatives(words), quoted(value->toString())));
+        return fallback;
+    }
+
+    RecordedDraw draw(const QJsonValue& item, const QString& place)
+    {
+        RecordedDraw draw;
+        const auto object = this->object(item, place);
+        if (!object)
+            return draw;
+        knownKeys(*object, place, {Key::Election, Key::Scenario, Key::Winners, Key::Origin});
+        draw.election = word(*object, Key::Election, place, &electionFromKey,
+                             {electionKey(Election::Members), electionKey(Election::Substitutes)},
+                             Election::Members);
+        draw.scenario = word(*object, Key::Scenario, place, &scenarioFromKey,
+                             {scenarioKey(Scenario::Alone), scenarioKey(Scenario::Cooperation)},
+                             Scenario::Alone);
+        draw.winners = texts(*object, Key::Winners, place);
+        if (object->contains(Key::Origin))
+            draw.origin =
+                word(*object, Key::Origin, place, &drawOriginFromKey,
+                     {drawOriginKey(DrawOrigin::Meeting), drawOriginKey(DrawOrigin::Program)},
+                     DrawOrigin::Meeting);
+        return draw;
+    }
+
+    FileProblems& problems_;
+};
+
+// Whether the document says it is a plan this program reads: the format's name and a version
+// no newer than this program's. Anything else is not read further.
+bool readableFormat(const QJsonObject& root, FileProblems& problems)
+{
+    const QJsonValue format = root.value(Key::Format);
+    if (format.isUndefined()) {
+        problems.add(QStringLiteral("format: saknas; filen är ingen nämndplan (en nämndplan har "
+                                    "\"format\": %1)")
+                         .arg(quoted(PlanFileFormat)));
+        return false;
+    }
+    if (format.toString() != PlanFileFormat) {
+        problems.add(QStringLiteral("format: filen är ingen nämndplan (formatet ska vara %1)")
+                         .arg(quoted(PlanFileFormat)));
+        return false;
+    }
+    const QJsonValue version = root.value(Key::Version);
+    const double number = version.toDouble(std::nan(""));
+    if (version.isUndefined()) {
+        problems.add(QStringLiteral("version: saknas"));
+        return false;
+    }
+    if (!version.isDouble() || std::floor(number) != number || number < 1) {
+        problems.add(QStringLiteral("version: ska vara ett heltal från 1"));
+        return false;
+    }
+    if (number > PlanFileVersion) {
+        problems.add(QStringLiteral("version: planen är av version %1, men det här programmet "
+                                    "läser bara version %2; öppna den med en nyare version av "
+                                    "programmet")
+                         .arg(QString::number(number, 'g', 17))
+                         .arg(PlanFileVersion));
+        return false;
+    }
+    return true;
+}
+
+// Where validatePlan's problem lies in the file.
+QString placeInFile(const Plan& plan, const PlanPlace& place)
+{
+    QString item;
+    switch (place.part) {
+    case PlanPlace::Part::Plan:
+        return place.key;
+    case PlanPlace::Part::Party:
+        item = itemPlace(Key::Parties, place.index, plan.parties.at(place.index).abbreviation);
+        break;
+    case PlanPlace::Part::Cooperation:
+        item = itemPlace(Key::Cooperations, place.index, plan.cooperations.at(place.index).name);
+        break;
+    case PlanPlace::Part::Committee:
+        item = itemPlace(Key::Committees, place.index, plan.committees.at(place.index).name);
+        if (place.drawIndex >= 0) {
+            item = QStringLiteral("%1.%2[%3]").arg(item, Key::Draws).arg(place.drawIndex);
+            if (place.key == Key::Draws)
+                return item;
+        }
+        break;
+    }
+    return member(item, place.key);
+}
+
+// Where a syntax fault lies. Qt's reader names the byte at fault in a text or a number; a fault
+// of structure it names just past the character it could not take, and past the blanks before
+// that (a missing comma is found at the next key, perhaps on the next line), so the fault is
+// where those blanks start.
+qsizetype faultOffset(QByteArrayView json, const QJsonParseError& error)
+{
+    qsizetype offset = std::clamp<qsizetype>(error.offset, 0, json.size());
+    switch (error.error) {
+    case QJsonParseError::IllegalUTF8String:
+    case QJsonParseError::IllegalEscapeSequence:
+    case QJsonParseError::IllegalNumber:
+    case QJsonParseError::UnterminatedString:
+    case QJsonParseError::TerminationByNumber:
+        return offset;
+    default:
+        break;
+    }
+    if (offset > 0 && QByteArrayView("\"{}[],:").contains(json[offset - 1]))
+        --offset;
+    while (offset > 0 && QByteArrayView(" \t\r\n").contains(json[offset - 1]))
+        --offset;
+    return offset;
+}
+
+QString syntaxFault(QJsonParseError::ParseError error)
+{
+    // Qt's reader says this only where an object has a comma and no key after it.
+    if (error == QJsonParseError::MissingObject)
+        return QStringLiteral("en nyckel saknas efter ett kommatecken");
+    return parseErrorReason(error);
+}
+
+std::optional<Plan> parse(const QByteArray& bytes, FileProblems& problems)
+{
+    const QByteArray json =
+        bytes.startsWith(ByteOrderMark) ? bytes.mid(ByteOrderMark.size()) : bytes;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        const TextPosition at = textPosition(json, faultOffset(json, parseError));
+        problems.add(QStringLiteral("rad %1, kolumn %2: filen är inte giltig JSON: %3")
+                         .arg(at.line)
+                         .arg(at.column)
+                         .arg(syntaxFault(parseError.error)));
+        return std::nullopt;
+    }
+    if (!document.isObject()) {
+        problems.add(QStringLiteral("filen är ingen nämndplan: den är inte ett JSON-objekt"));
+        return std::nullopt;
+    }
+    const JsonScan scan = scanJson(json);
+    if (!scan.fault.isEmpty()) {
+        const TextPosition at = textPosition(json, scan.faultOffset);
+        problems.add(
+            QStringLiteral("rad %1, kolumn %2: %3").arg(at.line).arg(at.column).arg(scan.fault));
+        return std::nullopt;
+    }
+    const QJsonObject root = document.object();
+    if (!readableFormat(root, problems))
+        return std::nullopt;
+
+    const Plan plan = PlanReader(problems).read(root);
+    if (problems.found())
+        return std::nullopt;
+    for (const PlanProblem& problem : validatePlan(plan))
+        problems.add(QStringLiteral("%1: %2").arg(placeInFile(plan, problem.place), problem.text));
+    if (problems.found())
+        return std::nullopt;
+    return plan;
+}
+
+// The writing: a JSON text of its own, since QJsonDocument orders keys alphabetically and
+// indents by four.
+
+QString jsonString(const QString& text)
+{
+    QString json = QStringLiteral("\"");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case u'"':
+            json += QStringLiteral("\\\"");
+            continue;
+        case u'\\':
+            json += QStringLiteral("\\\\");
+            continue;
+        case u'\b':
+            json += QStringLiteral("\\b");
+            continue;
+        case u'\f':
+            json += QStringLiteral("\\f");
+            continue;
+        case u'\n':
+            json += QStringLiteral("\\n");
+            continue;
+        case u'\r':
+            json += QStringLiteral("\\r");
+            continue;
+        case u'\t':
+            json += QStringLiteral("\\t");
+            continue;
+        default:
+            break;
+        }
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            json += c;
+            json += text.at(++i);
+        } else if (c.unicode() < 0x20 || c.isSurrogate()) {
+            // Control characters, and a surrogate without its pair, which UTF-8 cannot hold.
+            json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            json += c;
+        }
+    }
+    return json + u'"';
+}
+
+QString stringList(const QStringList& texts)
+{
+    QStringList items;
+    for (const QString& text : texts)
+        items.append(jsonString(text));
+    return u'[' + items.join(QStringLiteral(", ")) + u']';
+}
+
+QString pair(const QString& key, const QString& json)
+{
+    return jsonString(key) + QStringLiteral(": ") + json;
+}
+
+// A list of items, one a line at `indent`; "[]" when empty.
+QString itemList(const QStringList& items, const QString& indent)
+{
+    if (items.isEmpty())
+        return QStringLiteral("[]");
+    return QStringLiteral("[\n") + indent + items.join(QStringLiteral(",\n") + indent) + u'\n' +
+           indent.left(indent.size() - 2) + u']';
+}
+
+QString inlineObject(const QStringList& pairs)
+{
+    return u'{' + pairs.join(QStringLiteral(", ")) + u'}';
+}
+
+QString committeeJson(const Committee& committee)
+{
+    const QString indent = QStringLiteral("      ");
+    QStringList draws;
+    for (const RecordedDraw& draw : committee.draws)
+        draws.append(inlineObject({pair(Key::Election, jsonString(electionKey(draw.election))),
+                                   pair(Key::Scenario, jsonString(scenarioKey(draw.scenario))),
+                                   pair(Key::Winners, stringList(draw.winners)),
+                                   pair(Key::Origin, jsonString(drawOriginKey(draw.origin)))}));
+    QStringList members{pair(Key::Name, jsonString(committee.name)),
+                        pair(Key::Members, QString::number(committee.members)),
+                        pair(Key::Substitutes, QString::number(committee.substitutes))};
+    if (committee.present)
+        members.append(pair(Key::Present, QString::number(*committee.present)));
+    members.append(pair(Key::Draws, itemList(draws, indent + QStringLiteral("  "))));
+    return QStringLiteral("{\n") + indent + members.join(QStringLiteral(",\n") + indent) +
+           QStringLiteral("\n    }");
+}
+
+} // namespace
+
+PlanFileResult parsePlanFile(const QByteArray& bytes, const QString& source)
+{
+    ProblemList found;
+    FileProblems problems(source, found, FileProblems::Wording::Place);
+    PlanFileResult result;
+    result.plan = parse(bytes, problems);
+    result.problems = found.lines();
+    return result;
+}
+
+PlanFileResult readPlanFile(const QString& path)
+{
+    return parsePlanFile(readWholeFile(path, MaxPlanFileBytes), path);
+}
+
+QByteArray planFileBytes(const Plan& plan)
+{
+    const QString indent = QStringLiteral("    ");
+    QStringList parties;
+    for (const PlanParty& party : plan.parties)
+        parties.append(inlineObject({pair(Key::Abbreviation, jsonString(party.abbreviation)),
+                                     pair(Key::FullName, jsonString(party.fullName)),
+                                     pair(Key::Mandates, QString::number(party.mandates))}));
+    QStringList cooperations;
+    for (const Cooperation& cooperation : plan.cooperations)
+        cooperations.append(inlineObject({pair(Key::Name, jsonString(cooperation.name)),
+                                          pair(Key::Parties, stringList(cooperation.parties))}));
+    QStringList committees;
+    for (const Committee& committee : plan.committees)
+        committees.append(committeeJson(committee));
+
+    const QStringList members{pair(Key::Format, jsonString(PlanFileFormat)),
+                              pair(Key::Version, QString::number(PlanFileVersion)),
+                              pair(Key::Municipality, jsonString(plan.municipality)),
+                              pair(Key::Year, QString::number(plan.electionYear)),
+                              pair(Key::Parties, itemList(parties, indent)),
+                              pair(Key::Cooperations, itemList(cooperations, indent)),
+                              pair(Key::Committees, itemList(committees, indent))};
+    return (QStringLiteral("{\n  ") + members.join(QStringLiteral(",\n  ")) +
+            QStringLiteral("\n}\n"))
+        .toUtf8();
+}
+
+void writePlanFile(const QString& path, const Plan& plan)
+{
+    writeFileAtomically(path, planFileBytes(plan));
+}
+
+} // namespace Planning

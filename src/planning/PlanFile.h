@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Plan.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The plan file (*.nplan): a plan as UTF-8 JSON, ASCII keys, versioned.
+//
+//   {
+//     "format": "orvanda-namndplan",
+//     "version": 1,
+//     "kommun": "Exempelby",
+//     "valar": 2026,
+//     "partier": [
+//       {"forkortning": "A", "beteckning": "Arbetarpartiet", "mandat": 17}
+//     ],
+//     "samverkan": [
+//       {"namn": "G", "partier": ["D", "E", "F"]}
+//     ],
+//     "namnder": [
+//       {
+//         "namn": "Socialnämnden",
+//         "ledamoter": 9,
+//         "ersattare": 5,
+//         "narvarande": 51,
+//         "lottningar": [
+//           {"val": "ledamoter", "scenario": "samverkan", "vinnare": ["SD"], "av": "sammantradet"}
+//         ]
+//       }
+//     ]
+//   }
+//
+// "beteckning", "samverkan", "namnder", "narvarande", "lottningar" and "av" may be left out
+// (an empty name, no cooperation, no committee, the council's mandates, no draw, a draw at the
+// meeting). A key the version does not know is refused, never dropped: a newer program's plan
+// must not lose what it said by being saved here.
+namespace Planning {
+
+inline const QString PlanFileFormat = QStringLiteral("orvanda-namndplan");
+inline constexpr int PlanFileVersion = 1;
+inline const QString PlanFileSuffix = QStringLiteral("nplan");
+
+// The most bytes a plan file is read from. A real plan (a dozen parties, some twenty
+// committees with their draws) is a few kilobytes, and a plan with a thousand parties and a
+// thousand committees some hundreds; 4 MiB holds any of them many times over while keeping an
+// endless or mistaken input (a FIFO, a large file of another kind) from being parsed as JSON.
+constexpr qint64 MaxPlanFileBytes = 4 * 1024 * 1024;
+
+struct PlanFileResult
+{
+    std::optional<Plan> plan; // when the file is a plan that keeps every rule of validatePlan
+    QStringList problems;     // otherwise: one Swedish line each, naming the file and the place
+};
+
+// The plan in `bytes`, or every problem found, each line "SOURCE: PLACE: text" (at most the
+// first 20, then a line counting the rest). A UTF-8 byte-order mark is skipped.
+PlanFileResult parsePlanFile(const QByteArray& bytes, const QString& source);
+
+// The plan file at `path`, read whole up to MaxPlanFileBytes; `path` names it in the problems.
+// Throws FileError when it cannot be read or is larger.
+PlanFileResult readPlanFile(const QString& path);
+
+// The file's bytes: UTF-8 without a byte-order mark, keys in the order above, two blanks of
+// indentation, lines ended by LF; the same plan always gives the same bytes.
+QByteArray planFileBytes(const Plan& plan);
+
+// Saves the plan through the safe file layer. Throws FileError when it cannot.
+void writePlanFile(const QString& path, const Plan& plan);
+
+} // namespace Planning

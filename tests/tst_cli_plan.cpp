@@ -1,0 +1,722 @@
+// ulvrik-cli plan, run as the user runs it: the worked example's report as text, CSV and PDF,
+// a committee's seat order, recorded draws that hold and that no longer fit, new plans from the
+// bundled data and from the election authority's zip, result --ordning, and every refusal.
+
+#include "CliProcess.h"
+#include "TestFiles.h"
+#include "ZipWriter.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString DataDir = QStringLiteral(ULVRIK_DATA_DIR);
+
+// The Swedish municipalities' association's worked example as a plan file written by hand: a
+// council of 31, D, E and F cooperating as G, a committee of 7 members and 4 substitutes.
+const char* const WorkedExample = R"({
+  "format": "orvanda-namndplan", "version": 1,
+  "kommun": "Exempelby", "valar": 2026,
+  "partier": [
+    {"forkortning": "A", "beteckning": "Arbetarpartiet", "mandat": 17},
+    {"forkortning": "B", "beteckning": "Bondepartiet", "mandat": 5},
+    {"forkortning": "C", "beteckning": "Centrumpartiet", "mandat": 5},
+    {"forkortning": "D", "beteckning": "Demokraterna", "mandat": 2},
+    {"forkortning": "E", "beteckning": "Enhetslistan", "mandat": 1},
+    {"forkortning": "F", "beteckning": "Framtidspartiet", "mandat": 1}
+  ],
+  "samverkan": [{"namn": "G", "partier": ["D", "E", "F"]}],
+  "namnder": [
+    {"namn": "Byggnadsnämnden", "ledamoter": 7, "ersattare": 4, "lottningar": []}
+  ]
+}
+)";
+
+const char* const WorkedExampleText = R"(Nämndplan för Exempelby
+=======================
+Mandaten efter valet 2026. Utskriven 2026-11-20.
+
+Platserna fördelas med D’Hondts metod enligt lagen (2022:629) om proportionellt
+valsätt i kommuner och regioner. Ledamöter och ersättare väljs i två skilda val.
+Lika jämförelsetal avgörs genom lottning, men bara när de lika grupperna är fler
+än platserna som återstår.
+
+Partier i fullmäktige
+Parti  Beteckning       Mandat
+A      Arbetarpartiet       17
+B      Bondepartiet          5
+C      Centrumpartiet        5
+D      Demokraterna          2
+E      Enhetslistan          1
+F      Framtidspartiet       1
+Summa                       31
+
+Samverkan
+G: D, E och F, sammanlagt 4 mandat.
+
+
+Byggnadsnämnden
+===============
+Ledamöter: 7. Ersättare: 4. Närvarande ledamöter i fullmäktige vid valet: 31.
+
+Ledamöter, 7 platser
+--------------------
+Proportionellt val hålls om minst 4 ledamöter begär det
+(31 närvarande / 8 = 3,88, avrundat uppåt).
+
+Varje parti för sig
+Grupp  Mandat  Säkra  Lottade  Platser  Når kravet
+A          17      5                 5  ja
+B           5      1                 1  ja
+C           5      1                 1  ja
+D           2      0                 0  nej
+E           1      0                 0  nej
+F           1      0                 0  nej
+
+Plats  Grupp  Mandat  Delare  Jämförelsetal
+    1  A          17       1  17/1 = 17,00
+    2  A          17       2  17/2 = 8,50
+    3  A          17       3  17/3 = 5,67
+    4  B           5       1  5/1 = 5,00     lika jämförelsetal
+    5  C           5       1  5/1 = 5,00     lika jämförelsetal
+    6  A          17       4  17/4 = 4,25
+    7  A          17       5  17/5 = 3,40
+
+B och C har lika jämförelsetal, 5/1 = 5,00, och får var sin plats (plats 4 och
+5): ingen lottning behövs.
+Nästa plats, plats 8, skulle gå till A med jämförelsetalet 17/6 = 2,83.
+Marginal: den sista platsen, plats 7, gick till A med jämförelsetalet
+17/5 = 3,40; det högsta jämförelsetalet utan plats är 17/6 = 2,83 (A), och
+skillnaden är 17/30 = 0,57.
+
+Med samverkan
+Grupp  Partier  Mandat  Säkra  Lottade  Platser  Når kravet
+A                   17      4                 4  ja
+B                    5      1                 1  ja
+C                    5      1                 1  ja
+G      D, E, F       4      1                 1  ja
+
+Plats  Grupp  Mandat  Delare  Jämförelsetal
+    1  A          17       1  17/1 = 17,00
+    2  A          17       2  17/2 = 8,50
+    3  A          17       3  17/3 = 5,67
+    4  B           5       1  5/1 = 5,00     lika jämförelsetal
+    5  C           5       1  5/1 = 5,00     lika jämförelsetal
+    6  A          17       4  17/4 = 4,25
+    7  G           4       1  4/1 = 4,00
+
+B och C har lika jämförelsetal, 5/1 = 5,00, och får var sin plats (plats 4 och
+5): ingen lottning behövs.
+Nästa plats, plats 8, skulle gå till A med jämförelsetalet 17/5 = 3,40.
+Marginal: den sista platsen, plats 7, gick till G med jämförelsetalet
+4/1 = 4,00; det högsta jämförelsetalet utan plats är 17/5 = 3,40 (A), och
+skillnaden är 3/5 = 0,60.
+
+Varje parti för sig och med samverkan
+Parti  Mandat  Ensam  Grupp  Gruppen ensam  Gruppen med samverkan  Skillnad
+A          17      5  A                  5                      4        -1
+B           5      1  B                  1                      1         0
+C           5      1  C                  1                      1         0
+D           2      0  G                  0                      1        +1
+E           1      0  G                  0                      1        +1
+F           1      0  G                  0                      1        +1
+
+Ersättare, 4 platser
+--------------------
+Proportionellt val hålls om minst 7 ledamöter begär det
+(31 närvarande / 5 = 6,20, avrundat uppåt).
+
+Varje parti för sig
+Grupp  Mandat  Säkra  Lottade    Platser  Når kravet
+A          17      3                   3  ja
+B           5      0   lottas  0 eller 1  nej
+C           5      0   lottas  0 eller 1  nej
+D           2      0                   0  nej
+E           1      0                   0  nej
+F           1      0                   0  nej
+
+Plats  Grupp  Mandat  Delare  Jämförelsetal
+    1  A          17       1  17/1 = 17,00
+    2  A          17       2  17/2 = 8,50
+    3  A          17       3  17/3 = 5,67
+    4  B           5       1  5/1 = 5,00     lottas
+       C           5       1  5/1 = 5,00     lottas
+
+1 plats lottas mellan B och C: plats 4. De har samma jämförelsetal, 5/1 = 5,00.
+Nästa plats, plats 5, går till den av B och C som lottningen inte ger plats, med
+jämförelsetalet 5/1 = 5,00.
+
+Med samverkan
+Grupp  Partier  Mandat  Säkra  Lottade    Platser  Når kravet
+A                   17      3                   3  ja
+B                    5      0   lottas  0 eller 1  nej
+C                    5      0   lottas  0 eller 1  nej
+G      D, E, F       4      0                   0  nej
+
+Plats  Grupp  Mandat  Delare  Jämförelsetal
+    1  A          17       1  17/1 = 17,00
+    2  A          17       2  17/2 = 8,50
+    3  A          17       3  17/3 = 5,67
+    4  B           5       1  5/1 = 5,00     lottas
+       C           5       1  5/1 = 5,00     lottas
+
+1 plats lottas mellan B och C: plats 4. De har samma jämförelsetal, 5/1 = 5,00.
+Nästa plats, plats 5, går till den av B och C som lottningen inte ger plats, med
+jämförelsetalet 5/1 = 5,00.
+
+Varje parti för sig och med samverkan
+Parti  Mandat      Ensam  Grupp  Gruppen ensam  Gruppen med samverkan  Skillnad
+A          17          3  A                  3                      3         0
+B           5  0 eller 1  B          0 eller 1              0 eller 1    lottas
+C           5  0 eller 1  C          0 eller 1              0 eller 1    lottas
+D           2          0  G                  0                      0         0
+E           1          0  G                  0                      0         0
+F           1          0  G                  0                      0         0
+)";
+
+const char* const WorkedExampleCsv =
+    R"(namnd;val;scenario;grupp;mandat;platser;sakra;lottas;krav;kanbegara
+Byggnadsnämnden;ledamoter;ensam;A;17;5;5;;4;ja
+Byggnadsnämnden;ledamoter;ensam;B;5;1;1;;4;ja
+Byggnadsnämnden;ledamoter;ensam;C;5;1;1;;4;ja
+Byggnadsnämnden;ledamoter;ensam;D;2;0;0;;4;nej
+Byggnadsnämnden;ledamoter;ensam;E;1;0;0;;4;nej
+Byggnadsnämnden;ledamoter;ensam;F;1;0;0;;4;nej
+Byggnadsnämnden;ledamoter;samverkan;A;17;4;4;;4;ja
+Byggnadsnämnden;ledamoter;samverkan;B;5;1;1;;4;ja
+Byggnadsnämnden;ledamoter;samverkan;C;5;1;1;;4;ja
+Byggnadsnämnden;ledamoter;samverkan;G;4;1;1;;4;ja
+Byggnadsnämnden;ersattare;ensam;A;17;3;3;;7;ja
+Byggnadsnämnden;ersattare;ensam;B;5;;0;B+C;7;nej
+Byggnadsnämnden;ersattare;ensam;C;5;;0;B+C;7;nej
+Byggnadsnämnden;ersattare;ensam;D;2;0;0;;7;nej
+Byggnadsnämnden;ersattare;ensam;E;1;0;0;;7;nej
+Byggnadsnämnden;ersattare;ensam;F;1;0;0;;7;nej
+Byggnadsnämnden;ersattare;samverkan;A;17;3;3;;7;ja
+Byggnadsnämnden;ersattare;samverkan;B;5;;0;B+C;7;nej
+Byggnadsnämnden;ersattare;samverkan;C;5;;0;B+C;7;nej
+Byggnadsnämnden;ersattare;samverkan;G;4;0;0;;7;nej
+)";
+
+CliRun runCli(const QStringList& arguments, const QString& folder = QString())
+{
+    return runCliProcess(QStringLiteral(ULVRIK_CLI), arguments, folder);
+}
+
+// The worked example with `from` replaced by `to`.
+QByteArray workedExampleWith(const char* from, const char* to)
+{
+    QByteArray text(WorkedExample);
+    return text.contains(from) ? text.replace(from, to) : QByteArray("(no such text)");
+}
+
+// Lines of the CSV of one election and scenario, for a look at a part of it.
+QString csvLines(const QByteArray& csv, const QString& prefix)
+{
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(csv).split(u'\n'))
+        if (line.startsWith(prefix))
+            lines << line;
+    return lines.join(u'\n');
+}
+
+// A final mandate file of a municipal council as the election authority publishes it.
+QByteArray mandateFile(const QString& municipality, const QString& code,
+                       const QList<std::tuple<QString, QString, int>>& parties)
+{
+    QJsonArray list;
+    for (const auto& [abbreviation, fullName, mandates] : parties)
+        list.append(QJsonObject{{"partibeteckning", fullName},
+                                {"partikod", "9"},
+                                {"partiforkortning", abbreviation},
+                                {"antalMandat", mandates},
+                                {"antalFastaMandat", mandates},
+                                {"antalUtjamningsmandat", 0}});
+    const QJsonObject file{
+        {"valtillfalle", "Val_2026"},
+        {"valklass", "val"},
+        {"rakningstillfalle", "slutlig"},
+        {"valtyp", "KF"},
+        {"valdatum", "2026-09-13"},
+        {"valomrade", QJsonObject{{"namn", municipality},
+                                  {"kod", code},
+                                  {"mandatfordelning", QJsonObject{{"partiLista", list}}}}}};
+    return QJsonDocument(file).toJson();
+}
+
+// The text of every page of a PDF, as pdftotext lays it out, blanks run together.
+QStringList pdfLines(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {QStringLiteral("(pdftotext failed)")};
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
+        if (!line.simplified().isEmpty())
+            lines << line.simplified();
+    return lines;
+}
+
+} // namespace
+
+class CliPlanTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void workedExampleText();
+    void workedExampleCsv();
+    void workedExampleSeatOrder();
+    void workedExamplePdf();
+    void recordedDrawDecidesTheSeat();
+    void recordedDrawThatNoLongerFits();
+    void planWithProblemsIsRefused();
+    void newPlanFromTheBundledData();
+    void newPlanFromTheElectionAuthoritysZip();
+    void newPlanRefusals();
+    void resultSeatOrder();
+    void refusals_data();
+    void refusals();
+
+private:
+    QString path(const QString& name) const { return QDir(dir_->path()).filePath(name); }
+    QString writePlan(const QByteArray& bytes, const QString& name = QStringLiteral("plan.nplan"))
+    {
+        writeFile(path(name), bytes);
+        return path(name);
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void CliPlanTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+void CliPlanTest::workedExampleText()
+{
+    const QString plan = writePlan(WorkedExample);
+    const CliRun run = runCli({"plan", plan, "--datum", "2026-11-20"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(WorkedExampleText));
+
+    // To a file, the same UTF-8 text; the date is today's unless given.
+    const CliRun toFile =
+        runCli({"plan", plan, "-o", path("rapport.txt"), "--datum", "2026-11-20"});
+    QCOMPARE(toFile.exitCode, 0);
+    QVERIFY(toFile.out.isEmpty());
+    QCOMPARE(fileBytes(path("rapport.txt")), QByteArray(WorkedExampleText));
+    const CliRun today = runCli({"plan", plan});
+    QCOMPARE(today.exitCode, 0);
+    QVERIFY(today.out.contains("Utskriven " + QDate::currentDate().toString(Qt::ISODate).toUtf8() +
+                               "."));
+}
+
+void CliPlanTest::workedExampleCsv()
+{
+    const CliRun run = runCli({"plan", writePlan(WorkedExample), "--csv"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(WorkedExampleCsv));
+}
+
+void CliPlanTest::workedExampleSeatOrder()
+{
+    const QString plan = writePlan(WorkedExample);
+    const CliRun csv = runCli({"plan", plan, "--ordning", "Byggnadsnämnden", "--csv"});
+    QCOMPARE(csv.err, QString());
+    QCOMPARE(csv.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(csv.out),
+             QStringLiteral("val;scenario;plats;grupp;mandat;delare;jamforelsetal\n"
+                            "ledamoter;ensam;1;A;17;1;17/1\n"
+                            "ledamoter;ensam;2;A;17;2;17/2\n"
+                            "ledamoter;ensam;3;A;17;3;17/3\n"
+                            "ledamoter;ensam;4;B;5;1;5/1\n"
+                            "ledamoter;ensam;5;C;5;1;5/1\n"
+                            "ledamoter;ensam;6;A;17;4;17/4\n"
+                            "ledamoter;ensam;7;A;17;5;17/5\n"
+                            "ledamoter;ensam;nasta;A;17;6;17/6\n"
+                            "ledamoter;samverkan;1;A;17;1;17/1\n"
+                            "ledamoter;samverkan;2;A;17;2;17/2\n"
+                            "ledamoter;samverkan;3;A;17;3;17/3\n"
+                            "ledamoter;samverkan;4;B;5;1;5/1\n"
+                            "ledamoter;samverkan;5;C;5;1;5/1\n"
+                            "ledamoter;samverkan;6;A;17;4;17/4\n"
+                            "ledamoter;samverkan;7;G;4;1;4/1\n"
+                            "ledamoter;samverkan;nasta;A;17;5;17/5\n"
+                            "ersattare;ensam;1;A;17;1;17/1\n"
+                            "ersattare;ensam;2;A;17;2;17/2\n"
+                            "ersattare;ensam;3;A;17;3;17/3\n"
+                            "ersattare;ensam;4;B+C;5+5;1+1;5/1+5/1\n"
+                            "ersattare;ensam;nasta;B+C;5+5;1+1;5/1+5/1\n"
+                            "ersattare;samverkan;1;A;17;1;17/1\n"
+                            "ersattare;samverkan;2;A;17;2;17/2\n"
+                            "ersattare;samverkan;3;A;17;3;17/3\n"
+                            "ersattare;samverkan;4;B+C;5+5;1+1;5/1+5/1\n"
+                            "ersattare;samverkan;nasta;B+C;5+5;1+1;5/1+5/1\n"));
+
+    // As text: the committee's part of the report, its seat orders and their sentences.
+    const CliRun text = runCli({"plan", plan, "--ordning", "Byggnadsnämnden"});
+    QCOMPARE(text.exitCode, 0);
+    const QString report = QString::fromUtf8(WorkedExampleText);
+    const QString seatOrder = QString::fromUtf8(text.out);
+    QVERIFY(seatOrder.startsWith(QStringLiteral("Byggnadsnämnden\n===============\n\n"
+                                                "Ledamöter, 7 platser\n")));
+    for (const QString& block :
+         report.section(QStringLiteral("Plats  Grupp"), 1).split(QStringLiteral("Plats  Grupp")))
+        QVERIFY2(seatOrder.contains(QStringLiteral("Plats  Grupp") +
+                                    block.section(QStringLiteral("\n\n"), 0, 1)),
+                 qPrintable(block));
+}
+
+void CliPlanTest::workedExamplePdf()
+{
+    const CliRun run = runCli({"plan", writePlan(WorkedExample), "--pdf", path("protokoll.pdf"),
+                               "--datum", "2026-11-20"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.isEmpty());
+    const QByteArray pdf = fileBytes(path("protokoll.pdf"));
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    const QStringList lines = pdfLines(path("protokoll.pdf"));
+    const QString text = lines.join(u' ');
+    for (const QString& expected :
+         {QStringLiteral("Nämndplan för Exempelby"),
+          QStringLiteral("Mandaten efter valet 2026. Utskriven 2026-11-20."),
+          QStringLiteral("G: D, E och F, sammanlagt 4 mandat."), QStringLiteral("Byggnadsnämnden"),
+          QStringLiteral("Ledamöter, 7 platser"), QStringLiteral("Ersättare, 4 platser"),
+          QStringLiteral("7 G 4 1 4/1 = 4,00"), QStringLiteral("4 B 5 1 5/1 = 5,00 lottas"),
+          QStringLiteral("A 17 5 A 5 4 -1")})
+        QVERIFY2(lines.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+    QVERIFY2(text.contains(QStringLiteral("Nästa plats, plats 8, skulle gå till A med "
+                                          "jämförelsetalet 17/5 = 3,40.")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("1 plats lottas mellan B och C: plats 4.")),
+             qPrintable(text));
+}
+
+void CliPlanTest::recordedDrawDecidesTheSeat()
+{
+    const QString plan = writePlan(
+        workedExampleWith("\"lottningar\": []", "\"lottningar\": [{\"val\": \"ersattare\", "
+                                                "\"scenario\": \"ensam\", \"vinnare\": [\"C\"]}]"));
+    const CliRun run = runCli({"plan", plan, "--csv"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    // C won the drawn seat; B took part and got none. With cooperation the draw still waits.
+    QCOMPARE(csvLines(run.out, QStringLiteral("Byggnadsnämnden;ersattare;")),
+             QStringLiteral("Byggnadsnämnden;ersattare;ensam;A;17;3;3;;7;ja\n"
+                            "Byggnadsnämnden;ersattare;ensam;B;5;0;0;B+C;7;nej\n"
+                            "Byggnadsnämnden;ersattare;ensam;C;5;1;0;B+C;7;nej\n"
+                            "Byggnadsnämnden;ersattare;ensam;D;2;0;0;;7;nej\n"
+                            "Byggnadsnämnden;ersattare;ensam;E;1;0;0;;7;nej\n"
+                            "Byggnadsnämnden;ersattare;ensam;F;1;0;0;;7;nej\n"
+                            "Byggnadsnämnden;ersattare;samverkan;A;17;3;3;;7;ja\n"
+                            "Byggnadsnämnden;ersattare;samverkan;B;5;;0;B+C;7;nej\n"
+                            "Byggnadsnämnden;ersattare;samverkan;C;5;;0;B+C;7;nej\n"
+                            "Byggnadsnämnden;ersattare;samverkan;G;4;0;0;;7;nej"));
+    const CliRun order = runCli({"plan", plan, "--ordning", "Byggnadsnämnden", "--csv"});
+    QVERIFY(order.out.contains("ersattare;ensam;4;C;5;1;5/1\nersattare;ensam;nasta;B;5;1;5/1\n"));
+    const CliRun text = runCli({"plan", plan});
+    QVERIFY(text.out.contains("Plats 4 lottades vid sammanträdet mellan B och C och gick till C."));
+}
+
+void CliPlanTest::recordedDrawThatNoLongerFits()
+{
+    // B has one mandate more than when the draw was recorded: no tie is left to decide.
+    QByteArray bytes =
+        workedExampleWith("\"lottningar\": []", "\"lottningar\": [{\"val\": \"ersattare\", "
+                                                "\"scenario\": \"ensam\", \"vinnare\": [\"C\"]}]");
+    bytes.replace("\"Bondepartiet\", \"mandat\": 5", "\"Bondepartiet\", \"mandat\": 6");
+    const QString plan = writePlan(bytes);
+    const QString warning = QStringLiteral(
+        "ulvrik-cli: varning: Byggnadsnämnden: Den registrerade lottningen för ersättarna (varje "
+        "parti för sig) med vinnaren C gäller inte längre: beräkningen slutar inte längre i lika "
+        "jämförelsetal, så ingen plats ska lottas. Den används inte.\n");
+    const CliRun csv = runCli({"plan", plan, "--csv"});
+    QCOMPARE(csv.err, warning);
+    QCOMPARE(csv.exitCode, 0);
+    QCOMPARE(csvLines(csv.out, QStringLiteral("Byggnadsnämnden;ersattare;ensam;")),
+             QStringLiteral("Byggnadsnämnden;ersattare;ensam;A;17;3;3;;7;ja\n"
+                            "Byggnadsnämnden;ersattare;ensam;B;6;1;1;;7;nej\n"
+                            "Byggnadsnämnden;ersattare;ensam;C;5;0;0;;7;nej\n"
+                            "Byggnadsnämnden;ersattare;ensam;D;2;0;0;;7;nej\n"
+                            "Byggnadsnämnden;ersattare;ensam;E;1;0;0;;7;nej\n"
+                            "Byggnadsnämnden;ersattare;ensam;F;1;0;0;;7;nej"));
+    const CliRun text = runCli({"plan", plan});
+    QCOMPARE(text.err, warning);
+    QVERIFY(text.out.contains(
+        "Ledamöter: 7. Ersättare: 4. Närvarande ledamöter i fullmäktige vid valet: 32.\n"
+        "Den registrerade lottningen för ersättarna (varje parti för sig) med vinnaren C\n"
+        "gäller inte längre: beräkningen slutar inte längre i lika jämförelsetal, så\n"
+        "ingen plats ska lottas. Den används inte.\n"));
+}
+
+void CliPlanTest::planWithProblemsIsRefused()
+{
+    const QString plan = writePlan(workedExampleWith("\"ledamoter\": 7", "\"ledamoter\": 120"));
+    writeFile(path("rapport.txt"), "earlier");
+    const CliRun run = runCli({"plan", plan, "-o", path("rapport.txt")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("ulvrik-cli: %1: namnder[0] (\"Byggnadsnämnden\").ledamoter: "
+                                     "ska vara ett heltal 0–99\n")
+                          .arg(plan));
+    QCOMPARE(fileBytes(path("rapport.txt")), QByteArray("earlier"));
+
+    const CliRun newer =
+        runCli({"plan", writePlan(workedExampleWith("\"version\": 1", "\"version\": 2"))});
+    QCOMPARE(newer.exitCode, 1);
+    QCOMPARE(newer.err, QStringLiteral("ulvrik-cli: %1: version: planen är av version 2, men det "
+                                       "här programmet läser bara version 1; öppna den med en "
+                                       "nyare version av programmet\n")
+                            .arg(plan));
+}
+
+void CliPlanTest::newPlanFromTheBundledData()
+{
+    const CliRun run =
+        runCli({"plan", "--ny", "--kommun", "Exempelby", "--mapp", DataDir, "-o", "ny.nplan"},
+               dir_->path());
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out),
+             QStringLiteral("planen för Exempelby (valår 2022, 3 partier med 41 mandat) skriven "
+                            "till ny.nplan\n"));
+    QCOMPARE(QString::fromUtf8(fileBytes(path("ny.nplan"))), QStringLiteral(R"({
+  "format": "orvanda-namndplan",
+  "version": 1,
+  "kommun": "Exempelby",
+  "valar": 2022,
+  "partier": [
+    {"forkortning": "s", "beteckning": "", "mandat": 20},
+    {"forkortning": "m", "beteckning": "", "mandat": 15},
+    {"forkortning": "c", "beteckning": "", "mandat": 6}
+  ],
+  "samverkan": [],
+  "namnder": []
+}
+)"));
+    // The new plan reads, and its report has no committee yet.
+    const CliRun report = runCli({"plan", path("ny.nplan"), "--csv"});
+    QCOMPARE(report.exitCode, 0);
+    QCOMPARE(report.out,
+             QByteArray("namnd;val;scenario;grupp;mandat;platser;sakra;lottas;krav;kanbegara\n"));
+
+    // Started in the data's folder, the folder need not be named.
+    const CliRun here =
+        runCli({"plan", "--ny", "--kommun", "Övningsbo", "-o", path("b.nplan")}, DataDir);
+    QCOMPARE(here.exitCode, 0);
+    QVERIFY(fileBytes(path("b.nplan")).contains("\"kommun\": \"Övningsbo\""));
+}
+
+void CliPlanTest::newPlanFromTheElectionAuthoritysZip()
+{
+    // As published: the mandates, the votes and signatures; a local party without an
+    // abbreviation and one whose abbreviation is longer than five characters.
+    const QByteArray mandates = mandateFile("Åsby", "0999",
+                                            {{"S", "Arbetarepartiet-Socialdemokraterna", 12},
+                                             {"M", "Moderaterna", 9},
+                                             {"ÅSBYLISTAN", "Åsbylistan", 3},
+                                             {"", "Medborgare i Åsby", 1},
+                                             {"KD", "Kristdemokraterna", 0}});
+    QVERIFY(writeZip(
+        path("Val_2026_slutlig_0999_KF.zip"),
+        {{"Val_2026_slutlig_mandatfordelning_0999_KF.json", mandates},
+         {"Val_2026_slutlig_mandatfordelning_0999_KF.json_sign.sha256", QByteArray(64, 'a')}}));
+    const CliRun run =
+        runCli({"plan", "--ny", path("Val_2026_slutlig_0999_KF.zip"), "-o", path("asby.nplan")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(fileBytes(path("asby.nplan"))), QStringLiteral(R"({
+  "format": "orvanda-namndplan",
+  "version": 1,
+  "kommun": "Åsby",
+  "valar": 2026,
+  "partier": [
+    {"forkortning": "S", "beteckning": "Arbetarepartiet-Socialdemokraterna", "mandat": 12},
+    {"forkortning": "M", "beteckning": "Moderaterna", "mandat": 9},
+    {"forkortning": "ÅSBYLISTAN", "beteckning": "Åsbylistan", "mandat": 3},
+    {"forkortning": "Medborgare i Åsby", "beteckning": "Medborgare i Åsby", "mandat": 1}
+  ],
+  "samverkan": [],
+  "namnder": []
+}
+)"));
+
+    // The mandate file unpacked reads the same.
+    writeFile(path("mandat.json"), mandates);
+    const CliRun json = runCli({"plan", "--ny", path("mandat.json"), "-o", path("b.nplan")});
+    QCOMPARE(json.exitCode, 0);
+    QCOMPARE(fileBytes(path("b.nplan")), fileBytes(path("asby.nplan")));
+}
+
+void CliPlanTest::newPlanRefusals()
+{
+    // A preliminary count, refused unless asked for; nothing is written.
+    QByteArray preliminary = mandateFile("Åsby", "0999", {{"S", "Socialdemokraterna", 12}});
+    preliminary.replace("\"slutlig\"", "\"preliminär\"");
+    writeFile(path("prel.json"), preliminary);
+    CliRun run = runCli({"plan", "--ny", path("prel.json"), "-o", path("p.nplan")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("ulvrik-cli: %1: räkningen är preliminär; ange --preliminar "
+                                     "för att ändå läsa den\nulvrik-cli: ingen plan skriven\n")
+                          .arg(path("prel.json")));
+    QVERIFY(!QFile::exists(path("p.nplan")));
+    run = runCli({"plan", "--ny", "--preliminar", path("prel.json"), "-o", path("p.nplan")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(fileBytes(path("p.nplan")).contains("\"mandat\": 12"));
+
+    // A zip without a mandate distribution.
+    QVERIFY(writeZip(path("roster.zip"), {{"Val_2026_slutlig_rostfordelning_0999_KF.json", "{}"}}));
+    run = runCli({"plan", "--ny", path("roster.zip"), "-o", path("r.nplan")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("ulvrik-cli: %1 hoppas över: zip-filen har ingen "
+                                     "mandatfördelning (ingen fil *_mandatfordelning_*.json)\n"
+                                     "ulvrik-cli: ingen plan skriven\n")
+                          .arg(path("roster.zip")));
+
+    // A municipality the data does not have.
+    run = runCli(
+        {"plan", "--ny", "--kommun", "Exempelstad", "--mapp", DataDir, "-o", path("x.nplan")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("ulvrik-cli: %1: kommunen \"Exempelstad\" finns inte\n"
+                                     "ulvrik-cli: ingen plan skriven\n")
+                          .arg(QDir(DataDir).filePath("KommunNamn.txt")));
+    QVERIFY(!QFile::exists(path("x.nplan")));
+}
+
+void CliPlanTest::resultSeatOrder()
+{
+    const CliRun csv = runCli({"result", "--platser", "7", "--kommun", "Jämnvik", "--mapp", DataDir,
+                               "--ordning", "--csv"});
+    QCOMPARE(csv.err, QString());
+    QCOMPARE(csv.exitCode, 0);
+    QCOMPARE(csv.out, QByteArray("plats;grupp;mandat;delare;jamforelsetal\r\n"
+                                 "1;A;17;1;17/1\r\n"
+                                 "2;A;17;2;17/2\r\n"
+                                 "3;A;17;3;17/3\r\n"
+                                 "4;B;5;1;5/1\r\n"
+                                 "5;C;5;1;5/1\r\n"
+                                 "6;A;17;4;17/4\r\n"
+                                 "7;G;4;1;4/1\r\n"
+                                 "nasta;A;17;5;17/5\r\n"));
+
+    // A tie for the last seat waits, shown with every party in it; as the printouts, the text
+    // is Windows-1252 with CR LF.
+    const CliRun text =
+        runCli({"result", "--platser", "7", "--kommun", "Lottorp", "--mapp", DataDir, "--ordning"});
+    QCOMPARE(text.err, QString());
+    QCOMPARE(text.exitCode, 0);
+    QCOMPARE(text.out, QByteArray("Platsernas ordning, 7 platser: Lottorp\r\n"
+                                  "\r\n"
+                                  "Plats  Grupp  Mandat  Delare  J\xe4mf\xf6relsetal\r\n"
+                                  "    1  a          12       1  12/1 = 12,00\r\n"
+                                  "    2  b           8       1  8/1 = 8,00\r\n"
+                                  "    3  a          12       2  12/2 = 6,00    lika "
+                                  "j\xe4mf\xf6relsetal\r\n"
+                                  "    4  c           6       1  6/1 = 6,00     lika "
+                                  "j\xe4mf\xf6relsetal\r\n"
+                                  "    5  a          12       3  12/3 = 4,00    lika "
+                                  "j\xe4mf\xf6relsetal\r\n"
+                                  "    6  b           8       2  8/2 = 4,00     lika "
+                                  "j\xe4mf\xf6relsetal\r\n"
+                                  "    7  a          12       4  12/4 = 3,00    lottas\r\n"
+                                  "       c           6       2  6/2 = 3,00     lottas\r\n"
+                                  "       d           3       1  3/1 = 3,00     lottas\r\n"
+                                  "n\xe4sta  a          12       4  12/4 = 3,00\r\n"
+                                  "       c           6       2  6/2 = 3,00\r\n"
+                                  "       d           3       1  3/1 = 3,00\r\n"));
+
+    // The result's seat count rule holds.
+    const CliRun tooMany = runCli(
+        {"result", "--platser", "31", "--kommun", "Lottorp", "--mapp", DataDir, "--ordning"});
+    QCOMPARE(tooMany.exitCode, 1);
+    QCOMPARE(tooMany.err,
+             QStringLiteral("ulvrik-cli: Antal Platser måste vara ett tal mellan 1 och 30\n"));
+}
+
+void CliPlanTest::refusals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");
+
+    const QString help = QStringLiteral(" (se ulvrik-cli plan --help)\n");
+    QTest::newRow("nothing") << QStringList{"plan"} << 2
+                             << "ulvrik-cli: ange en plan (PLAN), eller --ny för att starta en" +
+                                    help;
+    QTest::newRow("two plans") << QStringList{"plan", "PLAN", "PLAN"} << 2
+                               << "ulvrik-cli: bara en fil åt gången" + help;
+    QTest::newRow("pdf and csv") << QStringList{"plan", "PLAN", "--pdf", "a.pdf", "--csv"} << 2
+                                 << "ulvrik-cli: --pdf och --csv kan inte ges tillsammans" + help;
+    QTest::newRow("pdf and order")
+        << QStringList{"plan", "PLAN", "--pdf", "a.pdf", "--ordning", "X"} << 2
+        << "ulvrik-cli: --pdf och --ordning kan inte ges tillsammans" + help;
+    QTest::newRow("pdf and -o") << QStringList{"plan", "PLAN", "--pdf", "a.pdf", "-o", "a.txt"} << 2
+                                << "ulvrik-cli: --pdf FIL anger redan vart PDF-filen skrivs; -o "
+                                   "gäller text och CSV" +
+                                       help;
+    QTest::newRow("date") << QStringList{"plan", "PLAN", "--datum", "2026-02-30"} << 2
+                          << "ulvrik-cli: --datum 2026-02-30 är inget datum ÅÅÅÅ-MM-DD" + help;
+    QTest::newRow("municipality without --ny")
+        << QStringList{"plan", "PLAN", "--kommun", "Exempelby"} << 2
+        << "ulvrik-cli: --kommun gäller bara med --ny" + help;
+    QTest::newRow("new without output")
+        << QStringList{"plan", "--ny", "--kommun", "Exempelby"} << 2
+        << "ulvrik-cli: --ny behöver -o PLAN, filen som planen skrivs till" + help;
+    QTest::newRow("new from both")
+        << QStringList{"plan", "--ny", "--kommun", "Exempelby", "a.zip", "-o", "a.nplan"} << 2
+        << "ulvrik-cli: --ny behöver antingen --kommun NAMN eller valmyndighetens zip- eller "
+           "JSON-fil" +
+               help;
+    QTest::newRow("new with csv") << QStringList{"plan", "--ny", "a.zip", "--csv", "-o", "a.nplan"}
+                                  << 2
+                                  << "ulvrik-cli: --ny kan inte ges tillsammans med --csv" + help;
+    QTest::newRow("new with folder and a file")
+        << QStringList{"plan", "--ny", "a.zip", "--mapp", "d", "-o", "a.nplan"} << 2
+        << "ulvrik-cli: --mapp gäller bara med --kommun" + help;
+    QTest::newRow("output is the plan") << QStringList{"plan", "PLAN", "-o", "PLAN"} << 2
+                                        << "ulvrik-cli: PLAN läses av kommandot och kan inte "
+                                           "också skrivas; välj en annan utfil\n";
+    QTest::newRow("pdf is the plan") << QStringList{"plan", "PLAN", "--pdf", "PLAN"} << 2
+                                     << "ulvrik-cli: PLAN läses av kommandot och kan inte "
+                                        "också skrivas; välj en annan utfil\n";
+    QTest::newRow("no such plan") << QStringList{"plan", "saknas.nplan"} << 1
+                                  << "ulvrik-cli: kan inte läsa planen saknas.nplan: filen finns "
+                                     "inte\n";
+    QTest::newRow("no such committee")
+        << QStringList{"plan", "PLAN", "--ordning", "Valnämnden"} << 1
+        << "ulvrik-cli: nämnden \"Valnämnden\" finns inte i "
+           "planen; planens nämnder är \"Byggnadsnämnden\"\n";
+}
+
+void CliPlanTest::refusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    writePlan(WorkedExample, QStringLiteral("PLAN"));
+    const CliRun run = runCli(arguments, dir_->path());
+    QCOMPARE(run.err, error);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY(run.out.isEmpty());
+    // Nothing written.
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"PLAN"});
+    QCOMPARE(fileBytes(path("PLAN")), QByteArray(WorkedExample));
+}
+
+QTEST_GUILESS_MAIN(CliPlanTest)
+#include "tst_cli_plan.moc"
