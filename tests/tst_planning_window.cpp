@@ -7,6 +7,7 @@
 #include "DrawPanel.h"
 #include "Help.h"
 #include "PartiesModel.h"
+#include "PlanFile.h"
 #include "PlanReportCsv.h"
 #include "PlanReportText.h"
 #include "PlanningFixtures.h"
@@ -18,12 +19,16 @@
 #include "TestFiles.h"
 #include "Till.h"
 #include "Windows1252.h"
+#include "ZipWriter.h"
 
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -105,6 +110,30 @@ QByteArray printedReport(const Plan& plan)
     return crlfLines(lines);
 }
 
+// A final mandate file of a municipal council as the election authority publishes it.
+QByteArray mandateFile(const QString& municipality,
+                       const QList<std::tuple<QString, QString, int>>& parties)
+{
+    QJsonArray list;
+    for (const auto& [abbreviation, fullName, mandates] : parties)
+        list.append(QJsonObject{{"partibeteckning", fullName},
+                                {"partikod", "9"},
+                                {"partiforkortning", abbreviation},
+                                {"antalMandat", mandates},
+                                {"antalFastaMandat", mandates},
+                                {"antalUtjamningsmandat", 0}});
+    const QJsonObject file{
+        {"valtillfalle", "Val_2026"},
+        {"valklass", "val"},
+        {"rakningstillfalle", "slutlig"},
+        {"valtyp", "KF"},
+        {"valdatum", "2026-09-13"},
+        {"valomrade", QJsonObject{{"namn", municipality},
+                                  {"kod", "0999"},
+                                  {"mandatfordelning", QJsonObject{{"partiLista", list}}}}}};
+    return QJsonDocument(file).toJson();
+}
+
 } // namespace
 
 class PlanningWindowTest : public QObject
@@ -143,6 +172,10 @@ private slots:
     void titleMarksUnsavedChanges();
     void closingWithUnsavedChanges_data();
     void closingWithUnsavedChanges();
+    void savesAndOpensThePlanFile();
+    void refusesABrokenPlanFileAndAnUnfinishedPlan();
+    void startsFromASeatFileOrAnElectionFile_data();
+    void startsFromASeatFileOrAnElectionFile();
     void exportsAndPrints_data();
     void exportsAndPrints();
     void fullDiskKeepsTheEarlierFile_data();
@@ -989,21 +1022,29 @@ void PlanningWindowTest::closingWithUnsavedChanges_data()
 {
     QTest::addColumn<SaveChangesAnswer>("answer");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("Spara inte") << SaveChangesAnswer::Discard << true;
-    QTest::newRow("Avbryt") << SaveChangesAnswer::Cancel << false;
+    QTest::addColumn<bool>("nameGiven");
+    QTest::newRow("Spara") << SaveChangesAnswer::Save << true << true;
+    QTest::newRow("Spara, no name given") << SaveChangesAnswer::Save << false << false;
+    QTest::newRow("Spara inte") << SaveChangesAnswer::Discard << true << false;
+    QTest::newRow("Avbryt") << SaveChangesAnswer::Cancel << false << false;
 }
 
 void PlanningWindowTest::closingWithUnsavedChanges()
 {
     QFETCH(SaveChangesAnswer, answer);
     QFETCH(bool, closes);
+    QFETCH(bool, nameGiven);
     startWorkedExample();
+    const QString path = files.filePath(QStringLiteral("stängd.nplan"));
+    QFile::remove(path);
     // Unchanged, it closes without a question.
     QVERIFY(window->close());
     QCOMPARE(dialogs.saveChangesQuestions, QStringList());
     showWindow();
     window->addCommitteeClick();
     dialogs.answerSaveChanges(answer);
+    if (answer == SaveChangesAnswer::Save)
+        nameGiven ? dialogs.answerFile(path) : dialogs.answerFileCancel();
     press(Qt::Key_A, Qt::AltModifier);
     QTRY_VERIFY(window->fileMenu->isVisible());
     QTest::keyClick(window->fileMenu, Qt::Key_T); // "S&täng"
@@ -1012,6 +1053,136 @@ void PlanningWindowTest::closingWithUnsavedChanges()
     QCOMPARE(dialogs.saveChangesQuestions,
              QStringList{QStringLiteral("Vill du spara den nya nämndplanen?")});
     QCOMPARE(window->plan().committees.size(), 2);
+    QCOMPARE(fileBytes(path), nameGiven ? planFileBytes(window->plan()) : QByteArray("<missing>"));
+    QCOMPARE(window->isWindowModified(), !nameGiven);
+}
+
+// Ctrl+S asks for a name the first time and saves under it after; the title names the file and
+// marks changes; the plan opens again as it was saved.
+void PlanningWindowTest::savesAndOpensThePlanFile()
+{
+    startWorkedExample();
+    const QString path = files.filePath(QStringLiteral("byggnad.nplan"));
+    QFile::remove(path);
+    dialogs.answerFile(files.filePath(QStringLiteral("byggnad")));
+    press(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown.at(0).kind, Kind::Save);
+    QCOMPARE(dialogs.shown.at(0).text, QStringLiteral("Spara nämndplan som"));
+    QCOMPARE(dialogs.shown.at(0).fileState.fileName, QStringLiteral("Exempelby.nplan"));
+    QCOMPARE(fileBytes(path), planFileBytes(workedExamplePlan()));
+    QCOMPARE(window->filePath(), path);
+    QCOMPARE(window->windowTitle(), QStringLiteral("byggnad.nplan[*] – Planera nämnder"));
+    QVERIFY(!window->isWindowModified());
+
+    press(Qt::Key_M, Qt::AltModifier);
+    press(Qt::Key_Return);
+    QVERIFY(window->isWindowModified());
+    press(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs.shown.size(), 1); // no dialog: the same file
+    Plan saved = workedExamplePlan();
+    saved.committees.append({QStringLiteral("Nämnd 2"), 7, 7, std::nullopt, {}});
+    QCOMPARE(fileBytes(path), planFileBytes(saved));
+    QVERIFY(!window->isWindowModified());
+
+    window->newEmpty->trigger();
+    QVERIFY(window->plan().parties.isEmpty());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Ny plan[*] – Planera nämnder"));
+    dialogs.answerFile(path);
+    press(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(dialogs.shown.last().kind, Kind::Open);
+    QCOMPARE(window->plan().committees.size(), 2);
+    QCOMPARE(planFileBytes(window->plan()), planFileBytes(saved));
+    QCOMPARE(window->windowTitle(), QStringLiteral("byggnad.nplan[*] – Planera nämnder"));
+    QCOMPARE(window->municipality->text(), QStringLiteral("Exempelby"));
+    QCOMPARE(rowOf(page(Election::Members).groupsModel, 0).mid(0, 3),
+             (QStringList{"A", "17", "5"}));
+    QCOMPARE(dialogs.messages(), QStringList());
+}
+
+void PlanningWindowTest::refusesABrokenPlanFileAndAnUnfinishedPlan()
+{
+    startWorkedExample();
+    const QString broken = files.filePath(QStringLiteral("trasig.nplan"));
+    writeFile(broken, "{\"format\": \"orvanda-namndplan\", \"version\": 1,");
+    dialogs.answerFile(broken);
+    window->openAction->trigger();
+    QCOMPARE(dialogs.messages().size(), 1);
+    const QString message = dialogs.messages().constFirst();
+    QVERIFY2(message.startsWith(QStringLiteral("Nämndplanen kunde inte öppnas:\n%1: ").arg(broken)),
+             qPrintable(message));
+    QCOMPARE(dialogs.shown.last().kind, Kind::Information);
+    QCOMPARE(window->plan().committees.size(), 1);
+    QCOMPARE(window->filePath(), QString());
+
+    // A plan that breaks a rule could not be opened again: it is not saved.
+    dialogs.clear();
+    window->addPartyClick();
+    press(Qt::Key_Escape);
+    const QString path = files.filePath(QStringLiteral("ofärdig.nplan"));
+    dialogs.answerFile(path);
+    window->saveAsAction->trigger();
+    QCOMPARE(dialogs.messages(),
+             QStringList{"Planen kan inte sparas förrän den är rättad: Parti 7 saknar "
+                         "förkortning."});
+    QCOMPARE(fileBytes(path), QByteArray("<missing>"));
+    QVERIFY(window->isWindowModified());
+}
+
+void PlanningWindowTest::startsFromASeatFileOrAnElectionFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("municipality");
+    QTest::addColumn<QStringList>("parties"); // abbreviation, full name, mandates
+    const QByteArray mandates =
+        mandateFile(QStringLiteral("Åsby"), {{"S", "Arbetarepartiet-Socialdemokraterna", 20},
+                                             {"", "Åsbys väl", 3},
+                                             {"M", "Moderaterna", 11}});
+    QTest::newRow("platsfil") << "val.pls"
+                              << QByteArray("3\r\n7\r\ns\r\n20\r\nm\r\n15\r\nc\r\n6\r\n") << "val"
+                              << QStringList{"s", "", "20", "m", "", "15", "c", "", "6"};
+    const QStringList asby{"S",         "Arbetarepartiet-Socialdemokraterna",
+                           "20",        "Åsbys väl",
+                           "Åsbys väl", "3",
+                           "M",         "Moderaterna",
+                           "11"};
+    QTest::newRow("mandatfil") << "Val_2026_slutlig_mandatfordelning_0999_KF.json" << mandates
+                               << "Åsby" << asby;
+    QTest::newRow("zip") << "Val_2026_slutlig_0999_KF.zip" << QByteArray() << "Åsby" << asby;
+}
+
+void PlanningWindowTest::startsFromASeatFileOrAnElectionFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, municipality);
+    QFETCH(QStringList, parties);
+    startWorkedExample();
+    const QString path = files.filePath(name);
+    if (name.endsWith(".zip")) {
+        const QByteArray mandates =
+            mandateFile(QStringLiteral("Åsby"), {{"S", "Arbetarepartiet-Socialdemokraterna", 20},
+                                                 {"", "Åsbys väl", 3},
+                                                 {"M", "Moderaterna", 11}});
+        QVERIFY(writeZip(path, {{"Val_2026_slutlig_mandatfordelning_0999_KF.json", mandates}}));
+    } else {
+        writeFile(path, bytes);
+    }
+    dialogs.answerFile(path);
+    (name.endsWith(".pls") ? window->newFromSeatFile : window->newFromElectionFile)->trigger();
+    QCOMPARE(dialogs.messages(), QStringList());
+    const Plan& plan = window->plan();
+    QCOMPARE(plan.municipality, municipality);
+    QCOMPARE(plan.electionYear, name.endsWith(".pls") ? QDate::currentDate().year() : 2026);
+    QStringList shown;
+    for (const PlanParty& party : plan.parties)
+        shown << party.abbreviation << party.fullName << QString::number(party.mandates);
+    QCOMPARE(shown, parties);
+    QVERIFY(plan.committees.isEmpty());
+    QVERIFY(plan.cooperations.isEmpty());
+    QCOMPARE(window->filePath(), QString());
+    QCOMPARE(window->result->heading->text(), QStringLiteral("Ingen nämnd är vald."));
 }
 
 void PlanningWindowTest::exportsAndPrints_data()
@@ -1074,6 +1245,8 @@ void PlanningWindowTest::fullDiskKeepsTheEarlierFile_data()
                                        << "plan.txt" << QByteArray("an earlier report\r\n") << 2000;
     QTest::newRow("Exportera PDF") << "export-pdf"
                                    << "plan.pdf" << QByteArray("%PDF-1.4 an earlier one\n") << 4000;
+    QTest::newRow("Spara som") << "save-as"
+                               << "plan.nplan" << QByteArray("{\"an earlier\": \"plan\"}\n") << 200;
 }
 
 void PlanningWindowTest::fullDiskKeepsTheEarlierFile()

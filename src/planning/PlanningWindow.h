@@ -4,6 +4,7 @@
 #include "LotDrawing.h"
 #include "Plan.h"
 #include "PlanCalculation.h"
+#include "PlanFile.h"
 #include "PlanReport.h"
 
 #include <QMainWindow>
@@ -158,7 +159,8 @@ private:
     // Saves to the file shown, or asks for a name; false when nothing was saved.
     bool save();
     bool saveAs();
-    void writePlan(const QString& path);
+    bool writePlan(const QString& path);
+    bool startPlanOrExplain(const Planning::PlanFileResult& started, const QString& filePath);
     QString reportBaseName() const;
 
     Dialogs& dialogs_;
