@@ -9,6 +9,7 @@
 #include "PartiesModel.h"
 #include "PlanFile.h"
 #include "PlanReportCsv.h"
+#include "PlanReportPdf.h"
 #include "PlanReportText.h"
 #include "PlanningFixtures.h"
 #include "PlanningHelp.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -178,6 +180,7 @@ private slots:
     void startsFromASeatFileOrAnElectionFile();
     void exportsAndPrints_data();
     void exportsAndPrints();
+    void printerGetsThePagesOfThePdf();
     void fullDiskKeepsTheEarlierFile_data();
     void fullDiskKeepsTheEarlierFile();
 
@@ -1231,6 +1234,34 @@ void PlanningWindowTest::exportsAndPrints()
     }
 }
 
+// A printer is painted the report's pages as the PDF holds them (here a printer writing PDF,
+// read back as text).
+void PlanningWindowTest::printerGetsThePagesOfThePdf()
+{
+    const Plan plan = workedExamplePlan();
+    const PlanReportDocument report =
+        buildPlanReport(plan, calculatePlan(plan), QDate(2026, 11, 20));
+    const QString printed = files.filePath(QStringLiteral("skrivare.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter));
+    QVERIFY(paintPlanReport(report, printer));
+    QVERIFY(printer.printerState() != QPrinter::Error);
+    const QString exported = files.filePath(QStringLiteral("export.pdf"));
+    writeFile(exported, planReportPdf(report));
+    const auto text = [](const QString& path) {
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
+        return process.waitForFinished(60000) ? QString::fromUtf8(process.readAllStandardOutput())
+                                              : QString();
+    };
+    const QString pages = text(printed);
+    QVERIFY(pages.contains(QStringLiteral("Nämndplan för Exempelby")));
+    QCOMPARE(pages, text(exported));
+}
+
 void PlanningWindowTest::fullDiskKeepsTheEarlierFile_data()
 {
     QTest::addColumn<QString>("action");
@@ -1272,8 +1303,10 @@ void PlanningWindowTest::fullDiskKeepsTheEarlierFile()
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
     // The reason in the error box, the earlier file whole, no temporary file left.
+    // A plan that was not saved stays marked so.
     QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()),
-             QStringLiteral("Error: File too large.\n"));
+             QStringLiteral("Error: File too large.\n") +
+                 (action == "save-as" ? QStringLiteral("Unsaved\n") : QString()));
     QCOMPARE(fileBytes(target), earlier.isEmpty() ? QByteArray("<missing>") : earlier);
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              earlier.isEmpty() ? QStringList() : QStringList{name});
@@ -1304,13 +1337,17 @@ static int runChild()
         window.exportPdfAction->trigger();
     else if (action == "print-text")
         window.printAction->trigger();
-    else if (action == "save-as")
+    else if (action == "save-as") {
+        window.addCommitteeClick();
         window.saveAsAction->trigger();
+    }
     QByteArray shown;
     for (const ScriptedDialogs::Shown& box : dialogs.shown)
         if (box.kind == Kind::Error || box.kind == Kind::Information)
             shown +=
                 (box.kind == Kind::Error ? "Error: " : "Information: ") + box.text.toUtf8() + '\n';
+    if (window.isWindowModified())
+        shown += "Unsaved\n";
     return ::write(STDOUT_FILENO, shown.constData(), size_t(shown.size())) == shown.size() ? 0 : 3;
 }
 
