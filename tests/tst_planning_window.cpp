@@ -1014,6 +1014,8 @@ void PlanningWindowTest::titleMarksUnsavedChanges()
     startWorkedExample();
     QCOMPARE(window->windowTitle(), QStringLiteral("Ny plan[*] – Planera nämnder"));
     QVERIFY(!window->isWindowModified());
+    // Alone, without a main window, it has none to start from.
+    QVERIFY(!window->newFromMainWindow->isEnabled());
     window->municipality->setFocus();
     press(Qt::Key_End);
     type(QStringLiteral("s"));

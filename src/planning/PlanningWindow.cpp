@@ -189,6 +189,8 @@ void PlanningWindow::createMenus()
     fileMenu = bar->addMenu(QStringLiteral("&Arkiv"));
     newMenu = fileMenu->addMenu(QStringLiteral("&Ny"));
     newFromMainWindow = newMenu->addAction(QStringLiteral("Från &huvudfönstrets kommun"));
+    // Only with a main window to start from.
+    newFromMainWindow->setEnabled(false);
     newFromSeatFile = newMenu->addAction(QStringLiteral("Från &platsfil..."));
     newFromElectionFile =
         newMenu->addAction(QStringLiteral("Från &Valmyndighetens zip- eller mandatfil..."));
@@ -267,6 +269,12 @@ void PlanningWindow::connectHandlers()
     connect(committees->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { showResult(); });
     connect(&recalculation_, &QTimer::timeout, this, &PlanningWindow::recalculate);
+}
+
+void PlanningWindow::setMainWindowSource(std::function<Plan()> source)
+{
+    mainWindowSource_ = std::move(source);
+    newFromMainWindow->setEnabled(static_cast<bool>(mainWindowSource_));
 }
 
 void PlanningWindow::guardClosingOf(QWidget* window)

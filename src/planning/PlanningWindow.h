@@ -42,10 +42,7 @@ public:
     // The help window the help text is shown in; without one the window makes its own.
     void setHelpWindow(TVisaForm* help) { helpWindow_ = help; }
     // What "Från huvudfönstret" starts from: the main window's municipality and parties.
-    void setMainWindowSource(std::function<Planning::Plan()> source)
-    {
-        mainWindowSource_ = std::move(source);
-    }
+    void setMainWindowSource(std::function<Planning::Plan()> source);
     // A window whose closing first asks about this window's unsaved changes (the main window,
     // whose closing ends the program).
     void guardClosingOf(QWidget* window);
