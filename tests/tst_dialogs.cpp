@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +28,8 @@ void whenModalOpens(std::function<void(QWidget*)> inspect)
 
 } // namespace
 
+Q_DECLARE_METATYPE(SaveChangesAnswer)
+
 class DialogsTest : public QObject
 {
     Q_OBJECT
@@ -40,6 +43,8 @@ private slots:
     void showsRealMessageBoxes();
     void opensRealFileDialog();
     void realPrintDialogListsPdfAfterThePrinters();
+    void asksRealSaveChangesQuestion_data();
+    void asksRealSaveChangesQuestion();
 };
 
 void DialogsTest::completesFileNames_data()
@@ -206,3 +211,43 @@ void DialogsTest::realPrintDialogListsPdfAfterThePrinters()
 
 QTEST_MAIN(DialogsTest)
 #include "tst_dialogs.moc"
+
+void DialogsTest::asksRealSaveChangesQuestion_data()
+{
+    QTest::addColumn<QString>("button"); // empty: Escape
+    QTest::addColumn<SaveChangesAnswer>("answer");
+    QTest::newRow("Spara") << "&Spara" << SaveChangesAnswer::Save;
+    QTest::newRow("Spara inte") << "Spara &inte" << SaveChangesAnswer::Discard;
+    QTest::newRow("Avbryt") << "Avbryt" << SaveChangesAnswer::Cancel;
+    QTest::newRow("Escape") << "" << SaveChangesAnswer::Cancel;
+}
+
+void DialogsTest::asksRealSaveChangesQuestion()
+{
+    QFETCH(QString, button);
+    QtDialogs dialogs;
+    bool seen = false;
+    whenModalOpens([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Spara ändringar"));
+        QCOMPARE(box->icon(), QMessageBox::Question);
+        QCOMPARE(box->text(), QStringLiteral("Fråga"));
+        QStringList texts;
+        for (QAbstractButton* shown : box->buttons())
+            texts << shown->text();
+        texts.sort();
+        QCOMPARE(texts, (QStringList{"&Spara", "Avbryt", "Spara &inte"}));
+        QCOMPARE(box->defaultButton()->text(), QStringLiteral("&Spara"));
+        seen = true;
+        if (button.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton* shown : box->buttons())
+            if (shown->text() == button)
+                shown->click();
+    });
+    QTEST(dialogs.askSaveChanges(nullptr, QStringLiteral("Fråga")), "answer");
+    QVERIFY(seen);
+}

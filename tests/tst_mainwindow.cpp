@@ -161,7 +161,7 @@ void MainWindowTest::startsWithTheClassicLayout()
 void MainWindowTest::hasTheMenusInOrder()
 {
     QCOMPARE(actionTexts(form->menuBar()->actions()),
-             (QStringList{"&Arkiv", "Visa &översikt", "&Hjälp"}));
+             (QStringList{"&Arkiv", "Visa &översikt", "&Planera nämnder", "&Hjälp"}));
     QCOMPARE(actionTexts(form->Arkiv1->actions()),
              (QStringList{"&Öppna platsfil...", "-", "S&para platsfil", "&Spara platsfil som...",
                           "-", "Skriv &ut...", "-", "&Avsluta"}));

@@ -1,7 +1,9 @@
 // Takes the README's pictures: the main window after a calculation that stopped for a drawing
-// of lots, the overview, and one help topic, each saved as a PNG in the folder given.
+// of lots, the overview, one help topic and the planning window with the committee planning
+// example, each saved as a PNG in the folder given.
 // Run in the folder of the municipality data files.
 #include "HelpTopics.h"
+#include "PlanningWindow.h"
 #include "Program.h"
 
 #include <QDir>
@@ -44,5 +46,21 @@ int main(int argc, char* argv[])
         }
     });
     windows.VisaForm.ShowHelpTopic(HelpTopics::aboutLots());
+
+    // The municipalities' association's example of a council of 31: D, E and F cooperate as G.
+    form.Planeranmnder1Click();
+    PlanningWindow& planning = *form.PlanForm;
+    Planning::Plan plan;
+    plan.municipality = QStringLiteral("Exempelby");
+    plan.electionYear = 2026;
+    plan.parties = {{"A", "Arbetarpartiet", 17}, {"B", "Bondepartiet", 5},
+                    {"C", "Centrumpartiet", 5},  {"D", "Demokraterna", 2},
+                    {"E", "Enhetslistan", 1},    {"F", "Framtidspartiet", 1}};
+    plan.cooperations = {{QStringLiteral("G"), {"D", "E", "F"}}};
+    plan.committees = {{QStringLiteral("Byggnadsnämnden"), 7, 4, std::nullopt, {}},
+                       {QStringLiteral("Socialnämnden"), 9, 5, std::nullopt, {}}};
+    planning.startPlan(plan);
+    QApplication::processEvents();
+    save(planning, folder, QStringLiteral("planning-window.png"));
     return 0;
 }

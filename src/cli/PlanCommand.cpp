@@ -5,6 +5,7 @@
 #include "CliOutput.h"
 #include "Command.h"
 #include "ElectionInputs.h"
+#include "ElectionPlan.h"
 #include "MunicipalityData.h"
 #include "PlanFile.h"
 #include "PlanReportCsv.h"
@@ -31,48 +32,19 @@ const QString Folder = QStringLiteral("mapp");
 const QString Preliminary = QStringLiteral("preliminar");
 } // namespace Option
 
-// A plan from the election authority's result file: a municipality's _KF.zip or its mandate
-// file, the parties with their full names. Made here rather than in the planning room, which
-// does not read the authority's zips. A party without an abbreviation goes by its full name:
-// a plan has no five-character limit.
+// A plan from the election authority's result file, read here so that a file that cannot be
+// read is reported in the tool's words.
 Planning::PlanFileResult planFromElectionFile(const QString& path, bool acceptPreliminary)
 {
-    ElectionInputs inputs;
+    QByteArray bytes;
     try {
-        addElectionInput(inputs, path, readWholeFile(path, ElectionInputReadBytes));
+        bytes = readWholeFile(path, ElectionInputReadBytes);
     } catch (const FileError& error) {
         return {
             std::nullopt,
             {error.sizeLimit() > 0 ? electionInputTooLargeText(path) : readErrorText(path, error)}};
     }
-    QStringList problems = inputs.problems.lines();
-    QStringList skipped = inputs.skipped;
-    QList<ElectionResult> results;
-    for (const ElectionFile& file : inputs.files)
-        if (auto result = readElectionFile(file, acceptPreliminary, problems, skipped))
-            results.append(*result);
-    if (!problems.isEmpty())
-        return {std::nullopt, problems};
-    if (results.isEmpty())
-        return {std::nullopt, skipped};
-    if (results.size() > 1) {
-        QStringList names;
-        for (const ElectionResult& result : results)
-            names << result.municipality;
-        return {std::nullopt,
-                {QStringLiteral("%1: filen har mandatfördelningar för flera kommuner (%2); ge "
-                                "en kommuns fil")
-                     .arg(path, names.join(QStringLiteral(", ")))}};
-    }
-
-    const ElectionResult& result = results.first();
-    Planning::Plan plan;
-    plan.municipality = result.municipality;
-    plan.electionYear = result.year.toInt();
-    for (const ElectedParty& party : result.parties)
-        plan.parties.append({party.abbreviation.isEmpty() ? party.fullName : party.abbreviation,
-                             party.fullName, party.mandates});
-    return Planning::checkedPlan(std::move(plan), path);
+    return ::planFromElectionFile(path, bytes, acceptPreliminary);
 }
 
 class PlanCommand : public Command

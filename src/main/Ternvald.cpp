@@ -5,6 +5,7 @@
 #include "HandlerGuard.h"
 #include "IntegerText.h"
 #include "Messages.h"
+#include "PlanningWindow.h"
 #include "SafeFiles.h"
 
 #include <QAction>
@@ -134,6 +135,7 @@ void TForm1::createMenus()
     Avsluta1 = Arkiv1->addAction(QStringLiteral("&Avsluta"));
 
     Visaversikt1 = bar->addAction(QStringLiteral("Visa &översikt"));
+    Planeranmnder1 = bar->addAction(QStringLiteral("&Planera nämnder"));
 
     Hjlp1 = bar->addMenu(QStringLiteral("&Hjälp"));
     Text11 = Hjlp1->addAction(QStringLiteral("Om &programmet"));
@@ -166,6 +168,7 @@ void TForm1::connectHandlers()
     connectGuarded(Skrivut1, &QAction::triggered, this, &TForm1::Skrivut1Click);
     connectGuarded(Avsluta1, &QAction::triggered, this, &TForm1::Avsluta1Click);
     connectGuarded(Visaversikt1, &QAction::triggered, this, &TForm1::Visaversikt1Click);
+    connectGuarded(Planeranmnder1, &QAction::triggered, this, &TForm1::Planeranmnder1Click);
     connectGuarded(Hjlp1, &QMenu::aboutToShow, this, &TForm1::Hjlp1Click);
     connectGuarded(Text11, &QAction::triggered, this, &TForm1::Text11Click);
     connectGuarded(Text21, &QAction::triggered, this, &TForm1::Text21Click);

@@ -18,7 +18,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <memory>
 
+class PlanningWindow;
 class TTillForm;
 class TVisaForm;
 
@@ -64,6 +66,7 @@ public:
     QAction* Skrivut1;
     QAction* Avsluta1;
     QAction* Visaversikt1;
+    QAction* Planeranmnder1;
     QMenu* Hjlp1;
     QAction* Text11;
     QAction* Text21;
@@ -96,6 +99,8 @@ public:
 
     TTillForm* TillForm = nullptr;
     TVisaForm* VisaForm = nullptr;
+    // The planning window, made when "&Planera nämnder" is first chosen.
+    std::unique_ptr<PlanningWindow> PlanForm;
 
     // Start-up and the party count
     void FormCreate();
@@ -125,8 +130,9 @@ public:
     void Sparasom1Click();
     void WriteSeatFile(const QString& path);
 
-    // Overview, printout and help
+    // Overview, committee planning, printout and help
     void Visaversikt1Click();
+    void Planeranmnder1Click();
     void Skrivut1Click();
     void Text11Click();
     void Text21Click();

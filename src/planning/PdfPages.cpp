@@ -444,12 +444,19 @@ QByteArray printPdf(const QList<PrintSection>& sections, const QString& title)
         QPageLayout::Millimeter));
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Orvanda"));
+    if (!printPages(sections, title, writer))
+        return {};
+    return buffer.data();
+}
 
-    const qreal width = writer.width();
-    Typesetter typesetter(writer, width);
+bool printPages(const QList<PrintSection>& sections, const QString& title,
+                QPagedPaintDevice& device)
+{
+    const qreal width = device.width();
+    Typesetter typesetter(device, width);
     const QFont footerFont = printFont(FooterPoints, false);
-    const qreal footerHeight = 2 * QFontMetricsF(footerFont, &writer).lineSpacing();
-    const qreal pageHeight = writer.height() - footerHeight;
+    const qreal footerHeight = 2 * QFontMetricsF(footerFont, &device).lineSpacing();
+    const qreal pageHeight = device.height() - footerHeight;
 
     QList<MeasuredSection> measured;
     for (const PrintSection& section : sections)
@@ -459,8 +466,8 @@ QByteArray printPdf(const QList<PrintSection>& sections, const QString& title)
         pager.place(section);
 
     QPainter painter;
-    if (!painter.begin(&writer))
-        return {};
+    if (!painter.begin(&device))
+        return false;
     painter.setPen(Qt::black);
     Painter pages(painter, typesetter);
     int page = 0;
@@ -474,14 +481,13 @@ QByteArray printPdf(const QList<PrintSection>& sections, const QString& title)
     for (const Placement& placement : pager.placements()) {
         while (page < placement.page) {
             drawFooter();
-            writer.newPage();
+            device.newPage();
             ++page;
         }
         pages.draw(placement);
     }
     drawFooter();
-    painter.end();
-    return buffer.data();
+    return painter.end();
 }
 
 } // namespace Planning

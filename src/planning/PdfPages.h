@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class QPagedPaintDevice;
+
 namespace Planning {
 
 // A piece of a printed document: a heading, a paragraph or a table.
@@ -31,5 +33,10 @@ struct PrintSection
 // The sections typeset as a PDF document on A4, its fonts embedded, every page footed with
 // `title` and its number. Needs a QGuiApplication. Empty only when Qt could not paint the PDF.
 QByteArray printPdf(const QList<PrintSection>& sections, const QString& title);
+
+// The same pages on a device of the caller's page size and margins (a printer): false when it
+// cannot be painted on.
+bool printPages(const QList<PrintSection>& sections, const QString& title,
+                QPagedPaintDevice& device);
 
 } // namespace Planning

@@ -200,9 +200,11 @@ ReportScenario scenarioOf(const ElectionResult& result)
     scenario.seatOrder = seatOrderOf(allocation, names);
     scenario.sentences += equalNumberSentences(scenario.seatOrder);
     if (allocation.status == AllocationStatus::AwaitingDraw)
-        scenario.sentences.append(waitingSentence(*allocation.tie, names));
+        scenario.drawSentence = waitingSentence(*allocation.tie, names);
     else if (allocation.tie && result.decidedBy)
-        scenario.sentences.append(decidedSentence(allocation, *result.decidedBy, names));
+        scenario.drawSentence = decidedSentence(allocation, *result.decidedBy, names);
+    if (!scenario.drawSentence.isEmpty())
+        scenario.sentences.append(scenario.drawSentence);
     scenario.sentences.append(nextSentence(allocation, scenario.seatOrder.next));
     if (allocation.margin)
         scenario.sentences.append(marginSentence(allocation, names));

@@ -63,6 +63,9 @@ struct ReportScenario
     // Equal numbers, draws (waiting or decided), next seat, margin. A number expression in a
     // sentence is held together by no-break spaces (U+00A0).
     QStringList sentences;
+    // The drawing of lots for the last seats, waiting or decided, as among the sentences; empty
+    // when there is none.
+    QString drawSentence;
 };
 
 struct ReportComparisonRow

@@ -69,14 +69,24 @@ PrintSection committeeSection(const ReportCommittee& committee)
     return section;
 }
 
-} // namespace
-
-QByteArray planReportPdf(const PlanReportDocument& document)
+QList<PrintSection> sectionsOf(const PlanReportDocument& document)
 {
     QList<PrintSection> sections{introduction(document)};
     for (const ReportCommittee& committee : document.committees)
         sections.append(committeeSection(committee));
-    return printPdf(sections, document.title);
+    return sections;
+}
+
+} // namespace
+
+QByteArray planReportPdf(const PlanReportDocument& document)
+{
+    return printPdf(sectionsOf(document), document.title);
+}
+
+bool paintPlanReport(const PlanReportDocument& document, QPagedPaintDevice& device)
+{
+    return printPages(sectionsOf(document), document.title, device);
 }
 
 } // namespace Planning

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+class QPagedPaintDevice;
+
 namespace Planning {
 
 // The report as a PDF document on A4, its fonts embedded, every page numbered (typeset by
@@ -13,5 +15,9 @@ namespace Planning {
 // Needs a QGuiApplication (the offscreen platform will do). Empty only when Qt could not paint
 // the PDF.
 QByteArray planReportPdf(const PlanReportDocument& document);
+
+// The same pages painted on a device of the caller's page size and margins: a printer. False
+// when the device cannot be painted on.
+bool paintPlanReport(const PlanReportDocument& document, QPagedPaintDevice& device);
 
 } // namespace Planning

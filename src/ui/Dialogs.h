@@ -29,6 +29,9 @@ struct PrintDialogState
     bool pdf = false; // PdfPrinterName chosen; printerName is then empty
 };
 
+// The answers to the question whether to save changes before they are lost.
+enum class SaveChangesAnswer { Save, Discard, Cancel };
+
 // The name a save or open dialog returns for the typed name: a name without an extension gets
 // the extension of the chosen file type (filterIndex, from 1), but only while the dialog's
 // default extension is not empty.
@@ -55,4 +58,8 @@ public:
     virtual bool executeOpen(QWidget* parent, FileDialogState& state) = 0;
     virtual bool executeSave(QWidget* parent, FileDialogState& state) = 0;
     virtual bool executePrint(QWidget* parent, PrintDialogState& state) = 0;
+
+    // "Spara ändringar", question icon, the buttons "Spara", "Spara inte" and "Avbryt" (also
+    // Escape and the close box).
+    virtual SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& text) = 0;
 };

@@ -11,4 +11,5 @@ public:
     bool executeOpen(QWidget* parent, FileDialogState& state) override;
     bool executeSave(QWidget* parent, FileDialogState& state) override;
     bool executePrint(QWidget* parent, PrintDialogState& state) override;
+    SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& text) override;
 };

@@ -34,6 +34,11 @@ void ScriptedDialogs::answerPrintCancel()
     printAnswers_.push_back(std::nullopt);
 }
 
+void ScriptedDialogs::answerSaveChanges(SaveChangesAnswer answer)
+{
+    saveChangesAnswers_.push_back(answer);
+}
+
 QStringList ScriptedDialogs::messages() const
 {
     QStringList texts;
@@ -92,4 +97,14 @@ bool ScriptedDialogs::executePrint(QWidget*, PrintDialogState& state)
     state.copies = answer->copies;
     state.pdf = answer->pdf;
     return true;
+}
+
+SaveChangesAnswer ScriptedDialogs::askSaveChanges(QWidget*, const QString& text)
+{
+    saveChangesQuestions.append(text);
+    if (saveChangesAnswers_.empty())
+        return SaveChangesAnswer::Cancel;
+    const SaveChangesAnswer answer = saveChangesAnswers_.front();
+    saveChangesAnswers_.pop_front();
+    return answer;
 }

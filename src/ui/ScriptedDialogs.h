@@ -27,17 +27,26 @@ public:
     // The next print dialog: confirmed with "PDF-fil" as the printer.
     void answerPrintToPdf(bool printToFile = false);
     void answerPrintCancel();
+    // The next question whether to save changes; with none queued it is cancelled.
+    void answerSaveChanges(SaveChangesAnswer answer);
 
     QList<Shown> shown;
+    // The questions whether to save changes, in order.
+    QStringList saveChangesQuestions;
     // The texts of all information and error boxes, in order.
     QStringList messages() const;
-    void clear() { shown.clear(); }
+    void clear()
+    {
+        shown.clear();
+        saveChangesQuestions.clear();
+    }
 
     void showInformation(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
     bool executeOpen(QWidget* parent, FileDialogState& state) override;
     bool executeSave(QWidget* parent, FileDialogState& state) override;
     bool executePrint(QWidget* parent, PrintDialogState& state) override;
+    SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& text) override;
 
 private:
     bool executeFile(Shown::Kind kind, FileDialogState& state);
@@ -49,4 +58,5 @@ private:
     };
     std::deque<std::optional<FileAnswer>> fileAnswers_;
     std::deque<std::optional<PrintDialogState>> printAnswers_;
+    std::deque<SaveChangesAnswer> saveChangesAnswers_;
 };

@@ -1,0 +1,39 @@
+#include "ElectionPlan.h"
+
+#include "ElectionInputs.h"
+#include "PlanSources.h"
+
+Planning::PlanFileResult planFromElectionFile(const QString& name, const QByteArray& bytes,
+                                              bool acceptPreliminary)
+{
+    ElectionInputs inputs;
+    addElectionInput(inputs, name, bytes);
+    QStringList problems = inputs.problems.lines();
+    QStringList skipped = inputs.skipped;
+    QList<ElectionResult> results;
+    for (const ElectionFile& file : inputs.files)
+        if (auto result = readElectionFile(file, acceptPreliminary, problems, skipped))
+            results.append(*result);
+    if (!problems.isEmpty())
+        return {std::nullopt, problems};
+    if (results.isEmpty())
+        return {std::nullopt, skipped};
+    if (results.size() > 1) {
+        QStringList names;
+        for (const ElectionResult& result : results)
+            names << result.municipality;
+        return {std::nullopt,
+                {QStringLiteral("%1: filen har mandatfördelningar för flera kommuner (%2); ge "
+                                "en kommuns fil")
+                     .arg(name, names.join(QStringLiteral(", ")))}};
+    }
+
+    const ElectionResult& result = results.first();
+    Planning::Plan plan;
+    plan.municipality = result.municipality;
+    plan.electionYear = result.year.toInt();
+    for (const ElectedParty& party : result.parties)
+        plan.parties.append({party.abbreviation.isEmpty() ? party.fullName : party.abbreviation,
+                             party.fullName, party.mandates});
+    return Planning::checkedPlan(std::move(plan), name);
+}

@@ -1,0 +1,535 @@
+#include "PlanningWindow.h"
+
+#include "CommitteesModel.h"
+#include "DrawPanel.h"
+#include "HandlerGuard.h"
+#include "Help.h"
+#include "LiveEditDelegate.h"
+#include "PartiesModel.h"
+#include "PlanningHelp.h"
+#include "ResultView.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDate>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Planning;
+
+namespace {
+
+// A plan holds at most this many problems in view; the rest are counted.
+constexpr int ShownProblems = 8;
+
+QPushButton* makeButton(const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QTableView* makeEditableTable(QAbstractItemModel* model, QWidget* parent)
+{
+    auto* table = new QTableView(parent);
+    table->setModel(model);
+    table->setItemDelegate(new LiveEditDelegate(table));
+    table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+    // Tab leaves the table for the next field; within it the arrow keys move, and Tab in an open
+    // cell goes on to the next cell.
+    table->setTabKeyNavigation(false);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    return table;
+}
+
+QLabel* makeLabel(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+PlanningWindow::PlanningWindow(Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs)
+{
+    // The main window's closing ends the program; this window does not keep it running.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    partiesModel_ = new PartiesModel(plan_, this);
+    committeesModel_ = new CommitteesModel(plan_, this);
+    createControls();
+    createMenus();
+
+    planOpenDialog = {QStringLiteral("Öppna nämndplan"),
+                      QStringLiteral("Nämndplan (*.nplan)|*.nplan"), QStringLiteral("nplan"),
+                      QString(), 1};
+    planSaveDialog = {QStringLiteral("Spara nämndplan som"),
+                      QStringLiteral("Nämndplan (*.nplan)|*.nplan"), QStringLiteral("nplan"),
+                      QString(), 1};
+    seatFileDialog = {QStringLiteral("Ny plan från platsfil"),
+                      QStringLiteral("Platsfil (*.pls)|*.pls"), QStringLiteral("pls"), QString(),
+                      1};
+    electionFileDialog = {QStringLiteral("Ny plan från Valmyndighetens fil"),
+                          QStringLiteral("Valresultat (*.zip *.json)|*.zip;*.json"), QString(),
+                          QString(), 1};
+    pdfDialog = {QStringLiteral("Exportera PDF"), QStringLiteral("PDF-fil (*.pdf)|*.pdf"),
+                 QStringLiteral("pdf"), QString(), 1};
+    csvDialog = {QStringLiteral("Exportera CSV"), QStringLiteral("CSV-fil (*.csv)|*.csv"),
+                 QStringLiteral("csv"), QString(), 1};
+    textDialog = {QStringLiteral("Skriv ut till fil"), QStringLiteral("Textfil (*.txt)|*.txt"),
+                  QStringLiteral("txt"), QString(), 1};
+
+    recalculation_.setSingleShot(true);
+    recalculation_.setInterval(0);
+    connectHandlers();
+
+    resize(1000, 700);
+    Plan empty;
+    empty.electionYear = QDate::currentDate().year();
+    replacePlan(empty, QString());
+}
+
+PlanningWindow::~PlanningWindow()
+{
+    // An open cell hands its text to the plan when it loses the focus: the tables go while
+    // the plan is still there.
+    delete takeCentralWidget();
+}
+
+void PlanningWindow::createControls()
+{
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    // Left: the council and its committees; right: the chosen committee's result.
+    auto* left = new QVBoxLayout;
+    auto* place = new QGridLayout;
+    municipality = new QLineEdit(client);
+    municipalityLabel = makeLabel(QStringLiteral("&Kommun:"), municipality, client);
+    electionYear = new QSpinBox(client);
+    electionYear->setRange(0, 9999);
+    electionYear->setAlignment(Qt::AlignRight);
+    electionYearLabel = makeLabel(QStringLiteral("&Valår:"), electionYear, client);
+    place->addWidget(municipalityLabel, 0, 0);
+    place->addWidget(municipality, 0, 1);
+    place->addWidget(electionYearLabel, 0, 2);
+    place->addWidget(electionYear, 0, 3);
+    place->setColumnStretch(1, 1);
+    left->addLayout(place);
+
+    parties = makeEditableTable(partiesModel_, client);
+    parties->setAccessibleName(QStringLiteral("Partier"));
+    QHeaderView* partyColumns = parties->horizontalHeader();
+    partyColumns->setSectionResizeMode(QHeaderView::Interactive);
+    partyColumns->setSectionResizeMode(PartiesModel::FullName, QHeaderView::Stretch);
+    partyColumns->resizeSection(PartiesModel::Abbreviation, 90);
+    partyColumns->resizeSection(PartiesModel::Mandates, 60);
+    partyColumns->resizeSection(PartiesModel::CooperationName, 90);
+    partiesLabel = makeLabel(QStringLiteral("Pa&rtier i fullmäktige"), parties, client);
+    addParty = makeButton(QStringLiteral("Nytt &parti"), client);
+    removeParty = makeButton(QStringLiteral("Ta bort part&i"), client);
+    left->addWidget(partiesLabel);
+    left->addWidget(parties, 3);
+    auto* partyButtons = new QHBoxLayout;
+    partyButtons->addWidget(addParty);
+    partyButtons->addWidget(removeParty);
+    partyButtons->addStretch(1);
+    left->addLayout(partyButtons);
+
+    committees = makeEditableTable(committeesModel_, client);
+    committees->setAccessibleName(QStringLiteral("Nämnder"));
+    committees->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QHeaderView* committeeColumns = committees->horizontalHeader();
+    committeeColumns->setSectionResizeMode(QHeaderView::ResizeToContents);
+    committeeColumns->setSectionResizeMode(CommitteesModel::Name, QHeaderView::Stretch);
+    committeesLabel = makeLabel(QStringLiteral("&Nämnder"), committees, client);
+    addCommittee = makeButton(QStringLiteral("Ny nä&mnd"), client);
+    removeCommittee = makeButton(QStringLiteral("Ta bort nämn&d"), client);
+    moveCommitteeUp = makeButton(QStringLiteral("Flytta &upp"), client);
+    moveCommitteeDown = makeButton(QStringLiteral("Flytta n&ed"), client);
+    left->addWidget(committeesLabel);
+    left->addWidget(committees, 2);
+    auto* committeeButtons = new QHBoxLayout;
+    for (QPushButton* button : {addCommittee, removeCommittee, moveCommitteeUp, moveCommitteeDown})
+        committeeButtons->addWidget(button);
+    committeeButtons->addStretch(1);
+    left->addLayout(committeeButtons);
+
+    result = new ResultView(client);
+    // Under the committees, named after the chosen one.
+    draws = new DrawPanel(client);
+    left->addWidget(draws);
+
+    auto* layout = new QHBoxLayout(client);
+    // The council's side as wide as its tables and buttons need; the result takes the rest.
+    layout->addLayout(left, 0);
+    layout->addWidget(result, 1);
+    // The result's tab bar and tables come after the draw panel in the tab order.
+    setTabOrder(draws->remove, result->elections);
+}
+
+void PlanningWindow::createMenus()
+{
+    QMenuBar* bar = menuBar();
+    fileMenu = bar->addMenu(QStringLiteral("&Arkiv"));
+    newMenu = fileMenu->addMenu(QStringLiteral("&Ny"));
+    newFromMainWindow = newMenu->addAction(QStringLiteral("Från &huvudfönstrets kommun"));
+    // Only with a main window to start from.
+    newFromMainWindow->setEnabled(false);
+    newFromSeatFile = newMenu->addAction(QStringLiteral("Från &platsfil..."));
+    newFromElectionFile =
+        newMenu->addAction(QStringLiteral("Från &Valmyndighetens zip- eller mandatfil..."));
+    newEmpty = newMenu->addAction(QStringLiteral("&Tom plan"));
+    openAction = fileMenu->addAction(QStringLiteral("&Öppna..."));
+    openAction->setShortcut(QKeySequence::Open);
+    saveAction = fileMenu->addAction(QStringLiteral("&Spara"));
+    saveAction->setShortcut(QKeySequence::Save);
+    saveAsAction = fileMenu->addAction(QStringLiteral("Spara so&m..."));
+    fileMenu->addSeparator();
+    exportPdfAction = fileMenu->addAction(QStringLiteral("Exportera &PDF..."));
+    exportCsvAction = fileMenu->addAction(QStringLiteral("Exportera &CSV..."));
+    printAction = fileMenu->addAction(QStringLiteral("Skriv &ut..."));
+    printAction->setShortcut(QKeySequence::Print);
+    fileMenu->addSeparator();
+    closeAction = fileMenu->addAction(QStringLiteral("S&täng"));
+    closeAction->setShortcut(QKeySequence::Close);
+
+    helpMenu = bar->addMenu(QStringLiteral("&Hjälp"));
+    helpAction = helpMenu->addAction(QStringLiteral("Om &planering av nämnder"));
+    helpAction->setShortcut(QKeySequence::HelpContents);
+}
+
+void PlanningWindow::connectHandlers()
+{
+    connectGuarded(newFromMainWindow, &QAction::triggered, this,
+                   &PlanningWindow::newFromMainWindowClick);
+    connectGuarded(newFromSeatFile, &QAction::triggered, this,
+                   &PlanningWindow::newFromSeatFileClick);
+    connectGuarded(newFromElectionFile, &QAction::triggered, this,
+                   &PlanningWindow::newFromElectionFileClick);
+    connectGuarded(newEmpty, &QAction::triggered, this, &PlanningWindow::newEmptyClick);
+    connectGuarded(openAction, &QAction::triggered, this, &PlanningWindow::openClick);
+    connectGuarded(saveAction, &QAction::triggered, this, &PlanningWindow::saveClick);
+    connectGuarded(saveAsAction, &QAction::triggered, this, &PlanningWindow::saveAsClick);
+    connectGuarded(exportPdfAction, &QAction::triggered, this, &PlanningWindow::exportPdfClick);
+    connectGuarded(exportCsvAction, &QAction::triggered, this, &PlanningWindow::exportCsvClick);
+    connectGuarded(printAction, &QAction::triggered, this, &PlanningWindow::printClick);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    connectGuarded(helpAction, &QAction::triggered, this, &PlanningWindow::helpClick);
+
+    connectGuarded(addParty, &QPushButton::clicked, this, &PlanningWindow::addPartyClick);
+    connectGuarded(removeParty, &QPushButton::clicked, this, &PlanningWindow::removePartyClick);
+    connectGuarded(addCommittee, &QPushButton::clicked, this, &PlanningWindow::addCommitteeClick);
+    connectGuarded(removeCommittee, &QPushButton::clicked, this,
+                   &PlanningWindow::removeCommitteeClick);
+    connectGuarded(moveCommitteeUp, &QPushButton::clicked, this,
+                   &PlanningWindow::moveCommitteeUpClick);
+    connectGuarded(moveCommitteeDown, &QPushButton::clicked, this,
+                   &PlanningWindow::moveCommitteeDownClick);
+
+    connect(draws, &DrawPanel::recordRequested, this,
+            [this](Election election, Scenario scenario, const QStringList& winners) {
+                runGuarded(dialogs_, this,
+                           [&] { recordDraw(election, scenario, winners, DrawOrigin::Meeting); });
+            });
+    connect(draws, &DrawPanel::drawRequested, this, [this](Election election, Scenario scenario) {
+        runGuarded(dialogs_, this, [&] { drawByProgram(election, scenario); });
+    });
+    connect(draws, &DrawPanel::removeRequested, this, [this](Election election, Scenario scenario) {
+        runGuarded(dialogs_, this, [&] { removeDraw(election, scenario); });
+    });
+
+    connect(partiesModel_, &PartiesModel::edited, this, &PlanningWindow::planEdited);
+    connect(committeesModel_, &CommitteesModel::edited, this, &PlanningWindow::planEdited);
+    connect(municipality, &QLineEdit::textEdited, this, [this](const QString& text) {
+        plan_.municipality = text;
+        planEdited();
+    });
+    connect(electionYear, &QSpinBox::valueChanged, this, [this](int year) {
+        if (plan_.electionYear == year)
+            return;
+        plan_.electionYear = year;
+        planEdited();
+    });
+    connect(committees->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { showResult(); });
+    connect(&recalculation_, &QTimer::timeout, this, &PlanningWindow::recalculate);
+}
+
+void PlanningWindow::setMainWindowSource(std::function<Plan()> source)
+{
+    mainWindowSource_ = std::move(source);
+    newFromMainWindow->setEnabled(static_cast<bool>(mainWindowSource_));
+}
+
+void PlanningWindow::guardClosingOf(QWidget* window)
+{
+    window->installEventFilter(this);
+}
+
+bool PlanningWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && watched != this && isVisible() && isWindowModified()) {
+        bool mayClose = false;
+        runGuarded(dialogs_, this, [&] { mayClose = maySetPlanAside(); });
+        if (!mayClose) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void PlanningWindow::closeEvent(QCloseEvent* event)
+{
+    bool mayClose = false;
+    runGuarded(dialogs_, this, [&] { mayClose = maySetPlanAside(); });
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void PlanningWindow::openFromMainWindow()
+{
+    if (!isVisible())
+        startPlan(mainWindowSource_ ? mainWindowSource_() : Plan{});
+    show();
+    raise();
+    activateWindow();
+}
+
+void PlanningWindow::startPlan(const Plan& plan)
+{
+    replacePlan(plan, QString());
+}
+
+void PlanningWindow::replacePlan(const Plan& plan, const QString& filePath)
+{
+    recalculation_.stop();
+    plan_ = plan;
+    filePath_ = filePath;
+    partiesModel_->reload();
+    committeesModel_->reload();
+    municipality->setText(plan_.municipality);
+    {
+        const QSignalBlocker blocker(electionYear);
+        electionYear->setValue(plan_.electionYear);
+    }
+    setModified(false);
+    setCurrentCommittee(plan_.committees.isEmpty() ? -1 : 0);
+    recalculate();
+}
+
+int PlanningWindow::currentCommittee() const
+{
+    const QModelIndex current = committees->selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void PlanningWindow::setCurrentCommittee(int row)
+{
+    if (row < 0 || row >= committeesModel_->rowCount()) {
+        committees->selectionModel()->clearCurrentIndex();
+        return;
+    }
+    const int column = std::max(0, committees->currentIndex().column());
+    committees->selectionModel()->setCurrentIndex(committeesModel_->index(row, column),
+                                                  QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+}
+
+void PlanningWindow::setModified(bool modified)
+{
+    setWindowModified(modified);
+    updateTitle();
+}
+
+void PlanningWindow::updateTitle()
+{
+    const QString name =
+        filePath_.isEmpty() ? QStringLiteral("Ny plan") : QFileInfo(filePath_).fileName();
+    setWindowTitle(QStringLiteral("%1[*] – Planera nämnder").arg(name));
+}
+
+void PlanningWindow::planEdited()
+{
+    setModified(true);
+    recalculation_.start();
+}
+
+void PlanningWindow::recalculateNow()
+{
+    if (recalculation_.isActive()) {
+        recalculation_.stop();
+        recalculate();
+    }
+}
+
+void PlanningWindow::recalculate()
+{
+    problems_ = validatePlan(plan_);
+    if (problems_.isEmpty())
+        result_ = calculatePlan(plan_);
+    else
+        result_.reset();
+    committeesModel_->councilChanged();
+    showResult();
+}
+
+std::optional<PlanReportDocument> PlanningWindow::report() const
+{
+    if (!result_)
+        return std::nullopt;
+    return buildPlanReport(plan_, *result_, QDate::currentDate());
+}
+
+void PlanningWindow::showResult()
+{
+    if (!result_) {
+        QStringList reasons;
+        for (qsizetype i = 0; i < problems_.size() && i < ShownProblems; ++i)
+            reasons.append(problems_.at(i).text);
+        if (problems_.size() > ShownProblems)
+            reasons.append(
+                QStringLiteral("… och %1 fel till.").arg(problems_.size() - ShownProblems));
+        result->showNothing(QStringLiteral("Planen kan inte beräknas:"), reasons);
+        draws->showEntries(QString(), {});
+        return;
+    }
+    const int row = currentCommittee();
+    if (row < 0 || row >= result_->committees.size()) {
+        result->showNothing(QStringLiteral("Ingen nämnd är vald."),
+                            {QStringLiteral("Lägg till en nämnd med \"Ny nämnd\", eller välj en "
+                                            "i listan över nämnder.")});
+        draws->showEntries(QString(), {});
+        return;
+    }
+    // The report's words for the committee: the same sentences as the printout.
+    PlanResult one = *result_;
+    one.committees = {result_->committees.at(row)};
+    Plan onePlan = plan_;
+    onePlan.committees = {plan_.committees.at(row)};
+    const PlanReportDocument document = buildPlanReport(onePlan, one, QDate::currentDate());
+    const CommitteeResult& committee = result_->committees.at(row);
+    result->showCommittee(committee, document.committees.constFirst());
+    draws->showEntries(committee.name, drawEntries(committee, document.committees.constFirst()));
+}
+
+void PlanningWindow::helpClick()
+{
+    if (!helpWindow_)
+        helpWindow_ = new TVisaForm(this);
+    helpWindow_->ShowHelpTopic(HelpTopics::planning());
+}
+
+void PlanningWindow::addPartyClick()
+{
+    const int row = partiesModel_->appendParty();
+    const QModelIndex cell = partiesModel_->index(row, PartiesModel::Abbreviation);
+    parties->setFocus();
+    parties->setCurrentIndex(cell);
+    parties->edit(cell);
+}
+
+void PlanningWindow::removePartyClick()
+{
+    const QModelIndex current = parties->currentIndex();
+    if (!current.isValid())
+        return;
+    partiesModel_->removeParty(current.row());
+}
+
+void PlanningWindow::addCommitteeClick()
+{
+    const int row = committeesModel_->appendCommittee();
+    const QModelIndex cell = committeesModel_->index(row, CommitteesModel::Name);
+    committees->setFocus();
+    setCurrentCommittee(row);
+    committees->setCurrentIndex(cell);
+    committees->edit(cell);
+}
+
+void PlanningWindow::removeCommitteeClick()
+{
+    const int row = currentCommittee();
+    if (row < 0)
+        return;
+    committeesModel_->removeCommittee(row);
+    setCurrentCommittee(std::min(row, committeesModel_->rowCount() - 1));
+}
+
+void PlanningWindow::moveCommitteeUpClick()
+{
+    const int row = currentCommittee();
+    if (row >= 0)
+        setCurrentCommittee(committeesModel_->moveCommittee(row, -1));
+}
+
+void PlanningWindow::moveCommitteeDownClick()
+{
+    const int row = currentCommittee();
+    if (row >= 0)
+        setCurrentCommittee(committeesModel_->moveCommittee(row, +1));
+}
+
+void PlanningWindow::recordDraw(Election election, Scenario scenario, const QStringList& winners,
+                                DrawOrigin origin)
+{
+    const int row = currentCommittee();
+    if (row < 0)
+        return;
+    QList<RecordedDraw>& recorded = plan_.committees[row].draws;
+    recorded.removeIf([&](const RecordedDraw& draw) {
+        return draw.election == election && draw.scenario == scenario;
+    });
+    recorded.append({election, scenario, winners, origin});
+    planEdited();
+    recalculateNow();
+}
+
+void PlanningWindow::drawByProgram(Election election, Scenario scenario)
+{
+    const int row = currentCommittee();
+    if (!result_ || row < 0 || row >= result_->committees.size())
+        return;
+    for (const ElectionOutcome& outcome : result_->committees.at(row).elections) {
+        if (outcome.election != election)
+            continue;
+        const ElectionResult* drawn = scenario == Scenario::Alone ? &outcome.alone
+                                      : outcome.together          ? &*outcome.together
+                                                                  : nullptr;
+        if (!drawn)
+            return;
+        if (const auto draw = Planning::drawByProgram(*drawn, lotGenerator))
+            recordDraw(election, scenario, draw->winners, DrawOrigin::Program);
+        return;
+    }
+}
+
+void PlanningWindow::removeDraw(Election election, Scenario scenario)
+{
+    const int row = currentCommittee();
+    if (row < 0)
+        return;
+    plan_.committees[row].draws.removeIf([&](const RecordedDraw& draw) {
+        return draw.election == election && draw.scenario == scenario;
+    });
+    planEdited();
+    recalculateNow();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "PlanCalculation.h"
+#include "PlanReport.h"
+#include "PlanReportTables.h"
+
+namespace Planning {
+
+// The planning window's tables of one election of a committee (Qt Core, like the report's).
+
+// Each group beside itself: its seats alone (a cooperation's parties added up, each party in a
+// row of its own below it) and with cooperation, the sure seats, the seats drawn or waiting for
+// a drawing ("lottas"), the difference the cooperation makes and whether its mandates alone
+// reach the demand for a proportional election. Without cooperation only the first columns.
+ReportTable sideBySideGroupsTable(const ElectionOutcome& outcome);
+
+// The seat order of both scenarios side by side, seat by seat, then the next seat ("Nästa").
+ReportTable sideBySideSeatOrderTable(const ReportElection& election);
+
+// "+1", "0", "-1", or "lottas" while a draw leaves it open.
+QString differenceText(const std::optional<int>& difference);
+
+} // namespace Planning

@@ -1,0 +1,177 @@
+// The planning window at its default size under a real window manager: framed, on the screen,
+// and nothing in it cut: every widget inside the window, every label and button as large as its
+// text asks, the result's tables and sentences whole. Run by scripts/test-wm under Xvfb with
+// openbox and the xcb platform.
+#include "Application.h"
+#include "ClassicStyle.h"
+#include "DrawPanel.h"
+#include "PlanningFixtures.h"
+#include "PlanningWindow.h"
+#include "ResultView.h"
+#include "ScriptedDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <memory>
+
+using namespace Planning;
+
+namespace {
+
+QString nameOf(const QWidget* widget)
+{
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        text = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        text = button->text();
+    return QStringLiteral("%1 \"%2\"").arg(widget->metaObject()->className(), text.left(40));
+}
+
+} // namespace
+
+class PlanningFrameTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    ScriptedDialogs dialogs;
+    QTemporaryDir dataFolder;
+    std::unique_ptr<ApplicationWindows> windows;
+
+    PlanningWindow& planning() { return *windows->Form1.PlanForm; }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+        QVERIFY(dataFolder.isValid());
+        // The program's style and font, as it starts.
+        applyClassicLook();
+        windows = std::make_unique<ApplicationWindows>(dialogs, dataFolder.path());
+        windows->Form1.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&windows->Form1));
+        windows->Form1.Planeranmnder1->trigger();
+        PlanningWindow& window = planning();
+        // The worked example: both elections, cooperation, equal numbers and a waiting draw.
+        Plan plan = workedExamplePlan();
+        plan.committees.append({QStringLiteral("Barn- och utbildningsnämnden"), 11, 5, 29, {}});
+        window.startPlan(plan);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The window manager frames the window some time after it is mapped.
+        QVERIFY(QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, 3000));
+        QTest::qWait(50);
+    }
+
+    void cleanupTestCase() { windows.reset(); }
+
+    void framedAtItsDefaultSizeOnTheScreen()
+    {
+        PlanningWindow& window = planning();
+        QCOMPARE(window.size(), QSize(1000, 700));
+        QVERIFY(window.frameGeometry().height() > window.height());
+        const QRect screen = window.screen()->availableGeometry();
+        QVERIFY2(screen.contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(window.frameGeometry().x())
+                                .arg(window.frameGeometry().y())
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())));
+        // Resizable, unlike the classic windows.
+        QVERIFY(window.minimumSize() != window.maximumSize());
+        QVERIFY(window.minimumSizeHint().width() <= window.width());
+        QVERIFY(window.minimumSizeHint().height() <= window.height());
+    }
+
+    void nothingIsCut_data()
+    {
+        QTest::addColumn<int>("committee");
+        QTest::addColumn<int>("tab");
+        // Whether the seat order and the sentences show whole; a larger committee's scroll.
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("Byggnadsnämnden, ledamöter") << 0 << 0 << true;
+        QTest::newRow("Byggnadsnämnden, ersättare") << 0 << 1 << true;
+        QTest::newRow("Barn- och utbildningsnämnden, ledamöter") << 1 << 0 << false;
+        QTest::newRow("Barn- och utbildningsnämnden, ersättare") << 1 << 1 << true;
+    }
+
+    void nothingIsCut()
+    {
+        QFETCH(int, committee);
+        QFETCH(int, tab);
+        QFETCH(bool, whole);
+        PlanningWindow& window = planning();
+        window.setCurrentCommittee(committee);
+        window.result->elections->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+
+        const QRect inside = window.rect();
+        int checked = 0;
+        for (QWidget* widget : window.findChildren<QWidget*>()) {
+            if (!widget->isVisible() || widget->isWindow())
+                continue;
+            const QRect area(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+            QVERIFY2(inside.contains(area), qPrintable(nameOf(widget)));
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                if (label->text().isEmpty())
+                    continue;
+                if (label->wordWrap())
+                    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                             qPrintable(nameOf(label)));
+                else
+                    QVERIFY2(label->width() >= label->sizeHint().width() &&
+                                 label->height() >= label->sizeHint().height(),
+                             qPrintable(nameOf(label)));
+                ++checked;
+            } else if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget)) {
+                QVERIFY2(widget->width() >= widget->sizeHint().width() &&
+                             widget->height() >= widget->sizeHint().height(),
+                         qPrintable(nameOf(widget)));
+                ++checked;
+            } else if (auto* table = qobject_cast<QTableView*>(widget)) {
+                const QHeaderView* header = table->horizontalHeader();
+                for (int section = 0; section < header->count(); ++section)
+                    QVERIFY2(header->sectionSize(section) >= header->sectionSizeHint(section),
+                             qPrintable(QStringLiteral("%1 column %2")
+                                            .arg(table->accessibleName())
+                                            .arg(section)));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 15);
+
+        // The chosen election's tables and sentences show whole, without scrolling; only the
+        // seat order and the sentences of a larger committee scroll.
+        const ResultView::ElectionPage& page =
+            tab == 0 ? window.result->members : window.result->substitutes;
+        for (QTableView* table : {page.groups, page.seatOrder, window.parties, window.committees}) {
+            QVERIFY2(table->horizontalScrollBar()->maximum() == 0,
+                     qPrintable(table->accessibleName()));
+            if (whole || table != page.seatOrder)
+                QVERIFY2(table->verticalScrollBar()->maximum() == 0,
+                         qPrintable(table->accessibleName()));
+        }
+        QScrollBar* sentences = page.sentences->verticalScrollBar();
+        if (whole)
+            QCOMPARE(sentences->maximum(), 0);
+        else
+            QVERIFY(sentences->isVisible() || page.seatOrder->verticalScrollBar()->isVisible());
+        QTabBar* tabs = window.result->elections->tabBar();
+        QVERIFY(tabs->sizeHint().width() <= tabs->width());
+    }
+};
+
+QTEST_MAIN(PlanningFrameTest)
+#include "tst_planning_frame.moc"

@@ -1,0 +1,1365 @@
+// The planning window driven as a user does: keys and clicks on the real widgets under the
+// offscreen platform, the dialogs answered by the scripted ones. Also the main window's one
+// added command, and saves on a full disk (a child run of this program whose files are bounded).
+
+#include "Application.h"
+#include "CommitteesModel.h"
+#include "DrawPanel.h"
+#include "Help.h"
+#include "PartiesModel.h"
+#include "PlanFile.h"
+#include "PlanReportCsv.h"
+#include "PlanReportPdf.h"
+#include "PlanReportText.h"
+#include "PlanningFixtures.h"
+#include "PlanningHelp.h"
+#include "PlanningWindow.h"
+#include "ReportTableModel.h"
+#include "ResultView.h"
+#include "ScriptedDialogs.h"
+#include "TestFiles.h"
+#include "Till.h"
+#include "Windows1252.h"
+#include "ZipWriter.h"
+
+#include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace Planning;
+using Kind = ScriptedDialogs::Shown::Kind;
+
+Q_DECLARE_METATYPE(SaveChangesAnswer)
+
+namespace {
+
+// What the child run does ("export-pdf", "export-csv", "print-text", "save-as") and where.
+const char* const ChildAction = "ULVRIK_TEST_CHILD_ACTION";
+const char* const ChildTarget = "ULVRIK_TEST_CHILD_TARGET";
+const char* const ChildFileLimit = "ULVRIK_TEST_CHILD_FILE_LIMIT";
+
+QStringList rowOf(const QAbstractItemModel* model, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column)
+        cells << model->index(row, column).data().toString();
+    return cells;
+}
+
+QList<QStringList> rowsOf(const QAbstractItemModel* model)
+{
+    QList<QStringList> rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows << rowOf(model, row);
+    return rows;
+}
+
+QString plain(QString text)
+{
+    return text.replace(QChar::Nbsp, u' ');
+}
+
+// The mnemonic letter of a text ("Ny nä&mnd": "m"), or nothing.
+QString mnemonicOf(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != u'&')
+            continue;
+        if (text.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return text.at(i + 1).toLower();
+    }
+    return {};
+}
+
+// The worked example as the report of the window's printout, the date of today.
+QByteArray printedReport(const Plan& plan)
+{
+    QStringList lines =
+        planReportText(buildPlanReport(plan, calculatePlan(plan), QDate::currentDate()))
+            .split(u'\n');
+    lines.removeLast();
+    return crlfLines(lines);
+}
+
+// A final mandate file of a municipal council as the election authority publishes it.
+QByteArray mandateFile(const QString& municipality,
+                       const QList<std::tuple<QString, QString, int>>& parties)
+{
+    QJsonArray list;
+    for (const auto& [abbreviation, fullName, mandates] : parties)
+        list.append(QJsonObject{{"partibeteckning", fullName},
+                                {"partikod", "9"},
+                                {"partiforkortning", abbreviation},
+                                {"antalMandat", mandates},
+                                {"antalFastaMandat", mandates},
+                                {"antalUtjamningsmandat", 0}});
+    const QJsonObject file{
+        {"valtillfalle", "Val_2026"},
+        {"valklass", "val"},
+        {"rakningstillfalle", "slutlig"},
+        {"valtyp", "KF"},
+        {"valdatum", "2026-09-13"},
+        {"valomrade", QJsonObject{{"namn", municipality},
+                                  {"kod", "0999"},
+                                  {"mandatfordelning", QJsonObject{{"partiLista", list}}}}}};
+    return QJsonDocument(file).toJson();
+}
+
+} // namespace
+
+class PlanningWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void mainWindowMenuBarGainsOneCommand();
+    void startsFromTheMainWindowsParties();
+    void mainWindowAsksAboutTheUnsavedPlan_data();
+    void mainWindowAsksAboutTheUnsavedPlan();
+
+    void workedExampleTypedByKeyboard();
+    void recomputesAsTheUserTypes();
+    void cooperationChosenFromTheList();
+    void substitutesWaitForADrawBetweenBAndC();
+    void recordsTheMeetingsDrawInTheReport();
+    void lottaDrawsOnlyWhenAsked();
+    void recordedDrawIsTakenBack();
+    void committeesAreAddedRemovedAndMoved();
+    void partiesAreAddedAndRemoved();
+    void problemsOfThePlanAreShownInsteadOfAResult();
+
+    void tabReachesEveryField();
+    void mnemonicsAreUnique();
+    void altLettersRunCommands_data();
+    void altLettersRunCommands();
+    void helpWithF1AndFromTheMenu_data();
+    void helpWithF1AndFromTheMenu();
+    void helpTextFitsTheHelpWindow();
+
+    void titleMarksUnsavedChanges();
+    void closingWithUnsavedChanges_data();
+    void closingWithUnsavedChanges();
+    void savesAndOpensThePlanFile();
+    void refusesABrokenPlanFileAndAnUnfinishedPlan();
+    void startsFromASeatFileOrAnElectionFile_data();
+    void startsFromASeatFileOrAnElectionFile();
+    void exportsAndPrints_data();
+    void exportsAndPrints();
+    void printerGetsThePagesOfThePdf();
+    void fullDiskKeepsTheEarlierFile_data();
+    void fullDiskKeepsTheEarlierFile();
+
+private:
+    void showWindow();
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void type(const QString& text);
+    void settle();
+    void startWorkedExample();
+    ResultView::ElectionPage& page(Election election);
+
+    ScriptedDialogs dialogs;
+    QTemporaryDir files;
+    std::unique_ptr<PlanningWindow> window;
+};
+
+void PlanningWindowTest::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    QApplication::setApplicationName(ApplicationTitle);
+    QVERIFY(files.isValid());
+}
+
+void PlanningWindowTest::init()
+{
+    dialogs.clear();
+    window = std::make_unique<PlanningWindow>(dialogs);
+}
+
+void PlanningWindowTest::cleanup()
+{
+    window.reset();
+}
+
+void PlanningWindowTest::showWindow()
+{
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+}
+
+// Keys go to the window as the system delivers them: shortcuts first, then the focus widget.
+// A button's Alt+letter shows it pressed for a moment before it clicks: the key is done once
+// every button is up again.
+void PlanningWindowTest::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+    const auto buttonsUp = [this] {
+        const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
+        return std::none_of(buttons.cbegin(), buttons.cend(),
+                            [](const QAbstractButton* button) { return button->isDown(); });
+    };
+    QVERIFY(QTest::qWaitFor(buttonsUp));
+}
+
+void PlanningWindowTest::type(const QString& text)
+{
+    for (const QChar c : text) {
+        const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, window->windowHandle(), key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, window->windowHandle(), key, QString(c),
+                            Qt::NoModifier);
+    }
+}
+
+// One pass of the event loop: what the user sees within a frame.
+void PlanningWindowTest::settle()
+{
+    QCoreApplication::processEvents();
+}
+
+void PlanningWindowTest::startWorkedExample()
+{
+    window->startPlan(workedExamplePlan());
+    showWindow();
+}
+
+ResultView::ElectionPage& PlanningWindowTest::page(Election election)
+{
+    return election == Election::Members ? window->result->members : window->result->substitutes;
+}
+
+void PlanningWindowTest::mainWindowMenuBarGainsOneCommand()
+{
+    QTemporaryDir dataFolder;
+    ApplicationWindows windows(dialogs, dataFolder.path());
+    TForm1& form = windows.Form1;
+    dialogs.clear(); // the empty data folder's missing file
+    QStringList bar;
+    for (const QAction* action : form.menuBar()->actions())
+        bar << action->text();
+    // The classic menu bar with the one command after "Visa &översikt"; the menus unchanged.
+    QCOMPARE(bar, (QStringList{"&Arkiv", "Visa &översikt", "&Planera nämnder", "&Hjälp"}));
+    QCOMPARE(form.menuBar()->actions().at(1), form.Visaversikt1);
+    QCOMPARE(form.menuBar()->actions().at(2), form.Planeranmnder1);
+    QCOMPARE(form.menuBar()->actions().at(0), form.Arkiv1->menuAction());
+    QCOMPARE(form.menuBar()->actions().at(3), form.Hjlp1->menuAction());
+    QCOMPARE(form.Arkiv1->actions().size(), 8);
+    QCOMPARE(form.Hjlp1->actions().size(), 11);
+    QVERIFY(!form.PlanForm);
+
+    // Alt+P on the main window opens the planning window, made only now.
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(form.centralWidget()->size(), QSize(481, 258));
+    QVERIFY(form.minimumSize() == form.maximumSize());
+    QTest::keyClick(form.windowHandle(), Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(form.PlanForm && form.PlanForm->isVisible());
+    QCOMPARE(dialogs.messages(), QStringList());
+}
+
+void PlanningWindowTest::startsFromTheMainWindowsParties()
+{
+    QTemporaryDir dataFolder;
+    ApplicationWindows windows(dialogs, dataFolder.path());
+    TForm1& form = windows.Form1;
+    form.Edit1->setText(QStringLiteral("4"));
+    form.Button1->click();
+    const QStringList names{"s", "", "m", "c"};
+    const QStringList mandates{"20", "", "15", "x"};
+    for (int row = 1; row <= 4; ++row) {
+        form.StringGrid1->setCell(1, row, names.at(row - 1));
+        form.StringGrid1->setCell(2, row, mandates.at(row - 1));
+    }
+    // Hidden below the party count: not part of the plan.
+    form.StringGrid1->setCell(1, 5, QStringLiteral("kd"));
+    form.StringGrid1->setCell(2, 5, QStringLiteral("3"));
+    windows.TillForm.Panel1->setText(QStringLiteral("Exempelby"));
+    form.ElectionYear = QStringLiteral("2022");
+
+    form.Planeranmnder1->trigger();
+    PlanningWindow& planning = *form.PlanForm;
+    QVERIFY(planning.isVisible());
+    const Plan& plan = planning.plan();
+    QCOMPARE(plan.municipality, QStringLiteral("Exempelby"));
+    QCOMPARE(plan.electionYear, 2022);
+    QCOMPARE(plan.parties.size(), 3);
+    QCOMPARE(plan.parties.at(0).abbreviation, QStringLiteral("s"));
+    QCOMPARE(plan.parties.at(0).mandates, 20);
+    QCOMPARE(plan.parties.at(1).abbreviation, QStringLiteral("m"));
+    QCOMPARE(plan.parties.at(2).abbreviation, QStringLiteral("c"));
+    QCOMPARE(plan.parties.at(2).mandates, 0);
+    QVERIFY(plan.committees.isEmpty());
+    QCOMPARE(planning.municipality->text(), QStringLiteral("Exempelby"));
+    QCOMPARE(planning.electionYear->value(), 2022);
+    QCOMPARE(planning.windowTitle(), QStringLiteral("Ny plan[*] – Planera nämnder"));
+    QVERIFY(!planning.isWindowModified());
+    QCOMPARE(rowOf(planning.parties->model(), 0), (QStringList{"s", "", "20", ""}));
+
+    // While it is open the command shows it as it is; closed, it starts anew.
+    planning.addPartyClick();
+    form.StringGrid1->setCell(1, 1, QStringLiteral("v"));
+    form.Planeranmnder1->trigger();
+    QCOMPARE(planning.plan().parties.size(), 4);
+    dialogs.answerSaveChanges(SaveChangesAnswer::Discard);
+    QVERIFY(planning.close());
+    form.Planeranmnder1->trigger();
+    QCOMPARE(planning.plan().parties.size(), 3);
+    QCOMPARE(planning.plan().parties.at(0).abbreviation, QStringLiteral("v"));
+
+    // "Ny" from the main window's municipality does the same on request.
+    windows.TillForm.Panel1->setText(QStringLiteral("\\val.pls"));
+    planning.newFromMainWindow->trigger();
+    QCOMPARE(planning.plan().municipality, QStringLiteral("val.pls"));
+}
+
+void PlanningWindowTest::mainWindowAsksAboutTheUnsavedPlan_data()
+{
+    QTest::addColumn<SaveChangesAnswer>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Spara inte") << SaveChangesAnswer::Discard << true;
+    QTest::newRow("Avbryt") << SaveChangesAnswer::Cancel << false;
+}
+
+// The main window's closing ends the program: an unsaved plan is asked about first, and
+// without one it closes at once as it always has.
+void PlanningWindowTest::mainWindowAsksAboutTheUnsavedPlan()
+{
+    QFETCH(SaveChangesAnswer, answer);
+    QFETCH(bool, closes);
+    QTemporaryDir dataFolder;
+    ApplicationWindows windows(dialogs, dataFolder.path());
+    TForm1& form = windows.Form1;
+    form.show();
+    form.Planeranmnder1->trigger();
+    form.PlanForm->addCommitteeClick();
+    dialogs.clear();
+    dialogs.answerSaveChanges(answer);
+    form.Avsluta1->trigger();
+    QCOMPARE(form.isVisible(), !closes);
+    QCOMPARE(dialogs.saveChangesQuestions,
+             QStringList{QStringLiteral("Vill du spara den nya nämndplanen?")});
+    QCOMPARE(dialogs.shown.size(), 0);
+
+    if (!closes) {
+        // Once the plan is set aside, the main window closes without a question.
+        dialogs.answerSaveChanges(SaveChangesAnswer::Discard);
+        QVERIFY(form.PlanForm->close());
+        dialogs.clear();
+        form.Avsluta1->trigger();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(dialogs.saveChangesQuestions, QStringList());
+    }
+}
+
+// The worked example typed in by keyboard alone: the parties, G formed from D, E and F, and a
+// committee of 7 members and 4 substitutes.
+void PlanningWindowTest::workedExampleTypedByKeyboard()
+{
+    Plan start;
+    start.municipality = QStringLiteral("Exempelby");
+    start.electionYear = 2026;
+    window->startPlan(start);
+    showWindow();
+
+    const QList<std::tuple<QString, QString, QString>> parties{{"A", "17", ""}, {"B", "5", ""},
+                                                               {"C", "5", ""},  {"D", "2", "G"},
+                                                               {"E", "1", "G"}, {"F", "1", "G"}};
+    for (const auto& [name, mandates, cooperation] : parties) {
+        press(Qt::Key_P, Qt::AltModifier); // "Nytt &parti": the new row's first cell opens
+        type(name);
+        press(Qt::Key_Tab); // to the full name
+        press(Qt::Key_Tab); // to the mandates
+        type(mandates);
+        press(Qt::Key_Tab); // to the cooperation
+        type(cooperation);
+        press(Qt::Key_Return);
+    }
+    press(Qt::Key_M, Qt::AltModifier); // "Ny nä&mnd": its name opens, chosen
+    type(QStringLiteral("Byggnadsnämnden"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("7"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("4"));
+    press(Qt::Key_Return);
+    settle();
+
+    QCOMPARE(window->plan().parties.size(), 6);
+    QCOMPARE(window->plan().cooperations.size(), 1);
+    QCOMPARE(window->plan().cooperations.at(0).name, QStringLiteral("G"));
+    QCOMPARE(window->plan().cooperations.at(0).parties, (QStringList{"D", "E", "F"}));
+    QCOMPARE(window->plan().committees.size(), 1);
+    QCOMPARE(window->plan().committees.at(0).name, QStringLiteral("Byggnadsnämnden"));
+    QCOMPARE(window->plan().committees.at(0).members, 7);
+    QCOMPARE(window->plan().committees.at(0).substitutes, 4);
+    QCOMPARE(window->currentCommittee(), 0);
+
+    // Alone A 5, B 1, C 1; with G: A 4, B 1, C 1, G 1.
+    QCOMPARE(window->result->elections->currentWidget(), page(Election::Members).page);
+    const QList<QStringList> groups{{"A", "17", "5", "5", "", "4", "4", "", "-1", "ja"},
+                                    {"B", "5", "1", "1", "", "1", "1", "", "0", "ja"},
+                                    {"C", "5", "1", "1", "", "1", "1", "", "0", "ja"},
+                                    {"G", "4", "0", "0", "", "1", "1", "", "+1", "ja"},
+                                    {"   D", "2", "0", "0", "", "", "", "", "", "nej"},
+                                    {"   E", "1", "0", "0", "", "", "", "", "", "nej"},
+                                    {"   F", "1", "0", "0", "", "", "", "", "", "nej"}};
+    QCOMPARE(rowsOf(page(Election::Members).groupsModel), groups);
+
+    // The seat order 17/1, 17/2, 17/3, 5/1, 5/1, 17/4, 4/1 with G, and the next seat A at 17/5.
+    const QList<QStringList> order{
+        {"1", "A", "17/1 = 17,00", "", "A", "17/1 = 17,00", ""},
+        {"2", "A", "17/2 = 8,50", "", "A", "17/2 = 8,50", ""},
+        {"3", "A", "17/3 = 5,67", "", "A", "17/3 = 5,67", ""},
+        {"4", "B", "5/1 = 5,00", "lika jämförelsetal", "B", "5/1 = 5,00", "lika jämförelsetal"},
+        {"5", "C", "5/1 = 5,00", "lika jämförelsetal", "C", "5/1 = 5,00", "lika jämförelsetal"},
+        {"6", "A", "17/4 = 4,25", "", "A", "17/4 = 4,25", ""},
+        {"7", "A", "17/5 = 3,40", "", "G", "4/1 = 4,00", ""},
+        {"Nästa", "A", "17/6 = 2,83", "", "A", "17/5 = 3,40", ""}};
+    QCOMPARE(rowsOf(page(Election::Members).seatOrderModel), order);
+    QCOMPARE(plain(page(Election::Members).demand->text()),
+             QStringLiteral("Proportionellt val hålls om minst 4 ledamöter begär det "
+                            "(31 närvarande / 8 = 3,88, avrundat uppåt)."));
+    const QString sentences = plain(page(Election::Members).sentences->toPlainText());
+    QVERIFY2(sentences.contains(QStringLiteral(
+                 "Nästa plats, plats 8, skulle gå till A med jämförelsetalet 17/5 = 3,40.")),
+             qPrintable(sentences));
+    QVERIFY(sentences.contains(QStringLiteral("B och C har lika jämförelsetal, 5/1 = 5,00, och får "
+                                              "var sin plats (plats 4 och 5): ingen lottning "
+                                              "behövs.")));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Ny plan[*] – Planera nämnder"));
+    QVERIFY(window->isWindowModified());
+    QCOMPARE(dialogs.shown.size(), 0);
+}
+
+// Every keystroke in a cell reaches the result before the cell is left.
+void PlanningWindowTest::recomputesAsTheUserTypes()
+{
+    startWorkedExample();
+    QTableView* table = window->parties;
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, PartiesModel::Mandates));
+    type(QStringLiteral("1"));
+    settle();
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(qobject_cast<QSpinBox*>(editor));
+    QCOMPARE(window->plan().parties.at(0).mandates, 1);
+    QCOMPARE(rowOf(page(Election::Members).groupsModel, 0).mid(0, 3), (QStringList{"A", "1", "0"}));
+    type(QStringLiteral("2"));
+    settle();
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(window->plan().parties.at(0).mandates, 12);
+    // 12, 5, 5, 2, 1, 1 for 7 seats: A at 12, 6, 4 and 3, B and C at 5; the seventh waits for a
+    // drawing between B and C at 5/2.
+    QCOMPARE(rowOf(page(Election::Members).groupsModel, 0).mid(0, 3),
+             (QStringList{"A", "12", "4"}));
+
+    // A text cell as well, with the cursor kept where the user types.
+    const QModelIndex name = table->model()->index(1, PartiesModel::Abbreviation);
+    press(Qt::Key_Escape);
+    table->setCurrentIndex(name);
+    press(Qt::Key_F2);
+    press(Qt::Key_Home);
+    type(QStringLiteral("X"));
+    settle();
+    QCOMPARE(window->plan().parties.at(1).abbreviation, QStringLiteral("XB"));
+    type(QStringLiteral("Y"));
+    QCOMPARE(window->plan().parties.at(1).abbreviation, QStringLiteral("XYB"));
+    settle();
+    QCOMPARE(rowOf(page(Election::Members).groupsModel, 1).at(0), QStringLiteral("XYB"));
+}
+
+void PlanningWindowTest::cooperationChosenFromTheList()
+{
+    Plan plan = workedExamplePlan();
+    plan.cooperations = {{QStringLiteral("G"), {"D", "E"}}};
+    window->startPlan(plan);
+    showWindow();
+    QTableView* table = window->parties;
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(5, PartiesModel::CooperationName));
+    press(Qt::Key_F2);
+    QWidget* focus = QApplication::focusWidget();
+    auto* combo = qobject_cast<QComboBox*>(focus);
+    if (!combo && focus)
+        combo = qobject_cast<QComboBox*>(focus->parentWidget());
+    QVERIFY(combo);
+    QStringList offered;
+    for (int i = 0; i < combo->count(); ++i)
+        offered << combo->itemText(i);
+    QCOMPARE(offered, (QStringList{"", "G"}));
+    // The arrow key chooses G from the list.
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    settle();
+    QCOMPARE(window->plan().cooperations.size(), 1);
+    QCOMPARE(window->plan().cooperations.at(0).parties, (QStringList{"D", "E", "F"}));
+    QCOMPARE(rowOf(page(Election::Members).groupsModel, 3).mid(0, 2), (QStringList{"G", "4"}));
+
+    // A party taken out of its cooperation; one left alone in it is named as a fault.
+    table->setCurrentIndex(table->model()->index(4, PartiesModel::CooperationName));
+    press(Qt::Key_F2);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Return);
+    table->setCurrentIndex(table->model()->index(3, PartiesModel::CooperationName));
+    press(Qt::Key_F2);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Return);
+    settle();
+    QCOMPARE(window->plan().cooperations.size(), 1);
+    QCOMPARE(window->plan().cooperations.at(0).parties, QStringList{"F"});
+    QVERIFY(window->result->elections->isHidden());
+    QCOMPARE(window->result->heading->text(), QStringLiteral("Planen kan inte beräknas:"));
+    QCOMPARE(window->result->notices->text(),
+             QStringLiteral("Samverkan \u201dG\u201d har bara ett parti; en samverkan behöver "
+                            "minst två partier."));
+}
+
+void PlanningWindowTest::substitutesWaitForADrawBetweenBAndC()
+{
+    startWorkedExample();
+    press(Qt::Key_S, Qt::AltModifier); // the tab "Er&sättare"
+    QCOMPARE(window->result->elections->currentWidget(), page(Election::Substitutes).page);
+    // With 4 substitutes alone: A 3 sure, one seat drawn between B and C.
+    const QList<QStringList> groups{
+        {"A", "17", "3", "3", "", "3", "3", "", "0", "ja"},
+        {"B", "5", "0 eller 1", "0", "lottas", "0 eller 1", "0", "lottas", "lottas", "nej"},
+        {"C", "5", "0 eller 1", "0", "lottas", "0 eller 1", "0", "lottas", "lottas", "nej"},
+        {"G", "4", "0", "0", "", "0", "0", "", "0", "nej"},
+        {"   D", "2", "0", "0", "", "", "", "", "", "nej"},
+        {"   E", "1", "0", "0", "", "", "", "", "", "nej"},
+        {"   F", "1", "0", "0", "", "", "", "", "", "nej"}};
+    QCOMPARE(rowsOf(page(Election::Substitutes).groupsModel), groups);
+    QCOMPARE(rowOf(page(Election::Substitutes).seatOrderModel, 3),
+             (QStringList{"4", "B eller C", "5/1 = 5,00", "lottas", "B eller C", "5/1 = 5,00",
+                          "lottas"}));
+    QCOMPARE(rowOf(page(Election::Substitutes).seatOrderModel, 4),
+             (QStringList{"Nästa", "B eller C", "5/1 = 5,00", "förloraren i lottningen",
+                          "B eller C", "5/1 = 5,00", "förloraren i lottningen"}));
+
+    // The draw panel names the tie in a sentence, for both scenarios.
+    DrawPanel& panel = *window->draws;
+    QCOMPARE(panel.title(), QStringLiteral("Lottning i Byggnadsnämnden"));
+    QCOMPARE(panel.choice->count(), 2);
+    QCOMPARE(panel.choice->itemText(0), QStringLiteral("Ersättare, varje parti för sig (väntar)"));
+    QCOMPARE(panel.choice->itemText(1), QStringLiteral("Ersättare, med samverkan (väntar)"));
+    QCOMPARE(plain(panel.sentence->text()),
+             QStringLiteral("1 plats lottas mellan B och C: plats 4. De har samma "
+                            "jämförelsetal, 5/1 = 5,00."));
+    QCOMPARE(panel.winners.size(), 1);
+    QCOMPARE(panel.winnerLabels.at(0)->text(), QStringLiteral("Plats 4 vanns av:"));
+    QStringList offered;
+    for (int i = 0; i < panel.winners.at(0)->count(); ++i)
+        offered << panel.winners.at(0)->itemText(i);
+    QCOMPARE(offered, (QStringList{"", "B", "C"}));
+    QVERIFY(!panel.record->isEnabled());
+    QVERIFY(panel.drawLots->isEnabled());
+    QVERIFY(!panel.remove->isEnabled());
+    // Nothing is drawn until the user asks.
+    QVERIFY(window->plan().committees.at(0).draws.isEmpty());
+}
+
+// The winner of the drawing held at the meeting, chosen and recorded by keyboard, decides the
+// seat in the window and in the printed report.
+void PlanningWindowTest::recordsTheMeetingsDrawInTheReport()
+{
+    startWorkedExample();
+    DrawPanel& panel = *window->draws;
+    press(Qt::Key_O, Qt::AltModifier); // "L&ottning gäller:"
+    QCOMPARE(QApplication::focusWidget(), panel.choice);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), panel.winners.at(0));
+    press(Qt::Key_Down); // B
+    QCOMPARE(panel.winners.at(0)->currentText(), QStringLiteral("B"));
+    QVERIFY(panel.record->isEnabled());
+    press(Qt::Key_G, Qt::AltModifier); // "Re&gistrera lottningen"
+    settle();
+
+    const QList<RecordedDraw>& recorded = window->plan().committees.at(0).draws;
+    QCOMPARE(recorded.size(), 1);
+    QCOMPARE(recorded.at(0).election, Election::Substitutes);
+    QCOMPARE(recorded.at(0).scenario, Scenario::Alone);
+    QCOMPARE(recorded.at(0).winners, QStringList{"B"});
+    QCOMPARE(recorded.at(0).origin, DrawOrigin::Meeting);
+    QVERIFY(window->isWindowModified());
+
+    QCOMPARE(rowOf(page(Election::Substitutes).groupsModel, 1),
+             (QStringList{"B", "5", "1", "0", "1", "0 eller 1", "0", "lottas", "lottas", "nej"}));
+    QCOMPARE(rowOf(page(Election::Substitutes).seatOrderModel, 3),
+             (QStringList{"4", "B", "5/1 = 5,00", "lottad vid sammanträdet", "B eller C",
+                          "5/1 = 5,00", "lottas"}));
+    QCOMPARE(panel.choice->currentIndex(), 0);
+    QCOMPARE(panel.choice->itemText(0), QStringLiteral("Ersättare, varje parti för sig"));
+    QCOMPARE(plain(panel.sentence->text()),
+             QStringLiteral("Plats 4 lottades vid sammanträdet mellan B och C och gick till B."));
+    QVERIFY(panel.remove->isEnabled());
+    QVERIFY(panel.winners.isEmpty());
+
+    // The printed report is the engine's report of the plan with that draw recorded.
+    const QString path = files.filePath(QStringLiteral("rapport.txt"));
+    dialogs.answerPrint(true);
+    dialogs.answerFile(path);
+    window->printAction->trigger();
+    QCOMPARE(dialogs.messages(), QStringList());
+    Plan expected = workedExamplePlan();
+    expected.committees[0].draws = {
+        recordedDraw(Election::Substitutes, Scenario::Alone, {"B"}, DrawOrigin::Meeting)};
+    const QByteArray printed = fileBytes(path);
+    QCOMPARE(printed, printedReport(expected));
+    const QString flowing = Windows1252::decode(printed).replace(QStringLiteral("\r\n"), " ");
+    QVERIFY(flowing.contains(
+        QStringLiteral("Plats 4 lottades vid sammanträdet mellan B och C och gick till B.")));
+    QVERIFY(flowing.contains(QStringLiteral("1 plats lottas mellan B och C: plats 4.")));
+}
+
+void PlanningWindowTest::lottaDrawsOnlyWhenAsked()
+{
+    startWorkedExample();
+    int seeds = 0;
+    window->lotGenerator = LotGenerator([&seeds] {
+        ++seeds;
+        return quint64(7);
+    });
+    DrawPanel& panel = *window->draws;
+    panel.choice->setCurrentIndex(1); // with cooperation
+    settle();
+    QCOMPARE(seeds, 0);
+    press(Qt::Key_L, Qt::AltModifier); // "&Lotta"
+    settle();
+    QCOMPARE(seeds, 1);
+    const QList<RecordedDraw>& recorded = window->plan().committees.at(0).draws;
+    QCOMPARE(recorded.size(), 1);
+    QCOMPARE(recorded.at(0).scenario, Scenario::Cooperation);
+    QCOMPARE(recorded.at(0).origin, DrawOrigin::Program);
+    const QString winner = recorded.at(0).winners.value(0);
+    QVERIFY2(winner == "B" || winner == "C", qPrintable(winner));
+    const QString loser = winner == "B" ? "C" : "B";
+
+    QCOMPARE(panel.choice->itemText(1), QStringLiteral("Ersättare, med samverkan"));
+    QCOMPARE(panel.choice->currentIndex(), 1);
+    QCOMPARE(plain(panel.sentence->text()),
+             QStringLiteral("Plats 4 lottades av programmet mellan B och C och gick till %1.")
+                 .arg(winner));
+    QCOMPARE(rowOf(page(Election::Substitutes).seatOrderModel, 3),
+             (QStringList{"4", "B eller C", "5/1 = 5,00", "lottas", winner, "5/1 = 5,00",
+                          "lottad av programmet"}));
+    QCOMPARE(rowOf(page(Election::Substitutes).seatOrderModel, 4).mid(4),
+             (QStringList{loser, "5/1 = 5,00", ""}));
+    // The same seed draws the same winner again.
+    press(Qt::Key_B, Qt::AltModifier); // "Ta &bort lottningen"
+    settle();
+    QVERIFY(window->plan().committees.at(0).draws.isEmpty());
+    panel.choice->setCurrentIndex(1);
+    press(Qt::Key_L, Qt::AltModifier);
+    settle();
+    QCOMPARE(window->plan().committees.at(0).draws.value(0).winners, QStringList{winner});
+}
+
+void PlanningWindowTest::recordedDrawIsTakenBack()
+{
+    Plan plan = workedExamplePlan();
+    // Recorded when the council was another: C no longer ties for a seat of the members.
+    plan.committees[0].draws = {
+        recordedDraw(Election::Members, Scenario::Alone, {"C"}, DrawOrigin::Meeting)};
+    window->startPlan(plan);
+    showWindow();
+    DrawPanel& panel = *window->draws;
+    QCOMPARE(panel.choice->count(), 3);
+    QCOMPARE(panel.choice->itemText(0), QStringLiteral("Ledamöter, varje parti för sig"));
+    const QString notice =
+        QStringLiteral("Den registrerade lottningen för ledamöterna (varje parti för sig) med "
+                       "vinnaren C gäller inte längre: beräkningen slutar inte längre i lika "
+                       "jämförelsetal, så ingen plats ska lottas. Den används inte.");
+    QCOMPARE(plain(panel.sentence->text()), notice);
+    QCOMPARE(plain(window->result->notices->text()), notice);
+    QVERIFY(window->result->notices->isVisible());
+    QVERIFY(panel.remove->isEnabled());
+    panel.remove->click();
+    settle();
+    QVERIFY(window->plan().committees.at(0).draws.isEmpty());
+    QVERIFY(window->result->notices->isHidden());
+    QCOMPARE(panel.choice->count(), 2);
+}
+
+void PlanningWindowTest::committeesAreAddedRemovedAndMoved()
+{
+    startWorkedExample();
+    QAbstractItemModel* model = window->committees->model();
+    window->addCommitteeClick();
+    press(Qt::Key_Escape);
+    window->addCommitteeClick();
+    press(Qt::Key_Escape);
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(rowOf(model, 1), (QStringList{"Nämnd 2", "7", "7", "alla (31)"}));
+    QCOMPARE(rowOf(model, 2), (QStringList{"Nämnd 3", "7", "7", "alla (31)"}));
+    QCOMPARE(window->currentCommittee(), 2);
+    QCOMPARE(window->result->heading->text(),
+             QStringLiteral("Nämnd 3: Ledamöter: 7. Ersättare: 7. Närvarande ledamöter i "
+                            "fullmäktige vid valet: 31."));
+
+    window->moveCommitteeUp->click();
+    window->moveCommitteeUp->click();
+    window->moveCommitteeUp->click(); // already first
+    QCOMPARE(window->currentCommittee(), 0);
+    QCOMPARE(rowOf(model, 0).at(0), QStringLiteral("Nämnd 3"));
+    QCOMPARE(rowOf(model, 1).at(0), QStringLiteral("Byggnadsnämnden"));
+    window->moveCommitteeDown->click();
+    QCOMPARE(window->currentCommittee(), 1);
+    QCOMPARE(rowOf(model, 0).at(0), QStringLiteral("Byggnadsnämnden"));
+    QCOMPARE(window->plan().committees.at(1).name, QStringLiteral("Nämnd 3"));
+
+    // Present members: typed, and 0 for the whole council again.
+    window->committees->setFocus();
+    window->committees->setCurrentIndex(model->index(1, CommitteesModel::Present));
+    type(QStringLiteral("25"));
+    press(Qt::Key_Return);
+    settle();
+    QCOMPARE(window->plan().committees.at(1).present, std::optional<int>(25));
+    QCOMPARE(rowOf(model, 1).at(3), QStringLiteral("25"));
+    QVERIFY(plain(page(Election::Members).demand->text()).contains("25 närvarande / 8"));
+
+    window->removeCommittee->click();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(window->currentCommittee(), 1);
+    QCOMPARE(window->plan().committees.at(1).name, QStringLiteral("Nämnd 2"));
+    window->removeCommittee->click();
+    window->removeCommittee->click();
+    QCOMPARE(model->rowCount(), 0);
+    QCOMPARE(window->result->heading->text(), QStringLiteral("Ingen nämnd är vald."));
+    QVERIFY(window->result->elections->isHidden());
+    QCOMPARE(window->draws->title(), QStringLiteral("Lottning"));
+}
+
+void PlanningWindowTest::partiesAreAddedAndRemoved()
+{
+    startWorkedExample();
+    QTableView* table = window->parties;
+    // A party renamed in its row is renamed in its cooperation.
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(3, PartiesModel::Abbreviation));
+    type(QStringLiteral("Dx"));
+    press(Qt::Key_Return);
+    QCOMPARE(window->plan().cooperations.at(0).parties, (QStringList{"Dx", "E", "F"}));
+
+    // Removing a party takes it out of its cooperation.
+    press(Qt::Key_I, Qt::AltModifier); // "Ta bort part&i"
+    settle();
+    QCOMPARE(window->plan().parties.size(), 5);
+    QCOMPARE(window->plan().cooperations.at(0).parties, (QStringList{"E", "F"}));
+    QCOMPARE(rowOf(page(Election::Members).groupsModel, 3).mid(0, 2), (QStringList{"G", "2"}));
+}
+
+void PlanningWindowTest::problemsOfThePlanAreShownInsteadOfAResult()
+{
+    startWorkedExample();
+    window->addPartyClick(); // an empty row, still being typed
+    settle();
+    QVERIFY(window->result->elections->isHidden());
+    QCOMPARE(window->result->notices->text(), QStringLiteral("Parti 7 saknar förkortning."));
+    QCOMPARE(window->draws->choice->count(), 0);
+    // The reports wait for a plan without faults.
+    press(Qt::Key_Escape);
+    window->exportCsvAction->trigger();
+    QCOMPARE(dialogs.messages(),
+             QStringList{"Rapporten kan inte göras förrän planen är rättad: Parti 7 saknar "
+                         "förkortning."});
+    QCOMPARE(dialogs.shown.last().kind, Kind::Information);
+    type(QStringLiteral("H"));
+    press(Qt::Key_Return);
+    settle();
+    QVERIFY(window->result->elections->isVisible());
+}
+
+// Tab from the first field visits every field of the window, each once, and comes back.
+void PlanningWindowTest::tabReachesEveryField()
+{
+    startWorkedExample();
+    window->municipality->setFocus();
+    QList<QWidget*> visited{window->municipality};
+    for (int step = 0; step < 100; ++step) {
+        press(Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        if (focus == window->municipality)
+            break;
+        QVERIFY2(!visited.contains(focus), qPrintable(focus->metaObject()->className()));
+        visited << focus;
+    }
+    DrawPanel& panel = *window->draws;
+    const QList<QWidget*> expected{window->municipality,
+                                   window->electionYear,
+                                   window->parties,
+                                   window->addParty,
+                                   window->removeParty,
+                                   window->committees,
+                                   window->addCommittee,
+                                   window->removeCommittee,
+                                   window->moveCommitteeUp,
+                                   window->moveCommitteeDown,
+                                   panel.choice,
+                                   panel.winners.at(0),
+                                   panel.drawLots,
+                                   window->result->elections->tabBar(),
+                                   page(Election::Members).groups,
+                                   page(Election::Members).seatOrder,
+                                   page(Election::Members).sentences};
+    QCOMPARE(visited, expected);
+    // Every widget that takes the focus by Tab and can be used now is among them (or is a part
+    // of one of them, as a number field's line is).
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->isEnabled() ||
+            !(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy())
+            continue;
+        QVERIFY2(visited.contains(widget) || visited.contains(widget->parentWidget()),
+                 qPrintable(QStringLiteral("%1 %2").arg(widget->metaObject()->className(),
+                                                        widget->objectName())));
+    }
+}
+
+// Each Alt+letter names one command or field of the window and its menu bar.
+void PlanningWindowTest::mnemonicsAreUnique()
+{
+    startWorkedExample();
+    window->draws->winners.at(0)->setCurrentIndex(1);
+    QStringList seen;
+    const auto add = [&seen](const QString& text) {
+        const QString letter = mnemonicOf(text);
+        if (letter.isEmpty())
+            return;
+        QVERIFY2(!seen.contains(letter), qPrintable(text));
+        seen << letter;
+    };
+    for (const QAction* action : window->menuBar()->actions())
+        add(action->text());
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        add(button->text());
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy())
+            add(label->text());
+    QTabWidget* tabs = window->result->elections;
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        add(tabs->tabText(tab));
+    QCOMPARE(seen.size(), 18);
+}
+
+void PlanningWindowTest::altLettersRunCommands_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("Kommun") << Qt::Key_K << "focus municipality";
+    QTest::newRow("Valår") << Qt::Key_V << "focus year";
+    QTest::newRow("Partier") << Qt::Key_R << "focus parties";
+    QTest::newRow("Nämnder") << Qt::Key_N << "focus committees";
+    QTest::newRow("Nytt parti") << Qt::Key_P << "add party";
+    QTest::newRow("Ta bort parti") << Qt::Key_I << "remove party";
+    QTest::newRow("Ny nämnd") << Qt::Key_M << "add committee";
+    QTest::newRow("Ta bort nämnd") << Qt::Key_D << "remove committee";
+    QTest::newRow("Flytta upp") << Qt::Key_U << "move up";
+    QTest::newRow("Flytta ned") << Qt::Key_E << "move down";
+    QTest::newRow("Ledamöter") << Qt::Key_T << "members tab";
+    QTest::newRow("Ersättare") << Qt::Key_S << "substitutes tab";
+    QTest::newRow("Lotta") << Qt::Key_L << "draw";
+    QTest::newRow("Arkiv") << Qt::Key_A << "file menu";
+    QTest::newRow("Hjälp") << Qt::Key_H << "help menu";
+}
+
+void PlanningWindowTest::altLettersRunCommands()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, what);
+    Plan plan = workedExamplePlan();
+    plan.committees.append({QStringLiteral("Socialnämnden"), 9, 5, 25, {}});
+    window->startPlan(plan);
+    showWindow();
+    window->setCurrentCommittee(1);
+    window->parties->setCurrentIndex(window->parties->model()->index(2, 0));
+    window->result->elections->setCurrentIndex(1);
+    window->municipality->setFocus();
+    if (key == Qt::Key_K)
+        window->electionYear->setFocus();
+
+    press(key, Qt::AltModifier);
+    settle();
+    QWidget* focus = QApplication::focusWidget();
+    const Plan& now = window->plan();
+    if (what == "focus municipality")
+        QCOMPARE(focus, window->municipality);
+    else if (what == "focus year")
+        QVERIFY(focus == window->electionYear || focus->parentWidget() == window->electionYear);
+    else if (what == "focus parties")
+        QCOMPARE(focus, window->parties);
+    else if (what == "focus committees")
+        QCOMPARE(focus, window->committees);
+    else if (what == "add party")
+        QCOMPARE(now.parties.size(), 7);
+    else if (what == "remove party")
+        QCOMPARE(now.parties.at(2).abbreviation, QStringLiteral("D"));
+    else if (what == "add committee")
+        QCOMPARE(now.committees.size(), 3);
+    else if (what == "remove committee")
+        QCOMPARE(now.committees.size(), 1);
+    else if (what == "move up")
+        QCOMPARE(now.committees.at(0).name, QStringLiteral("Socialnämnden"));
+    else if (what == "move down")
+        QCOMPARE(now.committees.at(1).name, QStringLiteral("Socialnämnden")); // already last
+    else if (what == "members tab")
+        QCOMPARE(window->result->elections->currentIndex(), 0);
+    else if (what == "substitutes tab")
+        QCOMPARE(window->result->elections->currentIndex(), 1);
+    else if (what == "draw")
+        // Socialnämnden's ninth member waits for a drawing between B and C at 5/2.
+        QCOMPARE(now.committees.at(1).draws.size(), 1);
+    else if (what == "file menu")
+        QTRY_VERIFY(window->fileMenu->isVisible());
+    else if (what == "help menu")
+        QTRY_VERIFY(window->helpMenu->isVisible());
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+void PlanningWindowTest::helpWithF1AndFromTheMenu_data()
+{
+    QTest::addColumn<bool>("f1");
+    QTest::newRow("F1") << true;
+    QTest::newRow("Hjälp menu") << false;
+}
+
+void PlanningWindowTest::helpWithF1AndFromTheMenu()
+{
+    QFETCH(bool, f1);
+    startWorkedExample();
+    TVisaForm help;
+    window->setHelpWindow(&help);
+    QString shown;
+    bool modal = false;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
+        modal = QApplication::activeModalWidget() == &help;
+        shown = help.RichEdit1->toPlainText();
+        help.close();
+    });
+    if (f1)
+        press(Qt::Key_F1);
+    else
+        window->helpAction->trigger();
+    QVERIFY(modal);
+    const HelpTopic& topic = HelpTopics::planning();
+    QCOMPARE(shown, (QStringList{topic.title, QString()} + topic.bodyLines).join(u'\n'));
+    QCOMPARE(window->helpMenu->actions(), QList<QAction*>{window->helpAction});
+    QCOMPARE(window->helpAction->text(), QStringLiteral("Om &planering av nämnder"));
+}
+
+// The topic's lines stand in the style of the program's topics and each fits the help window.
+void PlanningWindowTest::helpTextFitsTheHelpWindow()
+{
+    const HelpTopic& topic = HelpTopics::planning();
+    QVERIFY(topic.title.startsWith(QStringLiteral("  ")));
+    for (const QString& line : topic.bodyLines)
+        QVERIFY2(line.isEmpty() || line.startsWith(QStringLiteral("    ")), qPrintable(line));
+    TVisaForm help;
+    int wrapped = -1;
+    qreal bottom = 0;
+    int viewport = 0;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
+        QTextDocument* document = help.RichEdit1->document();
+        wrapped = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            wrapped += block.layout()->lineCount() - 1;
+        bottom = document->documentLayout()->blockBoundingRect(document->lastBlock()).bottom();
+        viewport = help.RichEdit1->viewport()->height();
+        help.close();
+    });
+    help.ShowHelpTopic(topic);
+    QCOMPARE(wrapped, 0);
+    QVERIFY2(bottom <= viewport, qPrintable(QStringLiteral("%1 > %2").arg(bottom).arg(viewport)));
+}
+
+void PlanningWindowTest::titleMarksUnsavedChanges()
+{
+    startWorkedExample();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Ny plan[*] – Planera nämnder"));
+    QVERIFY(!window->isWindowModified());
+    // Alone, without a main window, it has none to start from.
+    QVERIFY(!window->newFromMainWindow->isEnabled());
+    window->municipality->setFocus();
+    press(Qt::Key_End);
+    type(QStringLiteral("s"));
+    QCOMPARE(window->plan().municipality, QStringLiteral("Exempelbys"));
+    QVERIFY(window->isWindowModified());
+}
+
+void PlanningWindowTest::closingWithUnsavedChanges_data()
+{
+    QTest::addColumn<SaveChangesAnswer>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("nameGiven");
+    QTest::newRow("Spara") << SaveChangesAnswer::Save << true << true;
+    QTest::newRow("Spara, no name given") << SaveChangesAnswer::Save << false << false;
+    QTest::newRow("Spara inte") << SaveChangesAnswer::Discard << true << false;
+    QTest::newRow("Avbryt") << SaveChangesAnswer::Cancel << false << false;
+}
+
+void PlanningWindowTest::closingWithUnsavedChanges()
+{
+    QFETCH(SaveChangesAnswer, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, nameGiven);
+    startWorkedExample();
+    const QString path = files.filePath(QStringLiteral("stängd.nplan"));
+    QFile::remove(path);
+    // Unchanged, it closes without a question.
+    QVERIFY(window->close());
+    QCOMPARE(dialogs.saveChangesQuestions, QStringList());
+    showWindow();
+    window->addCommitteeClick();
+    dialogs.answerSaveChanges(answer);
+    if (answer == SaveChangesAnswer::Save)
+        nameGiven ? dialogs.answerFile(path) : dialogs.answerFileCancel();
+    press(Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(window->fileMenu->isVisible());
+    QTest::keyClick(window->fileMenu, Qt::Key_T); // "S&täng"
+    QTRY_VERIFY(!window->fileMenu->isVisible());
+    QCOMPARE(window->isVisible(), !closes);
+    QCOMPARE(dialogs.saveChangesQuestions,
+             QStringList{QStringLiteral("Vill du spara den nya nämndplanen?")});
+    QCOMPARE(window->plan().committees.size(), 2);
+    QCOMPARE(fileBytes(path), nameGiven ? planFileBytes(window->plan()) : QByteArray("<missing>"));
+    QCOMPARE(window->isWindowModified(), !nameGiven);
+}
+
+// Ctrl+S asks for a name the first time and saves under it after; the title names the file and
+// marks changes; the plan opens again as it was saved.
+void PlanningWindowTest::savesAndOpensThePlanFile()
+{
+    startWorkedExample();
+    const QString path = files.filePath(QStringLiteral("byggnad.nplan"));
+    QFile::remove(path);
+    dialogs.answerFile(files.filePath(QStringLiteral("byggnad")));
+    press(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown.at(0).kind, Kind::Save);
+    QCOMPARE(dialogs.shown.at(0).text, QStringLiteral("Spara nämndplan som"));
+    QCOMPARE(dialogs.shown.at(0).fileState.fileName, QStringLiteral("Exempelby.nplan"));
+    QCOMPARE(fileBytes(path), planFileBytes(workedExamplePlan()));
+    QCOMPARE(window->filePath(), path);
+    QCOMPARE(window->windowTitle(), QStringLiteral("byggnad.nplan[*] – Planera nämnder"));
+    QVERIFY(!window->isWindowModified());
+
+    press(Qt::Key_M, Qt::AltModifier);
+    press(Qt::Key_Return);
+    QVERIFY(window->isWindowModified());
+    press(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs.shown.size(), 1); // no dialog: the same file
+    Plan saved = workedExamplePlan();
+    saved.committees.append({QStringLiteral("Nämnd 2"), 7, 7, std::nullopt, {}});
+    QCOMPARE(fileBytes(path), planFileBytes(saved));
+    QVERIFY(!window->isWindowModified());
+
+    window->newEmpty->trigger();
+    QVERIFY(window->plan().parties.isEmpty());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Ny plan[*] – Planera nämnder"));
+    dialogs.answerFile(path);
+    press(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(dialogs.shown.last().kind, Kind::Open);
+    QCOMPARE(window->plan().committees.size(), 2);
+    QCOMPARE(planFileBytes(window->plan()), planFileBytes(saved));
+    QCOMPARE(window->windowTitle(), QStringLiteral("byggnad.nplan[*] – Planera nämnder"));
+    QCOMPARE(window->municipality->text(), QStringLiteral("Exempelby"));
+    QCOMPARE(rowOf(page(Election::Members).groupsModel, 0).mid(0, 3),
+             (QStringList{"A", "17", "5"}));
+    QCOMPARE(dialogs.messages(), QStringList());
+}
+
+void PlanningWindowTest::refusesABrokenPlanFileAndAnUnfinishedPlan()
+{
+    startWorkedExample();
+    const QString broken = files.filePath(QStringLiteral("trasig.nplan"));
+    writeFile(broken, "{\"format\": \"orvanda-namndplan\", \"version\": 1,");
+    dialogs.answerFile(broken);
+    window->openAction->trigger();
+    QCOMPARE(dialogs.messages().size(), 1);
+    const QString message = dialogs.messages().constFirst();
+    QVERIFY2(message.startsWith(QStringLiteral("Nämndplanen kunde inte öppnas:\n%1: ").arg(broken)),
+             qPrintable(message));
+    QCOMPARE(dialogs.shown.last().kind, Kind::Information);
+    QCOMPARE(window->plan().committees.size(), 1);
+    QCOMPARE(window->filePath(), QString());
+
+    // A plan that breaks a rule could not be opened again: it is not saved.
+    dialogs.clear();
+    window->addPartyClick();
+    press(Qt::Key_Escape);
+    const QString path = files.filePath(QStringLiteral("ofärdig.nplan"));
+    dialogs.answerFile(path);
+    window->saveAsAction->trigger();
+    QCOMPARE(dialogs.messages(),
+             QStringList{"Planen kan inte sparas förrän den är rättad: Parti 7 saknar "
+                         "förkortning."});
+    QCOMPARE(fileBytes(path), QByteArray("<missing>"));
+    QVERIFY(window->isWindowModified());
+}
+
+void PlanningWindowTest::startsFromASeatFileOrAnElectionFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("municipality");
+    QTest::addColumn<QStringList>("parties"); // abbreviation, full name, mandates
+    const QByteArray mandates =
+        mandateFile(QStringLiteral("Åsby"), {{"S", "Arbetarepartiet-Socialdemokraterna", 20},
+                                             {"", "Åsbys väl", 3},
+                                             {"M", "Moderaterna", 11}});
+    QTest::newRow("platsfil") << "val.pls"
+                              << QByteArray("3\r\n7\r\ns\r\n20\r\nm\r\n15\r\nc\r\n6\r\n") << "val"
+                              << QStringList{"s", "", "20", "m", "", "15", "c", "", "6"};
+    const QStringList asby{"S",         "Arbetarepartiet-Socialdemokraterna",
+                           "20",        "Åsbys väl",
+                           "Åsbys väl", "3",
+                           "M",         "Moderaterna",
+                           "11"};
+    QTest::newRow("mandatfil") << "Val_2026_slutlig_mandatfordelning_0999_KF.json" << mandates
+                               << "Åsby" << asby;
+    QTest::newRow("zip") << "Val_2026_slutlig_0999_KF.zip" << QByteArray() << "Åsby" << asby;
+}
+
+void PlanningWindowTest::startsFromASeatFileOrAnElectionFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, municipality);
+    QFETCH(QStringList, parties);
+    startWorkedExample();
+    const QString path = files.filePath(name);
+    if (name.endsWith(".zip")) {
+        const QByteArray mandates =
+            mandateFile(QStringLiteral("Åsby"), {{"S", "Arbetarepartiet-Socialdemokraterna", 20},
+                                                 {"", "Åsbys väl", 3},
+                                                 {"M", "Moderaterna", 11}});
+        QVERIFY(writeZip(path, {{"Val_2026_slutlig_mandatfordelning_0999_KF.json", mandates}}));
+    } else {
+        writeFile(path, bytes);
+    }
+    dialogs.answerFile(path);
+    (name.endsWith(".pls") ? window->newFromSeatFile : window->newFromElectionFile)->trigger();
+    QCOMPARE(dialogs.messages(), QStringList());
+    const Plan& plan = window->plan();
+    QCOMPARE(plan.municipality, municipality);
+    QCOMPARE(plan.electionYear, name.endsWith(".pls") ? QDate::currentDate().year() : 2026);
+    QStringList shown;
+    for (const PlanParty& party : plan.parties)
+        shown << party.abbreviation << party.fullName << QString::number(party.mandates);
+    QCOMPARE(shown, parties);
+    QVERIFY(plan.committees.isEmpty());
+    QVERIFY(plan.cooperations.isEmpty());
+    QCOMPARE(window->filePath(), QString());
+    QCOMPARE(window->result->heading->text(), QStringLiteral("Ingen nämnd är vald."));
+}
+
+void PlanningWindowTest::exportsAndPrints_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Exportera CSV") << "csv";
+    QTest::newRow("Exportera PDF") << "pdf";
+    QTest::newRow("Skriv ut, PDF-fil") << "print-pdf";
+    QTest::newRow("Skriv ut till fil") << "print-text";
+}
+
+void PlanningWindowTest::exportsAndPrints()
+{
+    QFETCH(QString, command);
+    startWorkedExample();
+    const Plan plan = workedExamplePlan();
+    const PlanReportDocument report =
+        buildPlanReport(plan, calculatePlan(plan), QDate::currentDate());
+    const QString path = files.filePath(QStringLiteral("plan.%1").arg(command));
+    if (command.startsWith("print"))
+        command == "print-pdf" ? dialogs.answerPrintToPdf() : dialogs.answerPrint(true);
+    dialogs.answerFile(path);
+    QAction* action = command == "csv"   ? window->exportCsvAction
+                      : command == "pdf" ? window->exportPdfAction
+                                         : window->printAction;
+    action->trigger();
+    QCOMPARE(dialogs.messages(), QStringList());
+    const Kind last = dialogs.shown.last().kind;
+    QCOMPARE(last, Kind::Save);
+    const QByteArray bytes = fileBytes(path);
+    if (command == "csv") {
+        QCOMPARE(dialogs.shown.last().fileState.fileName,
+                 QStringLiteral("Nämndplan Exempelby.csv"));
+        QCOMPARE(bytes, planCsv(report).toUtf8());
+    } else if (command == "print-text") {
+        QCOMPARE(bytes, printedReport(plan));
+    } else {
+        QVERIFY(bytes.startsWith("%PDF"));
+        QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QString pages = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        QVERIFY2(pages.contains(QStringLiteral("Nämndplan för Exempelby")), qPrintable(pages));
+        QVERIFY(pages.contains(QStringLiteral("Byggnadsnämnden")));
+    }
+}
+
+// A printer is painted the report's pages as the PDF holds them (here a printer writing PDF,
+// read back as text).
+void PlanningWindowTest::printerGetsThePagesOfThePdf()
+{
+    const Plan plan = workedExamplePlan();
+    const PlanReportDocument report =
+        buildPlanReport(plan, calculatePlan(plan), QDate(2026, 11, 20));
+    const QString printed = files.filePath(QStringLiteral("skrivare.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter));
+    QVERIFY(paintPlanReport(report, printer));
+    QVERIFY(printer.printerState() != QPrinter::Error);
+    const QString exported = files.filePath(QStringLiteral("export.pdf"));
+    writeFile(exported, planReportPdf(report));
+    const auto text = [](const QString& path) {
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
+        return process.waitForFinished(60000) ? QString::fromUtf8(process.readAllStandardOutput())
+                                              : QString();
+    };
+    const QString pages = text(printed);
+    QVERIFY(pages.contains(QStringLiteral("Nämndplan för Exempelby")));
+    QCOMPARE(pages, text(exported));
+}
+
+void PlanningWindowTest::fullDiskKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("earlier");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("Exportera CSV") << "export-csv"
+                                   << "plan.csv" << QByteArray("an earlier csv\n") << 300;
+    QTest::newRow("Exportera CSV, no earlier file") << "export-csv"
+                                                    << "ny.csv" << QByteArray() << 300;
+    QTest::newRow("Skriv ut till fil") << "print-text"
+                                       << "plan.txt" << QByteArray("an earlier report\r\n") << 2000;
+    QTest::newRow("Exportera PDF") << "export-pdf"
+                                   << "plan.pdf" << QByteArray("%PDF-1.4 an earlier one\n") << 4000;
+    QTest::newRow("Spara som") << "save-as"
+                               << "plan.nplan" << QByteArray("{\"an earlier\": \"plan\"}\n") << 200;
+}
+
+void PlanningWindowTest::fullDiskKeepsTheEarlierFile()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, earlier);
+    QFETCH(int, limit);
+
+    QTemporaryDir folder;
+    const QString target = folder.filePath(name);
+    if (!earlier.isEmpty())
+        writeFile(target, earlier);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(ChildAction), action);
+    environment.insert(QString::fromLatin1(ChildTarget), target);
+    environment.insert(QString::fromLatin1(ChildFileLimit), QString::number(limit));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    // The reason in the error box, the earlier file whole, no temporary file left.
+    // A plan that was not saved stays marked so.
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()),
+             QStringLiteral("Error: File too large.\n") +
+                 (action == "save-as" ? QStringLiteral("Unsaved\n") : QString()));
+    QCOMPARE(fileBytes(target), earlier.isEmpty() ? QByteArray("<missing>") : earlier);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             earlier.isEmpty() ? QStringList() : QStringList{name});
+}
+
+// The child run: the worked example in the window, files bounded as on a full disk, then the
+// command. Writes the kind and text of every box the command showed.
+static int runChild()
+{
+    QApplication::setApplicationName(ApplicationTitle);
+    ScriptedDialogs dialogs;
+    PlanningWindow window(dialogs);
+    window.startPlan(workedExamplePlan());
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlim_t bound = qEnvironmentVariableIntValue(ChildFileLimit);
+    const rlimit limit{bound, bound};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 3;
+    const QByteArray action = qgetenv(ChildAction);
+    const QString target = qEnvironmentVariable(ChildTarget);
+    if (action == "print-text")
+        dialogs.answerPrint(true);
+    dialogs.answerFile(target);
+    if (action == "export-csv")
+        window.exportCsvAction->trigger();
+    else if (action == "export-pdf")
+        window.exportPdfAction->trigger();
+    else if (action == "print-text")
+        window.printAction->trigger();
+    else if (action == "save-as") {
+        window.addCommitteeClick();
+        window.saveAsAction->trigger();
+    }
+    QByteArray shown;
+    for (const ScriptedDialogs::Shown& box : dialogs.shown)
+        if (box.kind == Kind::Error || box.kind == Kind::Information)
+            shown +=
+                (box.kind == Kind::Error ? "Error: " : "Information: ") + box.text.toUtf8() + '\n';
+    if (window.isWindowModified())
+        shown += "Unsaved\n";
+    return ::write(STDOUT_FILENO, shown.constData(), size_t(shown.size())) == shown.size() ? 0 : 3;
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (qEnvironmentVariableIsSet(ChildAction))
+        return runChild();
+    PlanningWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_planning_window.moc"
