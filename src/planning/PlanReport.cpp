@@ -211,15 +211,6 @@ ReportScenario scenarioOf(const ElectionResult& result)
     return scenario;
 }
 
-QString differenceText(const std::optional<int>& difference)
-{
-    if (!difference)
-        return QStringLiteral("lottas");
-    if (*difference > 0)
-        return QStringLiteral("+%1").arg(*difference);
-    return QString::number(*difference);
-}
-
 ReportElection electionOf(const ElectionOutcome& outcome, int present)
 {
     ReportElection election;
@@ -307,6 +298,15 @@ ReportCommittee committeeOf(const CommitteeResult& result)
 }
 
 } // namespace
+
+QString differenceText(const std::optional<int>& difference)
+{
+    if (!difference)
+        return QStringLiteral("lottas");
+    if (*difference > 0)
+        return QStringLiteral("+%1").arg(*difference);
+    return QString::number(*difference);
+}
 
 ReportSeatOrder seatOrderOf(const SeatAllocation& allocation, const QStringList& groupNames)
 {

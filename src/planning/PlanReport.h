@@ -127,5 +127,7 @@ QString seatMarkText(SeatMark mark); // "lika jämförelsetal", "lottad vid samm
 // "10/2 = 5/1 = 5,00", with no-break spaces.
 QString claimNumbersText(const QList<ReportClaim>& claims);
 QString joinedNames(const QStringList& names); // "A, B och C"
+// "+1", "0", "-1", or "lottas" while a draw leaves it open.
+QString differenceText(const std::optional<int>& difference);
 
 } // namespace Planning

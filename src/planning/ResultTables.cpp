@@ -92,15 +92,6 @@ QStringList seatCells(const ReportSeat* seat, bool next)
 
 } // namespace
 
-QString differenceText(const std::optional<int>& difference)
-{
-    if (!difference)
-        return QStringLiteral("lottas");
-    if (*difference > 0)
-        return QStringLiteral("+%1").arg(*difference);
-    return QString::number(*difference);
-}
-
 ReportTable sideBySideGroupsTable(const ElectionOutcome& outcome)
 {
     const ElectionResult& alone = outcome.alone;

@@ -17,7 +17,4 @@ ReportTable sideBySideGroupsTable(const ElectionOutcome& outcome);
 // The seat order of both scenarios side by side, seat by seat, then the next seat ("Nästa").
 ReportTable sideBySideSeatOrderTable(const ReportElection& election);
 
-// "+1", "0", "-1", or "lottas" while a draw leaves it open.
-QString differenceText(const std::optional<int>& difference);
-
 } // namespace Planning
