@@ -3,6 +3,7 @@
 // bundled data and from the election authority's zip, result --ordning, and every refusal.
 
 #include "CliProcess.h"
+#include "MandateFiles.h"
 #include "TestFiles.h"
 #include "WorkedExampleReport.h"
 #include "ZipWriter.h"
@@ -59,30 +60,6 @@ QString csvLines(const QByteArray& csv, const QString& prefix)
         if (line.startsWith(prefix))
             lines << line;
     return lines.join(u'\n');
-}
-
-// A final mandate file of a municipal council as the election authority publishes it.
-QByteArray mandateFile(const QString& municipality, const QString& code,
-                       const QList<std::tuple<QString, QString, int>>& parties)
-{
-    QJsonArray list;
-    for (const auto& [abbreviation, fullName, mandates] : parties)
-        list.append(QJsonObject{{"partibeteckning", fullName},
-                                {"partikod", "9"},
-                                {"partiforkortning", abbreviation},
-                                {"antalMandat", mandates},
-                                {"antalFastaMandat", mandates},
-                                {"antalUtjamningsmandat", 0}});
-    const QJsonObject file{
-        {"valtillfalle", "Val_2026"},
-        {"valklass", "val"},
-        {"rakningstillfalle", "slutlig"},
-        {"valtyp", "KF"},
-        {"valdatum", "2026-09-13"},
-        {"valomrade", QJsonObject{{"namn", municipality},
-                                  {"kod", code},
-                                  {"mandatfordelning", QJsonObject{{"partiLista", list}}}}}};
-    return QJsonDocument(file).toJson();
 }
 
 // The text of every page of a PDF, as pdftotext lays it out, blanks run together.

@@ -6,6 +6,7 @@
 #include "CommitteesModel.h"
 #include "DrawPanel.h"
 #include "Help.h"
+#include "MandateFiles.h"
 #include "PartiesModel.h"
 #include "PlanFile.h"
 #include "PlanReportCsv.h"
@@ -110,30 +111,6 @@ QByteArray printedReport(const Plan& plan)
             .split(u'\n');
     lines.removeLast();
     return crlfLines(lines);
-}
-
-// A final mandate file of a municipal council as the election authority publishes it.
-QByteArray mandateFile(const QString& municipality,
-                       const QList<std::tuple<QString, QString, int>>& parties)
-{
-    QJsonArray list;
-    for (const auto& [abbreviation, fullName, mandates] : parties)
-        list.append(QJsonObject{{"partibeteckning", fullName},
-                                {"partikod", "9"},
-                                {"partiforkortning", abbreviation},
-                                {"antalMandat", mandates},
-                                {"antalFastaMandat", mandates},
-                                {"antalUtjamningsmandat", 0}});
-    const QJsonObject file{
-        {"valtillfalle", "Val_2026"},
-        {"valklass", "val"},
-        {"rakningstillfalle", "slutlig"},
-        {"valtyp", "KF"},
-        {"valdatum", "2026-09-13"},
-        {"valomrade", QJsonObject{{"namn", municipality},
-                                  {"kod", "0999"},
-                                  {"mandatfordelning", QJsonObject{{"partiLista", list}}}}}};
-    return QJsonDocument(file).toJson();
 }
 
 } // namespace
@@ -1140,8 +1117,8 @@ void PlanningWindowTest::startsFromASeatFileOrAnElectionFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("municipality");
     QTest::addColumn<QStringList>("parties"); // abbreviation, full name, mandates
-    const QByteArray mandates =
-        mandateFile(QStringLiteral("Åsby"), {{"S", "Arbetarepartiet-Socialdemokraterna", 20},
+    const QByteArray mandates = mandateFile(QStringLiteral("Åsby"), QStringLiteral("0999"),
+                                            {{"S", "Arbetarepartiet-Socialdemokraterna", 20},
                                              {"", "Åsbys väl", 3},
                                              {"M", "Moderaterna", 11}});
     QTest::newRow("platsfil") << "val.pls"
@@ -1166,8 +1143,8 @@ void PlanningWindowTest::startsFromASeatFileOrAnElectionFile()
     startWorkedExample();
     const QString path = files.filePath(name);
     if (name.endsWith(".zip")) {
-        const QByteArray mandates =
-            mandateFile(QStringLiteral("Åsby"), {{"S", "Arbetarepartiet-Socialdemokraterna", 20},
+        const QByteArray mandates = mandateFile(QStringLiteral("Åsby"), QStringLiteral("0999"),
+                                                {{"S", "Arbetarepartiet-Socialdemokraterna", 20},
                                                  {"", "Åsbys väl", 3},
                                                  {"M", "Moderaterna", 11}});
         QVERIFY(writeZip(path, {{"Val_2026_slutlig_mandatfordelning_0999_KF.json", mandates}}));
