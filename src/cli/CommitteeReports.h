@@ -29,14 +29,8 @@ private:
     QString text_;
 };
 
-// The committee as "&Öppna platsfil..." reads the seat file at `path`. The election year comes
-// from the data file in `dataFolder`, when there is one.
-Committee committeeFromSeatFile(const QString& path, const QString& dataFolder);
-
-// The committee as choosing `name` in the municipality box reads it from the data files in
-// `dataFolder`. The name is looked for as findMunicipality does; the caption is the name as the
-// list spells it.
-Committee committeeFromMunicipality(const QString& name, const QString& dataFolder);
+// "&Välj": the party count must lie in 1..30; the rows get their numbers. Returns the count.
+int confirmPartyCount(Committee& committee);
 
 enum class ReportFormat { Printout, Csv };
 

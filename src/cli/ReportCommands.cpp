@@ -8,6 +8,7 @@
 #include "IntegerText.h"
 #include "LotDrawing.h"
 #include "MunicipalityData.h"
+#include "PartyTableInput.h"
 #include "PrintReports.h"
 #include "SafeFiles.h"
 #include "SeatOrderReport.h"
