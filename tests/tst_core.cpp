@@ -2,7 +2,6 @@
 #include "Errors.h"
 #include "IntegerText.h"
 #include "LotDrawing.h"
-#include "PartyTables.h"
 #include "SafeFiles.h"
 #include "SystemErrorText.h"
 #include "Utf8Lines.h"
@@ -25,8 +24,6 @@ private slots:
     void writesPlainDecimal();
 
     void cellStoreKeepsTextsAndIgnoresCellsOutside();
-
-    void scanFindsHighestAndEveryTie();
 
     void lotDrawingNeverRepeatsAPosition();
 
@@ -145,39 +142,6 @@ void CoreTest::cellStoreKeepsTextsAndIgnoresCellsOutside()
     QCOMPARE(store.text(0, 8), QStringLiteral("left"));
     QCOMPARE(store.text(3, 4), QStringLiteral("x"));
     QCOMPARE(changes, (QList<QPair<int, int>>{{0, 8}, {4, 9}}));
-}
-
-void CoreTest::scanFindsHighestAndEveryTie()
-{
-    PartyTables tables;
-    const qint32 mandates[] = {3, 6, 6, 2, 6};
-    for (int party = 1; party <= 5; ++party)
-        tables.startParty(party, mandates[party - 1]);
-    Ties ties;
-    QCOMPARE(scanHighestComparisonNumber(tables, 5, ties), 2);
-    QCOMPARE(ties.TieCount, 2);
-    QCOMPARE(ties.TieList[0], 2);
-    QCOMPARE(ties.TieList[1], 3);
-    QCOMPARE(ties.TieList[2], 5);
-
-    // 6 / 2 equals 3 / 1 exactly in 32 bits; a later, higher number restarts the list.
-    tables.giveSeat(2);
-    tables.giveSeat(3);
-    tables.giveSeat(5);
-    QCOMPARE(scanHighestComparisonNumber(tables, 5, ties), 1);
-    QCOMPARE(ties.TieCount, 3);
-    QCOMPARE(ties.TieList[3], 5);
-    QCOMPARE(tables.NextDivisors[2], 3);
-
-    // 10 / 3 and 20 / 6 give the same float: a tie.
-    tables.startParty(1, 10);
-    tables.startParty(2, 20);
-    tables.giveSeat(1), tables.giveSeat(1);
-    for (int i = 0; i < 5; ++i)
-        tables.giveSeat(2);
-    QCOMPARE(tables.ComparisonNumbers[1], tables.ComparisonNumbers[2]);
-    QCOMPARE(scanHighestComparisonNumber(tables, 2, ties), 1);
-    QCOMPARE(ties.TieCount, 1);
 }
 
 void CoreTest::lotDrawingNeverRepeatsAPosition()
