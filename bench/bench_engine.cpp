@@ -1,8 +1,8 @@
 // Engine benchmarks: the calculations and readers on their largest inputs.
-#include "Allocation.h"
 #include "IntegerText.h"
 #include "MunicipalityData.h"
 #include "OverviewAllocation.h"
+#include "ResultAllocation.h"
 #include "SafeFiles.h"
 #include "SeatFile.h"
 
@@ -25,10 +25,10 @@ void calculateThirtyByThirty(benchmark::State& state)
     for (int row = 1; row <= Parties; ++row)
         table.setText(PartyColumn::Mandates, row, mandatesOf(row));
     CellStore totals(6, 1);
-    MainCalculation calculation;
+    ResultCalculation calculation;
     const QString seats = QStringLiteral("30");
     for (auto _ : state) {
-        const auto outcome = allocateSeats(table, Parties, totals, seats, calculation);
+        const auto outcome = allocateResult(table, Parties, totals, seats, calculation);
         benchmark::DoNotOptimize(outcome);
     }
 }

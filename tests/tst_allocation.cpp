@@ -1,5 +1,5 @@
-#include "Allocation.h"
 #include "Errors.h"
+#include "ResultAllocation.h"
 
 #include <QTest>
 
@@ -10,7 +10,7 @@ struct Fixture
 {
     CellStore table{5, 60};
     CellStore totals{6, 1};
-    MainCalculation calculation;
+    ResultCalculation calculation;
     int parties = 0;
 
     explicit Fixture(const QStringList& mandates)
@@ -20,9 +20,9 @@ struct Fixture
             table.setText(PartyColumn::Mandates, row, mandates.at(row - 1));
     }
 
-    AllocationOutcome allocate(const QString& seats)
+    ResultOutcome allocate(const QString& seats)
     {
-        return allocateSeats(table, parties, totals, seats, calculation);
+        return allocateResult(table, parties, totals, seats, calculation);
     }
 
     QStringList column(int column) const
@@ -48,7 +48,7 @@ LotGenerator seededGenerator(quint32 seed)
 
 } // namespace
 
-Q_DECLARE_METATYPE(AllocationOutcome)
+Q_DECLARE_METATYPE(ResultOutcome)
 
 class AllocationTest : public QObject
 {
@@ -111,13 +111,13 @@ void AllocationTest::allocates_data()
 {
     QTest::addColumn<QStringList>("mandates");
     QTest::addColumn<QString>("seatCount");
-    QTest::addColumn<AllocationOutcome>("outcome");
+    QTest::addColumn<ResultOutcome>("outcome");
     QTest::addColumn<QStringList>("seats");
     QTest::addColumn<QStringList>("lots");
     QTest::addColumn<QStringList>("totals");
 
-    const auto done = AllocationOutcome::Completed;
-    const auto stopped = AllocationOutcome::StoppedForLots;
+    const auto done = ResultOutcome::Completed;
+    const auto stopped = ResultOutcome::StoppedForLots;
     QTest::newRow("worked example, 5 seats")
         << QStringList{"10", "6", "3"} << "5" << stopped << QStringList{"3", "1", ""}
         << QStringList{"", "L", "L"} << QStringList{"19", "4", ""};
@@ -175,7 +175,7 @@ void AllocationTest::allocates()
 void AllocationTest::stopsAtWorkedExampleWithComparisonNumbers()
 {
     Fixture f({"10", "6", "3"});
-    QCOMPARE(f.allocate(QStringLiteral("5")), AllocationOutcome::StoppedForLots);
+    QCOMPARE(f.allocate(QStringLiteral("5")), ResultOutcome::StoppedForLots);
     const PartyTables& t = f.calculation.tables;
     QCOMPARE(t.ComparisonNumbers[1], 2.5f);
     QCOMPARE(t.NextDivisors[1] - 1, 4);
@@ -208,7 +208,7 @@ void AllocationTest::refusesBadSeatCounts()
     f.table.setText(PartyColumn::Lot, 2, QStringLiteral("L"));
     f.totals.setText(TotalsColumn::Mandates, 0, QStringLiteral("earlier"));
 
-    QCOMPARE(f.allocate(seatCount), AllocationOutcome::SeatCountRefused);
+    QCOMPARE(f.allocate(seatCount), ResultOutcome::SeatCountRefused);
     // The mandates are repaired and the results emptied before the seat count is read.
     QCOMPARE(f.column(PartyColumn::Mandates), (QStringList{"10", "0"}));
     QCOMPARE(f.seats(), (QStringList{"", ""}));
@@ -224,7 +224,7 @@ void AllocationTest::refusesAllZeroMandates()
     f.totals.setText(TotalsColumn::DrawnSeats, 0, QStringLiteral("1"));
     f.table.setText(PartyColumn::Seats, 4, QStringLiteral("2"));
 
-    QCOMPARE(f.allocate(QStringLiteral("7")), AllocationOutcome::NoMandates);
+    QCOMPARE(f.allocate(QStringLiteral("7")), ResultOutcome::NoMandates);
     QCOMPARE(f.totalsRow(), (QStringList{"", "", ""}));
     QCOMPARE(f.seats(), (QStringList{"", "", "", ""}));
     QCOMPARE(f.column(PartyColumn::Mandates), (QStringList{"0", "0", "-3", "3"}));
@@ -234,7 +234,7 @@ void AllocationTest::sumsMandatesWithoutOverflow()
 {
     // In 32 bits these wrap to 0 and would read as "all mandates are 0".
     Fixture f({"2147483647", "2147483647", "2"});
-    QCOMPARE(f.allocate(QStringLiteral("4")), AllocationOutcome::Completed);
+    QCOMPARE(f.allocate(QStringLiteral("4")), ResultOutcome::Completed);
     QCOMPARE(f.totals.text(TotalsColumn::Mandates, 0), QStringLiteral("4294967296"));
     QCOMPARE(f.seats(), (QStringList{"2", "2", ""}));
 }
@@ -242,7 +242,7 @@ void AllocationTest::sumsMandatesWithoutOverflow()
 void AllocationTest::repairsMandateTexts()
 {
     Fixture f({"abc", "", " 7", "7 ", "4"});
-    QCOMPARE(f.allocate(QStringLiteral("2")), AllocationOutcome::Completed);
+    QCOMPARE(f.allocate(QStringLiteral("2")), ResultOutcome::Completed);
     QCOMPARE(f.column(PartyColumn::Mandates), (QStringList{"0", "0", " 7", "0", "4"}));
     QCOMPARE(f.seats(), (QStringList{"", "", "1", "", "1"}));
     QCOMPARE(f.totals.text(TotalsColumn::Mandates, 0), QStringLiteral("11"));
@@ -255,7 +255,7 @@ void AllocationTest::drawsWorkedExample()
         Fixture f({"10", "6", "3"});
         f.allocate(QStringLiteral("5"));
         LotGenerator generator = seededGenerator(seed);
-        drawLots(f.table, f.totals, QStringLiteral("5"), f.calculation, generator);
+        drawResultLots(f.table, f.totals, QStringLiteral("5"), f.calculation, generator);
 
         QCOMPARE(f.totalsRow(), (QStringList{"19", "5", "1"}));
         const QString result = (f.seats() + f.lots()).join(u'|');
@@ -269,10 +269,10 @@ void AllocationTest::drawsWorkedExample()
 void AllocationTest::drawsSeveralSeatsAmongThree()
 {
     Fixture f({"1", "1", "1"});
-    QCOMPARE(f.allocate(QStringLiteral("2")), AllocationOutcome::StoppedForLots);
+    QCOMPARE(f.allocate(QStringLiteral("2")), ResultOutcome::StoppedForLots);
     QCOMPARE(f.calculation.LotSeat, 1);
     LotGenerator generator = seededGenerator(7);
-    drawLots(f.table, f.totals, QStringLiteral("2"), f.calculation, generator);
+    drawResultLots(f.table, f.totals, QStringLiteral("2"), f.calculation, generator);
 
     QCOMPARE(f.lots().count(QStringLiteral("L*")), 2);
     QCOMPARE(f.lots().count(QStringLiteral("L")), 1);
@@ -290,7 +290,7 @@ void AllocationTest::drawingIsFairAndEnds()
     for (int i = 0; i < drawings; ++i) {
         Fixture f({"10", "3", "3", "3"});
         f.allocate(QStringLiteral("4"));
-        drawLots(f.table, f.totals, QStringLiteral("4"), f.calculation, generator);
+        drawResultLots(f.table, f.totals, QStringLiteral("4"), f.calculation, generator);
         for (int party = 0; party < 3; ++party)
             if (f.table.text(PartyColumn::Lot, party + 2) == QStringLiteral("L*"))
                 ++wins[party];
@@ -314,7 +314,7 @@ void AllocationTest::drawingKeepsToStoppedCountWhenFieldChanged()
     Fixture f({"10", "6", "3"});
     f.allocate(QStringLiteral("5"));
     LotGenerator generator = seededGenerator(1);
-    drawLots(f.table, f.totals, changedCount, f.calculation, generator);
+    drawResultLots(f.table, f.totals, changedCount, f.calculation, generator);
     QCOMPARE(f.totalsRow(), (QStringList{"19", "5", "1"}));
     QCOMPARE(f.lots().count(QStringLiteral("L*")), 1);
 }
@@ -324,8 +324,9 @@ void AllocationTest::drawingRefusesUnparsableCountBeforeDrawing()
     Fixture f({"10", "6", "3"});
     f.allocate(QStringLiteral("5"));
     LotGenerator generator = seededGenerator(1);
-    QVERIFY_THROWS_EXCEPTION(ConversionError, drawLots(f.table, f.totals, QStringLiteral("fem"),
-                                                       f.calculation, generator));
+    QVERIFY_THROWS_EXCEPTION(
+        ConversionError,
+        drawResultLots(f.table, f.totals, QStringLiteral("fem"), f.calculation, generator));
     QCOMPARE(f.lots(), (QStringList{"", "L", "L"}));
     QCOMPARE(f.seats(), (QStringList{"3", "1", ""}));
     QCOMPARE(f.totalsRow(), (QStringList{"19", "4", ""}));

@@ -1,11 +1,11 @@
 // ulvrik-cli, run as the user runs it: the table to the two data files and back, every refusal
 // with its line, and the bundled example data.
 
-#include "Allocation.h"
 #include "CliOutput.h"
 #include "CliProcess.h"
 #include "MunicipalityData.h"
 #include "MunicipalityTable.h"
+#include "ResultAllocation.h"
 #include "SeatFile.h"
 #include "TestFiles.h"
 #include "Windows1252.h"
@@ -140,15 +140,15 @@ MunicipalityRecord bundledRecord(const QString& name)
                                   static_cast<int>(item) + 1);
 }
 
-AllocationOutcome allocate(const MunicipalityRecord& record, int seats, CellStore& table)
+ResultOutcome allocate(const MunicipalityRecord& record, int seats, CellStore& table)
 {
     for (int k = 1; k <= record.partyCount; ++k) {
         table.setText(PartyColumn::Name, k, record.names[k]);
         table.setText(PartyColumn::Mandates, k, QString::number(record.mandates[k]));
     }
     CellStore totals(6, 1);
-    MainCalculation calculation;
-    return allocateSeats(table, record.partyCount, totals, QString::number(seats), calculation);
+    ResultCalculation calculation;
+    return allocateResult(table, record.partyCount, totals, QString::number(seats), calculation);
 }
 
 } // namespace
@@ -985,7 +985,7 @@ void CliTest::bundledExamplesTeachTheTool()
         council += tie.mandates[k];
     QCOMPARE(council, 31);
     CellStore tieTable(5, 40);
-    QCOMPARE(allocate(tie, 7, tieTable), AllocationOutcome::Completed);
+    QCOMPARE(allocate(tie, 7, tieTable), ResultOutcome::Completed);
     QStringList seats;
     for (int k = 1; k <= 4; ++k)
         seats << tieTable.text(PartyColumn::Name, k) + "=" + tieTable.text(PartyColumn::Seats, k);
@@ -994,9 +994,9 @@ void CliTest::bundledExamplesTeachTheTool()
     // The seventh seat is drawn by lot; six seats need no drawing.
     const MunicipalityRecord lot = bundledRecord(QStringLiteral("Lottorp"));
     CellStore lotTable(5, 40);
-    QCOMPARE(allocate(lot, 7, lotTable), AllocationOutcome::StoppedForLots);
+    QCOMPARE(allocate(lot, 7, lotTable), ResultOutcome::StoppedForLots);
     CellStore sixTable(5, 40);
-    QCOMPARE(allocate(lot, 6, sixTable), AllocationOutcome::Completed);
+    QCOMPARE(allocate(lot, 6, sixTable), ResultOutcome::Completed);
 
     QCOMPARE(bundledRecord(QStringLiteral("Tolvsjö")).partyCount, 12);
 

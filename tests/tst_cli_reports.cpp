@@ -1,10 +1,10 @@
 // ulvrik-cli result and overview: the same bytes as the windows' print-to-file for the same
 // table, seat count and seed, the examples' printouts, CSV, and every refusal.
 
-#include "Allocation.h"
 #include "Application.h"
 #include "CliProcess.h"
 #include "OverviewAllocation.h"
+#include "ResultAllocation.h"
 #include "ScriptedDialogs.h"
 #include "SeatFile.h"
 #include "TestFiles.h"

@@ -1,7 +1,7 @@
-#include "Allocation.h"
 #include "Errors.h"
 #include "IntegerText.h"
 #include "OverviewAllocation.h"
+#include "ResultAllocation.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -522,13 +522,13 @@ void OverviewAllocationTest::everySizeMatchesTheMainCalculation()
         for (int k = 1; k <= MaxCommitteeSeats; ++k) {
             CellStore table(5, 40);
             CellStore totals(6, 1);
-            MainCalculation main;
+            ResultCalculation main;
             for (int row = 1; row <= parties; ++row)
                 table.setText(PartyColumn::Mandates, row, mandateTexts.at(row - 1));
-            const AllocationOutcome outcome =
-                allocateSeats(table, parties, totals, decimalText(k), main);
-            QVERIFY(outcome == AllocationOutcome::Completed ||
-                    outcome == AllocationOutcome::StoppedForLots);
+            const ResultOutcome outcome =
+                allocateResult(table, parties, totals, decimalText(k), main);
+            QVERIFY(outcome == ResultOutcome::Completed ||
+                    outcome == ResultOutcome::StoppedForLots);
 
             Seats before;
             Columns tied;
@@ -538,10 +538,10 @@ void OverviewAllocationTest::everySizeMatchesTheMainCalculation()
                     tied << row;
             }
             int winners = 0;
-            if (outcome == AllocationOutcome::StoppedForLots) {
+            if (outcome == ResultOutcome::StoppedForLots) {
                 ++drawnSizes;
                 LotGenerator generator = seededGenerator(trial + 7);
-                drawLots(table, totals, decimalText(k), main, generator);
+                drawResultLots(table, totals, decimalText(k), main, generator);
                 winners = parseInteger(totals.text(TotalsColumn::DrawnSeats, 0));
                 int mainWinners = 0;
                 for (int row = 1; row <= parties; ++row)
@@ -610,11 +610,11 @@ void OverviewAllocationTest::withoutDrawingEverySizeIsTheMainWindowBeforeLotta()
         for (int k = 1; k <= MaxOverviewCommitteeSize; ++k) {
             CellStore table(5, 40);
             CellStore totals(6, 1);
-            MainCalculation main;
+            ResultCalculation main;
             for (int row = 1; row <= parties; ++row)
                 table.setText(PartyColumn::Mandates, row, mandates.at(row - 1));
-            if (allocateSeats(table, parties, totals, decimalText(k), main) ==
-                AllocationOutcome::StoppedForLots)
+            if (allocateResult(table, parties, totals, decimalText(k), main) ==
+                ResultOutcome::StoppedForLots)
                 ++waitingSizes;
             QStringList expected;
             for (int row = 1; row <= parties; ++row)

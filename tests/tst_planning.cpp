@@ -1,7 +1,7 @@
-#include "Allocation.h"
 #include "LotDrawing.h"
 #include "PlanCalculation.h"
 #include "PlanningFixtures.h"
+#include "ResultAllocation.h"
 
 #include <QTest>
 
@@ -725,9 +725,9 @@ void PlanningTest::agreesWithTheClassicEngine()
             table.setText(PartyColumn::Mandates, row, QString::number(m));
         }
         CellStore totals(6, 1);
-        MainCalculation classic;
-        const AllocationOutcome outcome =
-            allocateSeats(table, parties, totals, QString::number(seats), classic);
+        ResultCalculation classic;
+        const ResultOutcome outcome =
+            allocateResult(table, parties, totals, QString::number(seats), classic);
         const SeatAllocation exact = allocateDHondt(mandates, seats);
         QStringList mandateTexts;
         for (int m : mandates)
@@ -742,16 +742,16 @@ void PlanningTest::agreesWithTheClassicEngine()
         for (int row = 1; row <= parties; ++row)
             classicSeats.append(classic.tables.Seats[row]);
         switch (outcome) {
-        case AllocationOutcome::NoMandates:
+        case ResultOutcome::NoMandates:
             QVERIFY2(exact.status == AllocationStatus::NoMandates, context.constData());
             continue;
-        case AllocationOutcome::Completed:
+        case ResultOutcome::Completed:
             QVERIFY2(exact.status == AllocationStatus::Decided, context.constData());
             if (std::any_of(exact.order.begin(), exact.order.end(),
                             [](const SeatEntry& e) { return e.mark == SeatMark::EqualNumbers; }))
                 ++settledTies;
             break;
-        case AllocationOutcome::StoppedForLots: {
+        case ResultOutcome::StoppedForLots: {
             QVERIFY2(exact.status == AllocationStatus::AwaitingDraw, context.constData());
             ++stopped;
             QCOMPARE(exact.tie->firstSeat, classic.LotSeat);
@@ -764,7 +764,7 @@ void PlanningTest::agreesWithTheClassicEngine()
             QCOMPARE(exact.tie->seatsToDraw, seats - classic.LotSeat + 1);
             break;
         }
-        case AllocationOutcome::SeatCountRefused:
+        case ResultOutcome::SeatCountRefused:
             QFAIL(context.constData());
         }
         QCOMPARE(exact.sureSeats, classicSeats);

@@ -1,5 +1,5 @@
 #include "Application.h"
-#include "PdfPages.h"
+#include "PdfTextPages.h"
 #include "PrintCommand.h"
 #include "PrintSetupDialog.h"
 #include "QtDialogs.h"
@@ -546,16 +546,16 @@ void PrintCommandTest::pdfHoldsWhatThePrinterPrints()
     QStringList lines =
         Windows1252::decode(fileBytesAt(dir_->filePath("utskrift.txt"))).split("\r\n");
     QCOMPARE(lines.takeLast(), QString());
-    QList<QStringList> expected = PdfPages::expectedPages(lines, pdfPageLayout());
+    QList<QStringList> expected = PdfTextPages::expectedPages(lines, pdfPageLayout());
     QList<QStringList> actual =
-        PdfPages::pagesReadBack(dir_->filePath("utskrift.pdf"), pdfPageLayout());
-    PdfPages::normaliseTitle(expected);
-    PdfPages::normaliseTitle(actual);
+        PdfTextPages::pagesReadBack(dir_->filePath("utskrift.pdf"), pdfPageLayout());
+    PdfTextPages::normaliseTitle(expected);
+    PdfTextPages::normaliseTitle(actual);
     COMPARE_PAGES(actual, expected);
     QCOMPARE(actual.size(), pages);
     QCOMPARE(actual.last().last(), Closing);
     if (!overview)
-        QVERIFY(actual[0].contains(PdfPages::rightTrimmed(ExampleResultBody[3])));
+        QVERIFY(actual[0].contains(PdfTextPages::rightTrimmed(ExampleResultBody[3])));
 }
 
 void PrintCommandTest::pdfCancelledAtTheNameWritesNothing_data()

@@ -1,6 +1,6 @@
 #include "CellStore.h"
 #include "Errors.h"
-#include "PdfPages.h"
+#include "PdfTextPages.h"
 #include "PrintReports.h"
 #include "PrinterOutput.h"
 
@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace PdfPages;
+using namespace PdfTextPages;
 
 namespace {
 

@@ -16,32 +16,32 @@ constexpr int MaxSeats = 30; // as "&Beräkna"
 
 } // namespace
 
-Report seatOrderReport(const Committee& committee, int seats, ReportFormat format)
+Report seatOrderReport(const LoadedPartyTable& table, int seats, ReportFormat format)
 {
     if (seats < 1 || seats > MaxSeats)
-        throw CommitteeRefused(Message::SeatCount);
-    const int count = tryParseInteger(committee.partyCountText).value_or(0);
+        throw ReportRefused(Message::SeatCount);
+    const int count = tryParseInteger(table.partyCountText).value_or(0);
     if (count < 1 || count > MaxSeatFileParties)
-        throw CommitteeRefused(Message::PartyCount);
+        throw ReportRefused(Message::PartyCount);
     QStringList names;
     QList<int> mandates;
     int total = 0;
     for (int row = 1; row <= count; ++row) {
-        names << committee.partyTable.text(PartyColumn::Name, row);
+        names << table.partyTable.text(PartyColumn::Name, row);
         // As "&Beräkna" reads them: a text that is no number counts as 0.
         const int value =
-            tryParseInteger(committee.partyTable.text(PartyColumn::Mandates, row)).value_or(0);
+            tryParseInteger(table.partyTable.text(PartyColumn::Mandates, row)).value_or(0);
         if (value < 0 || value > Planning::MaxPartyMandates)
-            throw CommitteeRefused(QStringLiteral("partiet %1 har %2 mandat; platsernas ordning "
-                                                  "räknas för 0–%3 mandat")
-                                       .arg(quoted(names.last()))
-                                       .arg(value)
-                                       .arg(Planning::MaxPartyMandates));
+            throw ReportRefused(QStringLiteral("partiet %1 har %2 mandat; platsernas ordning "
+                                               "räknas för 0–%3 mandat")
+                                    .arg(quoted(names.last()))
+                                    .arg(value)
+                                    .arg(Planning::MaxPartyMandates));
         mandates << value;
         total += value;
     }
     if (total == 0)
-        throw CommitteeRefused(Message::NoMandates);
+        throw ReportRefused(Message::NoMandates);
 
     const Planning::ReportSeatOrder order =
         Planning::seatOrderOf(Planning::allocateDHondt(mandates, seats), names);
@@ -49,7 +49,7 @@ Report seatOrderReport(const Committee& committee, int seats, ReportFormat forma
                              ? Planning::seatOrderCsv(order)
                              : QStringLiteral("Platsernas ordning, %1 platser: %2\n\n")
                                        .arg(seats)
-                                       .arg(committee.caption) +
+                                       .arg(table.caption) +
                                    Planning::seatOrderTableText(order);
     QStringList lines = text.split(u'\n');
     lines.removeLast(); // after the last line end

@@ -51,56 +51,55 @@ QString notFoundText(const QString& name, const QString& nameListPath,
 
 } // namespace
 
-Committee committeeFromSeatFile(const QString& path, const QString& dataFolder)
+LoadedPartyTable partyTableFromSeatFile(const QString& path, const QString& dataFolder)
 {
     QByteArray bytes;
     try {
         bytes = readInputFile(path);
     } catch (const FileError& error) {
-        throw CommitteeRefused(readErrorText(path, error, QStringLiteral("platsfilen")));
+        throw ReportRefused(readErrorText(path, error, QStringLiteral("platsfilen")));
     }
-    Committee committee;
+    LoadedPartyTable table;
     SeatFileReader reader(bytes);
-    committee.partyCountText = reader.readLine();
+    table.partyCountText = reader.readLine();
     reader.readLine(); // the seat count: the tool is given its own
-    const int count = confirmPartyCount(committee);
-    readSeatFileParties(reader, count, committee.partyTable);
+    const int count = confirmPartyCount(table);
+    readSeatFileParties(reader, count, table.partyTable);
     // The window names the file as the open dialog leaves it: from its own folder on.
-    committee.caption = u'/' + QFileInfo(path).fileName();
-    committee.electionYear = electionYearIn(dataFolder);
-    return committee;
+    table.caption = u'/' + QFileInfo(path).fileName();
+    table.electionYear = electionYearIn(dataFolder);
+    return table;
 }
 
-Committee committeeFromMunicipality(const QString& name, const QString& dataFolder)
+LoadedPartyTable partyTableFromMunicipality(const QString& name, const QString& dataFolder)
 {
     const QDir folder(dataFolder);
     const QString nameListPath = folder.filePath(MunicipalityFiles::NameList);
     const QString dataPath = folder.filePath(MunicipalityFiles::Data);
-    Committee committee;
+    LoadedPartyTable table;
     MunicipalityRecord record;
     try {
         // The names and the record from one set of the files, not from two sides of a write.
         const FileSetReading reading(dataFolder);
         if (!QFileInfo::exists(nameListPath))
-            throw CommitteeRefused(QStringLiteral("%1 finns inte").arg(nameListPath));
+            throw ReportRefused(QStringLiteral("%1 finns inte").arg(nameListPath));
         const QStringList names =
             sortedMunicipalityNames(splitNameList(readInputFile(nameListPath)));
         const MunicipalitySearch search = findMunicipality(names, name);
         if (search.item < 0)
-            throw CommitteeRefused(notFoundText(name, nameListPath, search));
+            throw ReportRefused(notFoundText(name, nameListPath, search));
         record = readMunicipalityRecord(dataPath, static_cast<int>(search.item) + 1);
-        committee.caption = names[search.item];
-        committee.electionYear = readElectionYear(dataPath);
+        table.caption = names[search.item];
+        table.electionYear = readElectionYear(dataPath);
     } catch (const FileError& error) {
-        throw CommitteeRefused(QStringLiteral("kan inte läsa kommundata i %1: %2")
-                                   .arg(dataFolder, fileErrorReason(error)));
+        throw ReportRefused(QStringLiteral("kan inte läsa kommundata i %1: %2")
+                                .arg(dataFolder, fileErrorReason(error)));
     }
-    committee.partyCountText = decimalText(record.partyCount);
+    table.partyCountText = decimalText(record.partyCount);
     for (int party = 1; party <= record.partiesInSlots(); ++party) {
-        committee.partyTable.setText(PartyColumn::Name, party, record.names[party]);
-        committee.partyTable.setText(PartyColumn::Mandates, party,
-                                     decimalText(record.mandates[party]));
+        table.partyTable.setText(PartyColumn::Name, party, record.names[party]);
+        table.partyTable.setText(PartyColumn::Mandates, party, decimalText(record.mandates[party]));
     }
-    confirmPartyCount(committee);
-    return committee;
+    confirmPartyCount(table);
+    return table;
 }

@@ -3,12 +3,12 @@
 
 #include "CliOutput.h"
 #include "Command.h"
-#include "CommitteeReports.h"
 #include "Errors.h"
 #include "IntegerText.h"
 #include "LotDrawing.h"
 #include "MunicipalityData.h"
 #include "PartyTableInput.h"
+#include "PartyTableReports.h"
 #include "PrintReports.h"
 #include "SafeFiles.h"
 #include "SeatOrderReport.h"
@@ -49,7 +49,7 @@ QString sizesText(const QList<int>& sizes)
                                                     : QStringLiteral(" platser"));
 }
 
-// What both commands share: a committee from a seat file or a municipality, a size, the seed
+// What both commands share: a party table from a seat file or a municipality, a size, the seed
 // of the drawings, and the report to standard output or a file.
 class ReportCommand : public Command
 {
@@ -85,7 +85,7 @@ public:
 
 protected:
     // `seed` is empty with --utan-lottning.
-    virtual Report makeReport(Committee& committee, int size, std::optional<quint32> seed,
+    virtual Report makeReport(LoadedPartyTable& table, int size, std::optional<quint32> seed,
                               ReportFormat format, const QString& date) = 0;
 
     int run(const QCommandLineParser& parser) override
@@ -135,19 +135,19 @@ protected:
         Report report;
         try {
             const QString municipality = parser.value(municipalityOption);
-            Committee committee = seatFile.isEmpty()
-                                      ? committeeFromMunicipality(municipality, dataFolder)
-                                      : committeeFromSeatFile(seatFile, dataFolder);
+            LoadedPartyTable table = seatFile.isEmpty()
+                                         ? partyTableFromMunicipality(municipality, dataFolder)
+                                         : partyTableFromSeatFile(seatFile, dataFolder);
             // Found by another spelling: say which one, as the box would show it.
-            if (seatFile.isEmpty() && committee.caption != municipality)
+            if (seatFile.isEmpty() && table.caption != municipality)
                 printError(QStringLiteral("--kommun \"%1\" ger kommunen \"%2\"")
-                               .arg(municipality, committee.caption));
+                               .arg(municipality, table.caption));
             report = makeReport(
-                committee, *size,
+                table, *size,
                 parser.isSet(withoutDrawOption) ? std::nullopt : std::optional<quint32>(seed),
                 parser.isSet(csvOption) ? ReportFormat::Csv : ReportFormat::Printout,
                 shortDateText(QDate::currentDate()));
-        } catch (const CommitteeRefused& refusal) {
+        } catch (const ReportRefused& refusal) {
             printError(refusal.text());
             return Refused;
         }
@@ -227,12 +227,12 @@ public:
     }
 
 protected:
-    Report makeReport(Committee& committee, int size, std::optional<quint32> seed,
+    Report makeReport(LoadedPartyTable& table, int size, std::optional<quint32> seed,
                       ReportFormat format, const QString& date) override
     {
         if (seatOrder_)
-            return seatOrderReport(committee, size, format);
-        return resultReport(committee, size, seed, format, date);
+            return seatOrderReport(table, size, format);
+        return resultReport(table, size, seed, format, date);
     }
 
     int run(const QCommandLineParser& parser) override
@@ -280,10 +280,10 @@ public:
     }
 
 protected:
-    Report makeReport(Committee& committee, int size, std::optional<quint32> seed,
+    Report makeReport(LoadedPartyTable& table, int size, std::optional<quint32> seed,
                       ReportFormat format, const QString& date) override
     {
-        return overviewReport(committee, size, seed, format, date);
+        return overviewReport(table, size, seed, format, date);
     }
 };
 

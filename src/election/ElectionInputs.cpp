@@ -256,7 +256,7 @@ struct MandateMember
 };
 
 // What will be read of one file the user gave.
-struct PlannedInput
+struct SurveyedInput
 {
     QString name;
     bool zip = false;
@@ -323,17 +323,17 @@ std::optional<QList<MandateMember>> mandateMembers(ElectionInputs& inputs, const
 }
 
 // What will be read of the file, or nothing with its problem or its skip line added.
-std::optional<PlannedInput> survey(ElectionInputs& inputs, const QString& name,
-                                   const QByteArray& bytes)
+std::optional<SurveyedInput> survey(ElectionInputs& inputs, const QString& name,
+                                    const QByteArray& bytes)
 {
-    PlannedInput plan{name, isZip(name, bytes), 0, {}};
-    if (!plan.zip) {
+    SurveyedInput input{name, isZip(name, bytes), 0, {}};
+    if (!input.zip) {
         if (bytes.size() > ElectionJsonMaxBytes) {
             inputs.problems.add(name, jsonTooLarge(name));
             return std::nullopt;
         }
-        plan.bytes = bytes.size();
-        return plan;
+        input.bytes = bytes.size();
+        return input;
     }
     const ZipArchive archive = openZip(name, bytes, inputs.problems);
     if (!archive)
@@ -341,10 +341,10 @@ std::optional<PlannedInput> survey(ElectionInputs& inputs, const QString& name,
     const auto members = mandateMembers(inputs, name, archive.get());
     if (!members)
         return std::nullopt;
-    plan.members = *members;
-    for (const MandateMember& member : plan.members)
-        plan.bytes += member.size;
-    return plan;
+    input.members = *members;
+    for (const MandateMember& member : input.members)
+        input.bytes += member.size;
+    return input;
 }
 
 QString changedText(const QString& name)
@@ -397,22 +397,23 @@ void addJson(ElectionInputs& inputs, const ElectionFile& file)
     inputs.files.append(file);
 }
 
-// Reads what the plan says of the file's bytes, read again.
-void readPlanned(ElectionInputs& inputs, const PlannedInput& plan, const QByteArray& bytes)
+// Reads the file as its survey found it, from its bytes read again: a file that changed
+// since is refused.
+void readSurveyed(ElectionInputs& inputs, const SurveyedInput& input, const QByteArray& bytes)
 {
-    const QString& name = plan.name;
-    if (isZip(name, bytes) != plan.zip || (!plan.zip && bytes.size() != plan.bytes)) {
+    const QString& name = input.name;
+    if (isZip(name, bytes) != input.zip || (!input.zip && bytes.size() != input.bytes)) {
         inputs.problems.add(name, changedText(name));
         return;
     }
-    if (!plan.zip) {
+    if (!input.zip) {
         addJson(inputs, {name, bytes});
         return;
     }
     const ZipArchive archive = openZip(name, bytes, inputs.problems);
     if (!archive)
         return;
-    for (const MandateMember& member : plan.members) {
+    for (const MandateMember& member : input.members) {
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(archive.get(), member.index, 0, &stat) != 0 ||
@@ -422,10 +423,10 @@ void readPlanned(ElectionInputs& inputs, const PlannedInput& plan, const QByteAr
             return;
         }
     }
-    for (const MandateMember& member : plan.members) {
+    for (const MandateMember& member : input.members) {
         // A zip as published holds one mandate file, named by the zip; more are named each.
         const QString memberFile =
-            plan.members.size() == 1 ? name : QStringLiteral("%1 (%2)").arg(name, member.name);
+            input.members.size() == 1 ? name : QStringLiteral("%1 (%2)").arg(name, member.name);
         if (const auto json = unpackMember(inputs, name, archive.get(), member))
             addJson(inputs, {memberFile, *json, name});
     }
@@ -436,7 +437,7 @@ void readPlanned(ElectionInputs& inputs, const PlannedInput& plan, const QByteAr
 void addElectionInputs(ElectionInputs& inputs, const QStringList& names,
                        const ElectionInputReader& read)
 {
-    QList<PlannedInput> plans;
+    QList<SurveyedInput> surveyed;
     qsizetype total = inputs.totalBytes;
     for (const QString& name : names) {
         QString problem;
@@ -445,9 +446,9 @@ void addElectionInputs(ElectionInputs& inputs, const QStringList& names,
             inputs.problems.add(name, problem);
             continue;
         }
-        if (auto plan = survey(inputs, name, *bytes)) {
-            total += plan->bytes;
-            plans.append(std::move(*plan));
+        if (auto input = survey(inputs, name, *bytes)) {
+            total += input->bytes;
+            surveyed.append(std::move(*input));
         }
     }
     if (total > ElectionInputsMaxBytes) {
@@ -458,12 +459,12 @@ void addElectionInputs(ElectionInputs& inputs, const QStringList& names,
                                 .arg(decimalText(total), mebibytes(ElectionInputsMaxBytes)));
         return;
     }
-    for (const PlannedInput& plan : std::as_const(plans)) {
+    for (const SurveyedInput& input : std::as_const(surveyed)) {
         QString problem;
-        if (const std::optional<QByteArray> bytes = read(plan.name, problem))
-            readPlanned(inputs, plan, *bytes);
+        if (const std::optional<QByteArray> bytes = read(input.name, problem))
+            readSurveyed(inputs, input, *bytes);
         else
-            inputs.problems.add(plan.name, problem);
+            inputs.problems.add(input.name, problem);
     }
 }
 

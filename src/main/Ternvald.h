@@ -4,9 +4,9 @@
 // (TForm1, StringGrid1, Button2Click, as the old toolkit published them); everything else,
 // in every room, is named in plain English camelCase.
 
-#include "Allocation.h"
 #include "Dialogs.h"
 #include "LotDrawing.h"
+#include "ResultAllocation.h"
 #include "StatusPanels.h"
 #include "StringGrid.h"
 
@@ -93,7 +93,7 @@ public:
                                   QStringLiteral("pdf"), QString(), 1};
 
     // Working state of the calculation
-    MainCalculation calculation;
+    ResultCalculation calculation;
     LotGenerator lotGenerator;
     QString ElectionYear;
 

@@ -11,20 +11,20 @@ void TForm1::Button2Click()
     Visaversikt1->setEnabled(false);
     StatusBar1->clearPanels();
 
-    const AllocationOutcome outcome = allocateSeats(
-        StringGrid1->cells(), shownPartyRows(), StringGrid2->cells(), Edit2->text(), calculation);
+    const ResultOutcome outcome = allocateResult(StringGrid1->cells(), shownPartyRows(),
+                                                 StringGrid2->cells(), Edit2->text(), calculation);
     switch (outcome) {
-    case AllocationOutcome::SeatCountRefused:
+    case ResultOutcome::SeatCountRefused:
         ShowMessageBox(Message::SeatCount);
         return;
-    case AllocationOutcome::NoMandates:
+    case ResultOutcome::NoMandates:
         ShowMessageBox(Message::NoMandates);
         return;
-    case AllocationOutcome::StoppedForLots:
+    case ResultOutcome::StoppedForLots:
         Visaversikt1->setEnabled(true);
         Button3->setEnabled(true);
         return;
-    case AllocationOutcome::Completed:
+    case ResultOutcome::Completed:
         Visaversikt1->setEnabled(true);
         return;
     }
@@ -32,6 +32,7 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    drawLots(StringGrid1->cells(), StringGrid2->cells(), Edit2->text(), calculation, lotGenerator);
+    drawResultLots(StringGrid1->cells(), StringGrid2->cells(), Edit2->text(), calculation,
+                   lotGenerator);
     Button3->setEnabled(false);
 }

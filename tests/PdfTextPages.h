@@ -10,7 +10,7 @@
 #include <cmath>
 
 // A printout on paper read back from a PDF with pdftotext, and the pages it must hold.
-namespace PdfPages {
+namespace PdfTextPages {
 
 // One Courier character at 10 points is 6 points wide, and pdftotext -fixed 6 gives each
 // 6 points of the page one column, so the blanks of the report come back.
@@ -92,7 +92,7 @@ inline void normaliseTitle(QList<QStringList>& pages)
                 line = Title.simplified();
 }
 
-} // namespace PdfPages
+} // namespace PdfTextPages
 
 // Line by line first, so that a failure names the line.
 #define COMPARE_PAGES(actual, expected)                                                            \

@@ -7,10 +7,12 @@
 #include <QString>
 #include <optional>
 
-// What the main window holds once a seat file is opened or a municipality chosen, for the
-// tool's reports: the party count as read, the party table, the caption the printouts name and
-// the election year of the data files.
-struct Committee
+// The tool's reports of the main window's result and of the overview, over a party table.
+
+// A party table as the main window holds it once a seat file is opened or a municipality
+// chosen: the party count as read, the table's cells, the caption the printouts name and the
+// election year of the data files. Not a committee: the seat count is given to each report.
+struct LoadedPartyTable
 {
     QString partyCountText;
     CellStore partyTable{5, 40};
@@ -19,10 +21,10 @@ struct Committee
 };
 
 // Input that the reports refuse, with the Swedish text to show.
-class CommitteeRefused
+class ReportRefused
 {
 public:
-    explicit CommitteeRefused(QString text) : text_(std::move(text)) {}
+    explicit ReportRefused(QString text) : text_(std::move(text)) {}
     const QString& text() const { return text_; }
 
 private:
@@ -30,7 +32,7 @@ private:
 };
 
 // "&Välj": the party count must lie in 1..30; the rows get their numbers. Returns the count.
-int confirmPartyCount(Committee& committee);
+int confirmPartyCount(LoadedPartyTable& table);
 
 enum class ReportFormat { Printout, Csv };
 
@@ -45,7 +47,7 @@ struct Report
 // The result for `seats` seats as "&Beräkna" gives it, and "&Lotta" with `seed` when the
 // calculation stops at a tie. Without a seed a tie stays as "&Beräkna" leaves it: the tied
 // parties marked "L", the totals of the seats given. `date` heads the printout.
-Report resultReport(Committee& committee, int seats, std::optional<quint32> seed,
+Report resultReport(LoadedPartyTable& table, int seats, std::optional<quint32> seed,
                     ReportFormat format, const QString& date);
 
 // The overview for committees of 1 to `maximum` seats as "Visa &översikt" gives it, every
@@ -53,5 +55,5 @@ Report resultReport(Committee& committee, int seats, std::optional<quint32> seed
 // leaves it before "&Lotta", the tied parties marked "L" after the seats given. As CSV, one line
 // per size and party: storlek;parti;mandat;platser;lottning, the seats a number (empty without
 // a seat) and the drawing's mark "L", "L*" or empty.
-Report overviewReport(const Committee& committee, int maximum, std::optional<quint32> seed,
+Report overviewReport(const LoadedPartyTable& table, int maximum, std::optional<quint32> seed,
                       ReportFormat format, const QString& date);

@@ -1,5 +1,9 @@
 #pragma once
 
+// The main window's result: "&Beräkna" and "&Lotta" over its party table. The overview's
+// allocation is OverviewAllocation, the scan both use is in PartyTables, and the planning's
+// exact D'Hondt is src/planning's.
+
 #include "CellStore.h"
 #include "LotDrawing.h"
 #include "PartyColumns.h"
@@ -10,7 +14,7 @@
 constexpr int MaxCommitteeSeats = 30;
 
 // The main window's calculation state, kept for the whole run.
-struct MainCalculation
+struct ResultCalculation
 {
     PartyTables tables;
     Ties ties;
@@ -19,7 +23,7 @@ struct MainCalculation
     int stoppedSeatCount = 0;
 };
 
-enum class AllocationOutcome {
+enum class ResultOutcome {
     Completed,        // all seats given
     StoppedForLots,   // a tie for the last seats waits for a drawing
     SeatCountRefused, // the seat count is no number in 1..30
@@ -28,11 +32,11 @@ enum class AllocationOutcome {
 
 // "&Beräkna": pure D'Hondt over party rows 1..partyCount of the table (partyCount in 1..30),
 // writing the seat and lot columns and the totals row.
-AllocationOutcome allocateSeats(CellStore& partyTable, int partyCount, CellStore& totals,
-                                const QString& seatCountText, MainCalculation& calculation);
+ResultOutcome allocateResult(CellStore& partyTable, int partyCount, CellStore& totals,
+                             const QString& seatCountText, ResultCalculation& calculation);
 
 // "&Lotta": draws the open seats of a stopped calculation among the tied rows, marks the
 // winners "L*" and completes the totals. Throws ConversionError when the seat count text is no
 // number; nothing is drawn then.
-void drawLots(CellStore& partyTable, CellStore& totals, const QString& seatCountText,
-              MainCalculation& calculation, LotGenerator& generator);
+void drawResultLots(CellStore& partyTable, CellStore& totals, const QString& seatCountText,
+                    ResultCalculation& calculation, LotGenerator& generator);

@@ -1,4 +1,4 @@
-#include "Allocation.h"
+#include "ResultAllocation.h"
 
 #include "IntegerText.h"
 
@@ -43,8 +43,8 @@ void writeTotals(CellStore& totals, const PartyTables& tables, int partyCount)
 
 } // namespace
 
-AllocationOutcome allocateSeats(CellStore& partyTable, int partyCount, CellStore& totals,
-                                const QString& seatCountText, MainCalculation& calculation)
+ResultOutcome allocateResult(CellStore& partyTable, int partyCount, CellStore& totals,
+                             const QString& seatCountText, ResultCalculation& calculation)
 {
     PartyTables& tables = calculation.tables;
     Ties& ties = calculation.ties;
@@ -53,13 +53,13 @@ AllocationOutcome allocateSeats(CellStore& partyTable, int partyCount, CellStore
 
     const auto seatCount = tryParseInteger(seatCountText);
     if (!seatCount || *seatCount < 1 || *seatCount > MaxCommitteeSeats)
-        return AllocationOutcome::SeatCountRefused;
+        return ResultOutcome::SeatCountRefused;
 
     if (mandateTotal == 0) {
         totals.clear(TotalsColumn::Mandates, 0);
         totals.clear(TotalsColumn::Seats, 0);
         totals.clear(TotalsColumn::DrawnSeats, 0);
-        return AllocationOutcome::NoMandates;
+        return ResultOutcome::NoMandates;
     }
 
     for (int seat = 1; seat <= *seatCount; ++seat) {
@@ -70,16 +70,16 @@ AllocationOutcome allocateSeats(CellStore& partyTable, int partyCount, CellStore
             calculation.LotSeat = seat;
             calculation.stoppedSeatCount = *seatCount;
             writeTotals(totals, tables, partyCount);
-            return AllocationOutcome::StoppedForLots;
+            return ResultOutcome::StoppedForLots;
         }
         partyTable.setText(PartyColumn::Seats, best, decimalText(tables.giveSeat(best)));
     }
     writeTotals(totals, tables, partyCount);
-    return AllocationOutcome::Completed;
+    return ResultOutcome::Completed;
 }
 
-void drawLots(CellStore& partyTable, CellStore& totals, const QString& seatCountText,
-              MainCalculation& calculation, LotGenerator& generator)
+void drawResultLots(CellStore& partyTable, CellStore& totals, const QString& seatCountText,
+                    ResultCalculation& calculation, LotGenerator& generator)
 {
     LotDrawing drawing(generator, calculation.ties.TieCount);
     const qint32 seatCount = parseInteger(seatCountText);

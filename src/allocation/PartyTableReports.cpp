@@ -1,11 +1,11 @@
-#include "CommitteeReports.h"
+#include "PartyTableReports.h"
 
-#include "Allocation.h"
 #include "Errors.h"
 #include "IntegerText.h"
 #include "Messages.h"
 #include "OverviewAllocation.h"
 #include "PrintReports.h"
+#include "ResultAllocation.h"
 #include "SeatFile.h"
 #include "TextFileOutput.h"
 #include "Windows1252.h"
@@ -35,49 +35,49 @@ QString csvLine(const CellStore& cells, int row, const QList<int>& columns)
     return quoted.join(u';');
 }
 
-ReportHead headOf(const Committee& committee, const QString& date)
+ReportHead headOf(const LoadedPartyTable& table, const QString& date)
 {
-    return {.date = date, .electionYear = committee.electionYear, .caption = committee.caption};
+    return {.date = date, .electionYear = table.electionYear, .caption = table.caption};
 }
 
 } // namespace
 
-int confirmPartyCount(Committee& committee)
+int confirmPartyCount(LoadedPartyTable& table)
 {
-    const auto count = tryParseInteger(committee.partyCountText);
+    const auto count = tryParseInteger(table.partyCountText);
     if (!count || *count < 1 || *count > MaxSeatFileParties)
-        throw CommitteeRefused(Message::PartyCount);
+        throw ReportRefused(Message::PartyCount);
     for (int row = 1; row <= *count + 1; ++row)
-        committee.partyTable.setText(PartyColumn::Number, row, decimalText(row));
+        table.partyTable.setText(PartyColumn::Number, row, decimalText(row));
     return *count;
 }
 
-Report resultReport(Committee& committee, int seats, std::optional<quint32> seed,
+Report resultReport(LoadedPartyTable& table, int seats, std::optional<quint32> seed,
                     ReportFormat format, const QString& date)
 {
-    const int count = confirmPartyCount(committee);
+    const int count = confirmPartyCount(table);
     CellStore totals(6, 1);
     totals.setText(TotalsColumn::Label, 0, QStringLiteral("Sammanräknat"));
-    MainCalculation calculation;
+    ResultCalculation calculation;
     const QString seatsText = decimalText(seats);
     Report report;
-    switch (allocateSeats(committee.partyTable, count, totals, seatsText, calculation)) {
-    case AllocationOutcome::SeatCountRefused:
-        throw CommitteeRefused(Message::SeatCount);
-    case AllocationOutcome::NoMandates:
-        throw CommitteeRefused(Message::NoMandates);
-    case AllocationOutcome::StoppedForLots:
+    switch (allocateResult(table.partyTable, count, totals, seatsText, calculation)) {
+    case ResultOutcome::SeatCountRefused:
+        throw ReportRefused(Message::SeatCount);
+    case ResultOutcome::NoMandates:
+        throw ReportRefused(Message::NoMandates);
+    case ResultOutcome::StoppedForLots:
         if (!seed) {
             report.seatsAwaitingDraw = seats - (calculation.LotSeat - 1);
             break;
         }
         {
             LotGenerator generator = seededGenerator(*seed);
-            drawLots(committee.partyTable, totals, seatsText, calculation, generator);
+            drawResultLots(table.partyTable, totals, seatsText, calculation, generator);
         }
         report.drawn = true;
         break;
-    case AllocationOutcome::Completed:
+    case ResultOutcome::Completed:
         break;
     }
 
@@ -85,15 +85,15 @@ Report resultReport(Committee& committee, int seats, std::optional<quint32> seed
         QStringList lines{QStringLiteral("Parti;Mandat;Platser;Lottning")};
         for (int row = 1; row <= count; ++row)
             lines << csvLine(
-                committee.partyTable, row,
+                table.partyTable, row,
                 {PartyColumn::Name, PartyColumn::Mandates, PartyColumn::Seats, PartyColumn::Lot});
         report.bytes = crlfLines(lines);
         return report;
     }
     TextBytesOutput output;
-    PrintResult({.head = headOf(committee, date),
-                 .partyCountText = committee.partyCountText,
-                 .partyTable = committee.partyTable,
+    PrintResult({.head = headOf(table, date),
+                 .partyCountText = table.partyCountText,
+                 .partyTable = table.partyTable,
                  .totals = totals},
                 output);
     report.bytes = output.bytes();
@@ -112,22 +112,21 @@ std::pair<QString, QString> seatsAndMark(const QString& cell)
 
 } // namespace
 
-Report overviewReport(const Committee& committee, int maximum, std::optional<quint32> seed,
+Report overviewReport(const LoadedPartyTable& table, int maximum, std::optional<quint32> seed,
                       ReportFormat format, const QString& date)
 {
     if (maximum < 1 || maximum > MaxOverviewCommitteeSize)
-        throw CommitteeRefused(Message::SeatCount);
-    const auto count = tryParseInteger(committee.partyCountText).value_or(0);
+        throw ReportRefused(Message::SeatCount);
+    const auto count = tryParseInteger(table.partyCountText).value_or(0);
     const int columns = std::clamp(count + 1, 1, OverviewStoreColumns);
     const int rows = maximum + OverviewRow::FirstResult;
 
     CellStore grid(OverviewStoreColumns, OverviewStoreRows);
     labelOverviewGrid(grid, rows);
     for (int party = 1; party < columns; ++party) {
-        grid.setText(party, OverviewRow::Names,
-                     committee.partyTable.text(PartyColumn::Name, party));
+        grid.setText(party, OverviewRow::Names, table.partyTable.text(PartyColumn::Name, party));
         grid.setText(party, OverviewRow::Mandates,
-                     committee.partyTable.text(PartyColumn::Mandates, party));
+                     table.partyTable.text(PartyColumn::Mandates, party));
     }
     OverviewCalculation calculation;
     try {
@@ -140,8 +139,7 @@ Report overviewReport(const Committee& committee, int maximum, std::optional<qui
                                            decimalText(maximum), calculation);
         }
     } catch (const ConversionError& error) {
-        throw CommitteeRefused(
-            QStringLiteral("ett mandattal är inget heltal (%1)").arg(error.text()));
+        throw ReportRefused(QStringLiteral("ett mandattal är inget heltal (%1)").arg(error.text()));
     }
 
     // A size with a tie for its last seats has its tied parties marked "L": drawn, or waiting.
@@ -171,9 +169,9 @@ Report overviewReport(const Committee& committee, int maximum, std::optional<qui
         return report;
     }
     TextBytesOutput output;
-    PrintOverview({.head = headOf(committee, date),
+    PrintOverview({.head = headOf(table, date),
                    .maximumText = decimalText(maximum),
-                   .partyCountText = committee.partyCountText,
+                   .partyCountText = table.partyCountText,
                    .grid = grid},
                   output);
     report.bytes = output.bytes();
