@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plan.h"
+#include "WorkedExampleParties.h"
 
 // The Swedish municipalities' association's worked example: a council of 31 and a committee
 // of 7 members and 4 substitutes; D, E and F cooperate as G.
@@ -9,12 +10,9 @@ inline Planning::Plan workedExamplePlan()
     Planning::Plan plan;
     plan.municipality = QStringLiteral("Exempelby");
     plan.electionYear = 2026;
-    plan.parties = {{QStringLiteral("A"), QStringLiteral("Arbetarpartiet"), 17},
-                    {QStringLiteral("B"), QStringLiteral("Bondepartiet"), 5},
-                    {QStringLiteral("C"), QStringLiteral("Centrumpartiet"), 5},
-                    {QStringLiteral("D"), QStringLiteral("Demokraterna"), 2},
-                    {QStringLiteral("E"), QStringLiteral("Enhetslistan"), 1},
-                    {QStringLiteral("F"), QStringLiteral("Framtidspartiet"), 1}};
+    for (const WorkedExampleParty& party : WorkedExampleParties)
+        plan.parties.append({QString::fromUtf8(party.abbreviation),
+                             QString::fromUtf8(party.fullName), party.mandates});
     plan.cooperations = {{QStringLiteral("G"), {"D", "E", "F"}}};
     plan.committees = {{QStringLiteral("Byggnadsnämnden"), 7, 4, std::nullopt, {}}};
     return plan;

@@ -5,6 +5,7 @@
 #include "CliProcess.h"
 #include "MandateFiles.h"
 #include "TestFiles.h"
+#include "WorkedExampleParties.h"
 #include "WorkedExampleReport.h"
 #include "ZipWriter.h"
 
@@ -20,19 +21,14 @@ namespace {
 
 const QString DataDir = QStringLiteral(ULVRIK_DATA_DIR);
 
-// The Swedish municipalities' association's worked example as a plan file written by hand: a
-// council of 31, D, E and F cooperating as G, a committee of 7 members and 4 substitutes.
-const char* const WorkedExample = R"({
+// The Swedish municipalities' association's worked example as a plan file written by hand, on
+// fewer lines than the program writes: its parties, D, E and F cooperating as G, a committee of
+// 7 members and 4 substitutes.
+const QByteArray WorkedExample = R"({
   "format": "orvanda-namndplan", "version": 1,
   "kommun": "Exempelby", "valar": 2026,
   "partier": [
-    {"forkortning": "A", "beteckning": "Arbetarpartiet", "mandat": 17},
-    {"forkortning": "B", "beteckning": "Bondepartiet", "mandat": 5},
-    {"forkortning": "C", "beteckning": "Centrumpartiet", "mandat": 5},
-    {"forkortning": "D", "beteckning": "Demokraterna", "mandat": 2},
-    {"forkortning": "E", "beteckning": "Enhetslistan", "mandat": 1},
-    {"forkortning": "F", "beteckning": "Framtidspartiet", "mandat": 1}
-  ],
+)" + workedExamplePartyLines() + R"(  ],
   "samverkan": [{"namn": "G", "partier": ["D", "E", "F"]}],
   "namnder": [
     {"namn": "Byggnadsnämnden", "ledamoter": 7, "ersattare": 4, "lottningar": []}

@@ -5,6 +5,7 @@
 #include "PlanFile.h"
 #include "PlanningFixtures.h"
 #include "TestFiles.h"
+#include "WorkedExampleParties.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -29,19 +30,13 @@ Plan fullPlan()
     return plan;
 }
 
-const char* const FullPlanText = R"({
+const QByteArray FullPlanText = R"({
   "format": "orvanda-namndplan",
   "version": 1,
   "kommun": "Exempelby",
   "valar": 2026,
   "partier": [
-    {"forkortning": "A", "beteckning": "Arbetarpartiet", "mandat": 17},
-    {"forkortning": "B", "beteckning": "Bondepartiet", "mandat": 5},
-    {"forkortning": "C", "beteckning": "Centrumpartiet", "mandat": 5},
-    {"forkortning": "D", "beteckning": "Demokraterna", "mandat": 2},
-    {"forkortning": "E", "beteckning": "Enhetslistan", "mandat": 1},
-    {"forkortning": "F", "beteckning": "Framtidspartiet", "mandat": 1}
-  ],
+)" + workedExamplePartyLines() + R"(  ],
   "samverkan": [
     {"namn": "G", "partier": ["D", "E", "F"]}
   ],
