@@ -6,7 +6,7 @@
 // text, as CSV and as PDF, and the planning window opening it. The goal: each in under 2 s of CPU
 // and 200 MB.
 #include "LargestPlan.h"
-#include "MeasuredProcess.h"
+#include "MeasuredBenchmark.h"
 #include "PlanCalculation.h"
 #include "PlanFile.h"
 #include "PlanReport.h"
@@ -144,15 +144,7 @@ void largestPlanProcess(benchmark::State& state, const QString& program, QString
                        ? file.path()
                        : (argument.startsWith(QStringLiteral("OUT/")) ? file.output(argument.mid(4))
                                                                       : argument);
-    qint64 peakKiB = 0;
-    for (auto _ : state) {
-        const MeasuredRun run = runMeasured(program, arguments);
-        if (run.exitCode != 0)
-            state.SkipWithError(qPrintable(QStringLiteral("%1 failed: %2").arg(program, run.err)));
-        state.SetIterationTime(run.cpuSeconds);
-        peakKiB = std::max(peakKiB, run.peakKiB);
-    }
-    state.counters["peak_MiB"] = double(peakKiB) / 1024;
+    measureProcess(state, program, arguments, true);
 }
 
 void registerLargestPlanProcesses()

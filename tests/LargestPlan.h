@@ -22,26 +22,29 @@ inline QString longestName(QChar letter, int number)
 
 inline Planning::Plan largestPlan()
 {
-    using namespace Planning;
-    Plan plan;
+    Planning::Plan plan;
     plan.municipality = longestName(u'Å', 0);
     plan.electionYear = 2026;
-    for (int p = 0; p < MaxPlanParties; ++p)
-        plan.parties.append({longestName(u'Ö', p), longestName(u'W', p), MaxPartyMandates});
-    for (int c = 0; c < MaxPlanCooperations; ++c)
+    for (int p = 0; p < Planning::MaxPlanParties; ++p)
+        plan.parties.append(
+            {longestName(u'Ö', p), longestName(u'W', p), Planning::MaxPartyMandates});
+    for (int c = 0; c < Planning::MaxPlanCooperations; ++c)
         plan.cooperations.append(
             {longestName(u'G', c),
              {plan.parties.at(2 * c).abbreviation, plan.parties.at(2 * c + 1).abbreviation}});
-    for (int k = 0; k < MaxPlanCommittees; ++k)
-        plan.committees.append(
-            {longestName(u'N', k), MaxCommitteeSeats, MaxCommitteeSeats, std::nullopt, {}});
+    for (int k = 0; k < Planning::MaxPlanCommittees; ++k)
+        plan.committees.append({longestName(u'N', k),
+                                Planning::MaxCommitteeSeats,
+                                Planning::MaxCommitteeSeats,
+                                std::nullopt,
+                                {}});
 
-    const PlanResult result = calculatePlan(plan);
+    const Planning::PlanResult result = Planning::calculatePlan(plan);
     LotGenerator generator(LotGenerator::repeatableSeeds(2026));
-    for (int k = 1; k < MaxPlanCommittees; k += 2)
-        for (const ElectionOutcome& outcome : result.committees.at(k).elections)
-            for (const ElectionResult* election : {&outcome.alone, &*outcome.together})
-                if (const auto draw = drawByProgram(*election, generator))
+    for (int k = 1; k < Planning::MaxPlanCommittees; k += 2)
+        for (const Planning::ElectionOutcome& outcome : result.committees.at(k).elections)
+            for (const Planning::ElectionResult* election : {&outcome.alone, &*outcome.together})
+                if (const auto draw = Planning::drawByProgram(*election, generator))
                     plan.committees[k].draws.append(*draw);
     return plan;
 }

@@ -236,7 +236,7 @@ void PlanSourcesTest::namesOfAnElectionFile_data()
                mark + QStringLiteral("Åsby"), QStringLiteral("0999"),
                {{mark + QStringLiteral("S"), QStringLiteral("Socialdemokraterna\u00a0"), 20},
                 {QStringLiteral(" M "), mark + QStringLiteral("Moderaterna"), 11},
-                {QString(), QStringLiteral("A\u0308sbys va\u0308l "), 3}})
+                {QString(), QStringLiteral("A\u030Asbys va\u0308l "), 3}})
         << QStringList()
         << PlanParties{{"S", "Socialdemokraterna", 20},
                        {"M", "Moderaterna", 11},
@@ -262,6 +262,14 @@ void PlanSourcesTest::namesOfAnElectionFile()
     QCOMPARE(started.plan.has_value(), problems.isEmpty());
     if (!started.plan)
         return;
+    QCOMPARE(started.plan->municipality, QStringLiteral("Åsby"));
+    QStringList read;
+    QStringList expected;
+    for (const PlanParty& party : started.plan->parties)
+        read << party.abbreviation << party.fullName << QString::number(party.mandates);
+    for (const PlanParty& party : parties)
+        expected << party.abbreviation << party.fullName << QString::number(party.mandates);
+    QCOMPARE(read, expected);
     QVERIFY(*started.plan == planOf(QStringLiteral("Åsby"), 2026, parties));
     const PlanFileResult reopened = parsePlanFile(planFileBytes(*started.plan), "plan.nplan");
     QCOMPARE(reopened.problems, QStringList());

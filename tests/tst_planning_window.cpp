@@ -1138,12 +1138,13 @@ void PlanningWindowTest::opensTheLargestPlan()
                  qPrintable(window->result->heading->text()));
         for (const Election election : {Election::Members, Election::Substitutes}) {
             const ResultView::ElectionPage& shown = page(election);
-            // Each group alone and with cooperation, side by side: one row a party.
-            QCOMPARE(shown.groupsModel->rowCount(), MaxPlanParties);
-            QCOMPARE(rowOf(shown.groupsModel, MaxPlanParties - 1).at(0),
+            // Each group alone and with cooperation, side by side: a row a party and a row a
+            // cooperation's sum.
+            QCOMPARE(shown.groupsModel->rowCount(), MaxPlanParties + MaxPlanCooperations);
+            QCOMPARE(rowOf(shown.groupsModel, shown.groupsModel->rowCount() - 2).at(0).trimmed(),
                      largest.parties.last().abbreviation);
             // The seats in order and the next one.
-            QCOMPARE(shown.seatOrderModel->rowCount(), MaxCommitteeSeats + 1);
+            QCOMPARE(shown.seatOrderModel->rowCount(), Planning::MaxCommitteeSeats + 1);
             // Odd committees had their ties drawn by the program and recorded; even ones show
             // them open.
             const QString sentences = shown.sentences->toPlainText();
