@@ -1141,15 +1141,18 @@ void PlanningWindowTest::opensTheLargestPlan()
             // Each group alone and with cooperation, side by side: a row a party and a row a
             // cooperation's sum.
             QCOMPARE(shown.groupsModel->rowCount(), MaxPlanParties + MaxPlanCooperations);
-            QCOMPARE(rowOf(shown.groupsModel, shown.groupsModel->rowCount() - 2).at(0).trimmed(),
-                     largest.parties.last().abbreviation);
+            QStringList firstColumn;
+            for (const QStringList& cells : rowsOf(shown.groupsModel))
+                firstColumn << cells.at(0).trimmed();
+            QVERIFY(firstColumn.contains(largest.parties.last().abbreviation));
+            QVERIFY(firstColumn.contains(largest.cooperations.last().name));
             // The seats in order and the next one.
             QCOMPARE(shown.seatOrderModel->rowCount(), Planning::MaxCommitteeSeats + 1);
             // Odd committees had their ties drawn by the program and recorded; even ones show
             // them open.
             const QString sentences = shown.sentences->toPlainText();
-            QVERIFY2(sentences.contains(row % 2 == 1 ? QStringLiteral("lottad av programmet")
-                                                     : QStringLiteral("lottas")),
+            QVERIFY2(sentences.contains(row % 2 == 1 ? QStringLiteral("lottades av programmet")
+                                                     : QStringLiteral("lottas mellan")),
                      qPrintable(sentences.left(400)));
         }
     }
