@@ -9,7 +9,7 @@
 // refused or read in under 2 s of CPU and 200 MB.
 #include "ElectionImport.h"
 #include "ElectionInputs.h"
-#include "MeasuredProcess.h"
+#include "MeasuredBenchmark.h"
 #include "SafeFiles.h"
 #include "ZipBombs.h"
 #include "ZipWriter.h"
@@ -231,17 +231,8 @@ void importHostile(benchmark::State& state, const std::function<HostileInput::Fi
 {
     const HostileInput input(make());
     QTemporaryDir target;
-    qint64 peakKiB = 0;
-    for (auto _ : state) {
-        const MeasuredRun run =
-            runMeasured(QStringLiteral(ULVRIK_CLI),
-                        QStringList{"import", "--mapp", target.path()} + input.paths());
-        if (run.exitCode < 0)
-            state.SkipWithError("ulvrik-cli import did not end by itself");
-        state.SetIterationTime(run.cpuSeconds);
-        peakKiB = std::max(peakKiB, run.peakKiB);
-    }
-    state.counters["peak_MiB"] = double(peakKiB) / 1024;
+    measureProcess(state, QStringLiteral(ULVRIK_CLI),
+                   QStringList{"import", "--mapp", target.path()} + input.paths());
 }
 
 void registerHostileInputs()

@@ -1,10 +1,21 @@
 // Committee planning: a whole council's plan calculated, and its report written as PDF.
+//
+// Then the largest plan the plan file accepts (tests/LargestPlan.h: every bound at its most),
+// each step a whole process whose CPU time (the time column) and peak memory (peak_MiB) are what
+// the system counted for it: "ulvrik-cli plan" reading, calculating and writing the report as
+// text, as CSV and as PDF, and the planning window opening it. The goal: each in under 2 s of CPU
+// and 200 MB.
+#include "LargestPlan.h"
+#include "MeasuredBenchmark.h"
 #include "PlanCalculation.h"
+#include "PlanFile.h"
 #include "PlanReport.h"
+#include "PlanReportCsv.h"
 #include "PlanReportPdf.h"
 #include "PlanReportText.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace Planning;
@@ -78,6 +89,83 @@ void writeCouncilReportPdf(benchmark::State& state)
 }
 BENCHMARK(writeCouncilReportPdf)->Unit(benchmark::kMillisecond);
 
+// The largest plan's file, written once for all the benchmarks.
+class LargestPlanFile
+{
+public:
+    LargestPlanFile() : path_(dir_.filePath(QStringLiteral("största.nplan")))
+    {
+        writePlanFile(path_, largestPlan());
+    }
+    const QString& path() const { return path_; }
+    QString output(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+const LargestPlanFile& largestPlanFile()
+{
+    static const LargestPlanFile file;
+    return file;
+}
+
+void readLargestPlan(benchmark::State& state)
+{
+    const QByteArray bytes = planFileBytes(largestPlan());
+    for (auto _ : state) {
+        const PlanFileResult read = parsePlanFile(bytes, QStringLiteral("största.nplan"));
+        if (!read.plan)
+            state.SkipWithError("the largest plan was refused");
+        benchmark::DoNotOptimize(read);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(readLargestPlan)->Unit(benchmark::kMillisecond);
+
+void calculateLargestPlan(benchmark::State& state)
+{
+    const Plan plan = largestPlan();
+    for (auto _ : state) {
+        const PlanResult result = calculatePlan(plan);
+        benchmark::DoNotOptimize(result.committees.size());
+    }
+}
+BENCHMARK(calculateLargestPlan)->Unit(benchmark::kMillisecond);
+
+// Runs `program` with `arguments` (PLAN for the plan's file, OUT/ for the output folder); the
+// time is the process's CPU time.
+void largestPlanProcess(benchmark::State& state, const QString& program, QStringList arguments)
+{
+    const LargestPlanFile& file = largestPlanFile();
+    for (QString& argument : arguments)
+        argument = argument == QStringLiteral("PLAN")
+                       ? file.path()
+                       : (argument.startsWith(QStringLiteral("OUT/")) ? file.output(argument.mid(4))
+                                                                      : argument);
+    measureProcess(state, program, arguments, true);
+}
+
+void registerLargestPlanProcesses()
+{
+    const QString cli = QStringLiteral(ULVRIK_CLI);
+    const QString window = QStringLiteral(ULVRIK_OPEN_PLAN_WINDOW);
+    const QStringList report{"plan", "PLAN", "--datum", "2026-11-20"};
+    const QList<std::tuple<const char*, QString, QStringList>> runs{
+        {"largest_plan/text", cli, report + QStringList{"-o", "OUT/rapport.txt"}},
+        {"largest_plan/csv", cli, report + QStringList{"--csv", "-o", "OUT/rapport.csv"}},
+        {"largest_plan/pdf", cli, report + QStringList{"--pdf", "OUT/rapport.pdf"}},
+        {"largest_plan/window", window, {"PLAN"}},
+        {"largest_plan/window_every_committee", window, {"PLAN", "--alla"}},
+    };
+    for (const auto& [name, program, arguments] : runs)
+        benchmark::RegisterBenchmark(name, largestPlanProcess, program, arguments)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,6 +174,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    registerLargestPlanProcesses();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,10 +4,14 @@
 // and the report of that plan.
 //
 // Any bytes are either a plan, with no problem, that keeps every rule of validatePlan; or
-// problems, each naming the file, at most the listed ones and a line that counts the rest.
-// A plan read is written to bytes that read back to the same plan and are written again to
-// the same bytes. Its report is calculated and rendered as text and CSV without a fault.
+// problems, each naming the file, at most the listed ones and a line that counts the rest,
+// each a line that reads as it is (no control, bidi or invisible character from the file).
+// A plan read holds no more than the bounds of a plan, and every name in it keeps the rule of
+// names in the one form names are kept in. It is written to bytes that read back to the same
+// plan and are written again to the same bytes. Its report is calculated and rendered as text and
+// CSV without a fault.
 
+#include "Names.h"
 #include "PlanCalculation.h"
 #include "PlanFile.h"
 #include "PlanReportCsv.h"
@@ -28,17 +32,40 @@ inline void check(const uint8_t* data, size_t size)
     require(read.plan.has_value() == read.problems.isEmpty(),
             "a file is not exactly one of a plan and problems");
     require(read.problems.size() <= MaxListedProblemsPerFile + 1, "too many problems are listed");
-    for (const QString& problem : read.problems)
+    for (const QString& problem : read.problems) {
         require(problem.startsWith(source + QStringLiteral(": ")),
                 "a problem does not name the file");
+        require(Names::nameFault(problem).isEmpty(), "a problem holds a character not seen");
+    }
     if (!read.plan)
         return;
-    require(validatePlan(*read.plan).isEmpty(), "a plan read breaks a rule of the plan");
+    const Plan& plan = *read.plan;
+    require(validatePlan(plan).isEmpty(), "a plan read breaks a rule of the plan");
+    require(plan.parties.size() <= MaxPlanParties &&
+                plan.cooperations.size() <= MaxPlanCooperations &&
+                plan.committees.size() <= MaxPlanCommittees,
+            "a plan read holds more than a plan may");
+    QStringList names{plan.municipality};
+    for (const PlanParty& party : plan.parties)
+        names << party.abbreviation << party.fullName;
+    for (const Cooperation& cooperation : plan.cooperations)
+        names << cooperation.name << cooperation.parties;
+    for (const Committee& committee : plan.committees) {
+        require(committee.draws.size() <= MaxCommitteeDraws, "a committee has too many draws");
+        names << committee.name;
+        for (const RecordedDraw& draw : committee.draws)
+            names << draw.winners;
+    }
+    for (const QString& name : names) {
+        require(Names::nameFault(name).isEmpty(), "a name read breaks the rule of names");
+        require(Names::normalName(name) == name, "a name read is not in its one form");
+        require(Names::nameLength(name) <= MaxNameLength, "a name read is too long");
+    }
 
-    const QByteArray bytes = planFileBytes(*read.plan);
+    const QByteArray bytes = planFileBytes(plan);
     const PlanFileResult back = parsePlanFile(bytes, source);
     require(back.problems.isEmpty() && back.plan, "a plan written does not read back");
-    require(*back.plan == *read.plan, "a plan written reads back as another plan");
+    require(*back.plan == plan, "a plan written reads back as another plan");
     require(planFileBytes(*back.plan) == bytes, "a plan read back is written to other bytes");
 
     const PlanReportDocument report =

@@ -2,6 +2,8 @@
 // that is no plan, named by its place.
 
 #include "Errors.h"
+#include "LargestPlan.h"
+#include "PlanCalculation.h"
 #include "PlanFile.h"
 #include "PlanningFixtures.h"
 #include "TestFiles.h"
@@ -118,6 +120,15 @@ private slots:
     void badFiles_data();
     void badFiles();
     void problemsAreCounted();
+    void jsonFaults_data();
+    void jsonFaults();
+    void namesKeepTheRule_data();
+    void namesKeepTheRule();
+    void namesAreReadInOneForm_data();
+    void namesAreReadInOneForm();
+    void invisibleCharactersAreWrittenAsEscapes();
+    void planIsBounded_data();
+    void planIsBounded();
     void readAndWriteThroughTheFileLayer();
     void readIsBounded();
 };
@@ -147,17 +158,19 @@ void PlanFileTest::roundTrip_data()
     noCommittees.committees.clear();
     QTest::newRow("a new plan") << noCommittees;
 
-    // Texts that JSON must escape, characters beyond ASCII and beyond the Basic Multilingual
-    // Plane, and a surrogate without its pair, which UTF-8 cannot hold.
+    // Texts that JSON must escape, and characters beyond ASCII and beyond the Basic
+    // Multilingual Plane. (Control characters and halves of surrogate pairs are no name's:
+    // namesKeepTheRule.)
     Plan texts = fullPlan();
-    texts.municipality = QStringLiteral("Åsby \"gamla\" \\ kommun\t\n\r\b\f\x01\x1f\x7f");
-    texts.parties[0].fullName = QString::fromUtf8("Partiet \xf0\x9f\x8c\xb3 för alla\u2028");
-    texts.parties[1].fullName = QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xDC00);
+    texts.municipality = QStringLiteral("Åsby \"gamla\" \\ kommun");
+    texts.parties[0].fullName = QString::fromUtf8("Partiet \xf0\x9f\x8c\xb3 för alla");
+    texts.parties[1].fullName = QString::fromUtf8("\xf0\x9d\x94\xb8").repeated(MaxNameLength);
     texts.parties[2].abbreviation = QStringLiteral("Ö/ä");
     texts.cooperations[0].parties = {"D", "E", "F"};
     texts.committees[0].name = QStringLiteral("Nämnden för \u00e5, \u00e4 och \u00f6; \"x\"");
     texts.committees[0].draws[0].winners = {QStringLiteral("Ö/ä")};
     QTest::newRow("texts") << texts;
+    QTest::newRow("largest") << largestPlan();
 }
 
 void PlanFileTest::roundTrip()
@@ -231,17 +244,17 @@ void PlanFileTest::badFiles_data()
     QTest::addColumn<QString>("problems");
 
     // What is no JSON, with the line and column of the fault.
-    QTest::newRow("empty")
-        << QByteArray()
-        << QString::fromUtf8("plan.nplan: rad 1, kolumn 1: filen är inte giltig JSON: ett värde är "
-                             "varken objekt, lista, text, tal, true, false eller null");
+    QTest::newRow("empty") << QByteArray()
+                           << QString::fromUtf8("plan.nplan: rad 1, kolumn 1: filen är inte giltig "
+                                                "JSON: filen är tom");
+    // The text that is not ended, where it starts.
     QTest::newRow("cut short") << QByteArray(SmallPlanText).left(120)
-                               << QString::fromUtf8("plan.nplan: rad 7, kolumn 13: filen är inte "
+                               << QString::fromUtf8("plan.nplan: rad 7, kolumn 6: filen är inte "
                                                     "giltig JSON: en text slutar inte med \"");
     QTest::newRow("comma missing")
         << changed({{"\"version\": 1,", "\"version\": 1"}})
-        << QString::fromUtf8("plan.nplan: rad 3, kolumn 15: filen är inte giltig JSON: ett objekt "
-                             "slutar inte med }");
+        << QString::fromUtf8("plan.nplan: rad 3, kolumn 15: filen är inte giltig JSON: kommatecken "
+                             "saknas mellan två värden");
     QTest::newRow("comma after the last member")
         << changed({{"\"lottningar\": []\n", "\"lottningar\": [],\n"}})
         << QString::fromUtf8("plan.nplan: rad 16, kolumn 24: filen är inte giltig JSON: en nyckel "
@@ -424,6 +437,413 @@ void PlanFileTest::problemsAreCounted()
     QCOMPARE(read.problems.at(19), QString::fromUtf8("plan.nplan: partier[19] (\"P19\").mandat: "
                                                      "ska vara ett heltal 0–255"));
     QCOMPARE(read.problems.at(20), QStringLiteral("plan.nplan: ... och 10 fel till"));
+}
+
+// What is not JSON is named for what it is, at the place where the writer went wrong: Qt's
+// reader says "an object does not end with }" for most of these.
+void PlanFileTest::jsonFaults_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason"); // "rad L, kolumn C: reason"
+
+    QTest::newRow("comma missing between items")
+        << changed({{"\"mandat\": 17},", "\"mandat\": 17}"}})
+        << QString::fromUtf8("rad 7, kolumn 57: kommatecken saknas mellan två värden");
+    QTest::newRow("comma missing before a list")
+        << changed({{"\"samverkan\": [],", "\"samverkan\": []"}})
+        << QString::fromUtf8("rad 10, kolumn 18: kommatecken saknas mellan två värden");
+    QTest::newRow("comment") << changed({{"\"valar\": 2026,", "\"valar\": 2026, // valåret"}})
+                             << QString::fromUtf8(
+                                    "rad 5, kolumn 18: JSON har inga kommentarer (// eller /* */)");
+    QTest::newRow("block comment")
+        << changed({{"\"partier\": [", "/* partierna */ \"partier\": ["}})
+        << QString::fromUtf8("rad 6, kolumn 3: JSON har inga kommentarer (// eller /* */)");
+    QTest::newRow("single quotes")
+        << changed({{"\"kommun\": \"Exempelby\"", "\"kommun\": 'Exempelby'"}})
+        << QString::fromUtf8("rad 4, kolumn 13: en text står inom ' ; JSON skriver texter inom \"");
+    QTest::newRow("single quotes of a key")
+        << changed({{"\"kommun\": \"Exempelby\"", "'kommun': \"Exempelby\""}})
+        << QString::fromUtf8(
+               "rad 4, kolumn 3: en nyckel står inom ' ; JSON skriver nycklar inom \"");
+    QTest::newRow("key without quotes")
+        << changed({{"\"kommun\": \"Exempelby\"", "kommun: \"Exempelby\""}})
+        << QString::fromUtf8(
+               "rad 4, kolumn 3: en nyckel står utan citattecken; JSON skriver nycklar inom \"");
+    QTest::newRow("typographic quotes")
+        << changed({{"\"kommun\": \"Exempelby\"", "\"kommun\": ”Exempelby”"}})
+        << QString::fromUtf8(
+               "rad 4, kolumn 13: ett typografiskt citattecken (U+201D) står där JSON skriver \"");
+    QTest::newRow("leading zero")
+        << changed({{"\"mandat\": 5}", "\"mandat\": 05}"}})
+        << QString::fromUtf8("rad 8, kolumn 54: ett tal börjar med 0 och en siffra till; JSON "
+                             "skriver tal utan nollor före");
+    QTest::newRow("number nearer 0 than a double")
+        << changed({{"\"mandat\": 5}", "\"mandat\": 1e-400}"}})
+        << QString::fromUtf8(
+               "rad 8, kolumn 54: talet 1e-400 är för stort eller för nära 0 för att läsas");
+    QTest::newRow("number beyond a double")
+        << changed({{"\"valar\": 2026", "\"valar\": -2.5E+999"}})
+        << QString::fromUtf8(
+               "rad 5, kolumn 12: talet -2.5E+999 är för stort eller för nära 0 för att läsas");
+    QTest::newRow("number without digits")
+        << changed({{"\"ledamoter\": 9", "\"ledamoter\": 9."}})
+        << QString::fromUtf8("rad 14, kolumn 20: ett tal är inte skrivet som JSON skriver tal");
+    QTest::newRow("plus sign") << changed({{"\"ledamoter\": 9", "\"ledamoter\": +9"}})
+                               << QString::fromUtf8("rad 14, kolumn 20: ett tal är inte skrivet "
+                                                    "som JSON skriver tal");
+    QTest::newRow("capital True")
+        << changed({{"\"ersattare\": 5", "\"ersattare\": True"}})
+        << QString::fromUtf8("rad 15, kolumn 20: ordet True är inget värde i JSON (true, false "
+                             "och null skrivs med små bokstäver, en text inom \")");
+    QTest::newRow("comma after the last item")
+        << changed({{"\"mandat\": 5}", "\"mandat\": 5},"}})
+        << QString::fromUtf8("rad 8, kolumn 57: ett värde saknas efter ett kommatecken");
+    QTest::newRow("no value after a colon")
+        << changed({{"\"ersattare\": 5,\n      \"lottningar\": []", "\"ersattare\": 5,\n      "
+                                                                    "\"lottningar\":"}})
+        << QString::fromUtf8("rad 16, kolumn 20: ett värde saknas efter ett kolon");
+    QTest::newRow("object closed as a list")
+        << changed({{"\"lottningar\": []\n    }", "\"lottningar\": []\n    ]"}})
+        << QString::fromUtf8("rad 17, kolumn 5: ett objekt slutar med ] i stället för }");
+    QTest::newRow("quote missing at the end of a text")
+        << changed({{"\"kommun\": \"Exempelby\",", "\"kommun\": \"Exempelby,"}})
+        << QString::fromUtf8("rad 4, kolumn 24: en text fortsätter över radslutet (saknas \" där "
+                             "texten slutar?); ett radbyte i en text skrivs \\n");
+    QTest::newRow("raw tab in a text")
+        << changed({{"Exempelby", "Exempel\tby"}})
+        << QString::fromUtf8("rad 4, kolumn 21: en text har styrtecknet U+0009, som JSON bara tar "
+                             "som \\-följd (som \\u0009)");
+    QTest::newRow("raw ESC in a text")
+        << changed({{"Socialnämnden", "Social\x1b[2Jnämnden"}})
+        << QString::fromUtf8("rad 13, kolumn 22: en text har styrtecknet U+001B, som JSON bara "
+                             "tar som \\-följd (som \\u001b)");
+    QTest::newRow("no-break space outside a text")
+        << changed({{"\"valar\": 2026", "\"valar\":\xc2\xa0"
+                                        "2026"}})
+        << QString::fromUtf8("rad 5, kolumn 11: tecknet U+00A0 hör inte till JSON utanför en text");
+    QTest::newRow("overlong UTF-8")
+        << changed({{"Exempelby", "Exempel\xc0\xaf"
+                                  "by"}})
+        << QString::fromUtf8("rad 4, kolumn 21: en text är inte giltig UTF-8");
+    QTest::newRow("surrogate in UTF-8")
+        << changed({{"Exempelby", "Exempel\xed\xa0\x80"
+                                  "by"}})
+        << QString::fromUtf8("rad 4, kolumn 21: en text är inte giltig UTF-8");
+    QTest::newRow("escape") << changed({{"Exempelby", "Exempel\\xby"}})
+                            << QString::fromUtf8(
+                                   "rad 4, kolumn 21: en text har en ogiltig \\-följd");
+    QTest::newRow("escape cut short")
+        << changed({{"Exempelby", "Exempel\\u00e"}})
+        << QString::fromUtf8("rad 4, kolumn 21: en text har en ogiltig \\-följd");
+    QTest::newRow("more after the object")
+        << QByteArray(SmallPlanText) + "{}"
+        << QString::fromUtf8("rad 20, kolumn 1: det står mer efter filens "
+                             "objekt");
+    QTest::newRow("object not ended")
+        << QByteArray(SmallPlanText).chopped(2)
+        << QString::fromUtf8("rad 19, kolumn 1: ett objekt slutar inte med }");
+    QTest::newRow("only blanks") << QByteArray(" \r\n\t")
+                                 << QString::fromUtf8("rad 2, kolumn 2: filen är tom");
+    QTest::newRow("nested too deep")
+        << QByteArray(1025, '[')
+        << QString::fromUtf8("rad 1, kolumn 1025: objekt och listor ligger i "
+                             "fler än 1024 nivåer i varandra");
+}
+
+void PlanFileTest::jsonFaults()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const PlanFileResult read = parsePlanFile(bytes, Source);
+    QVERIFY(!read.plan);
+    const qsizetype colon = reason.indexOf(QStringLiteral(": "));
+    QCOMPARE(problemsText(read), QStringLiteral("plan.nplan: %1: filen är inte giltig JSON: %2")
+                                     .arg(reason.left(colon), reason.mid(colon + 2)));
+}
+
+// Names that are not what they seem are refused, each at its place, the place showing what
+// the name holds; the raw character never reaches the line.
+void PlanFileTest::namesKeepTheRule_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problems");
+
+    QTest::newRow("ESC")
+        << changed({{"\"forkortning\": \"A\"", "\"forkortning\": \"A\\u001b[31m\""}})
+        << QString::fromUtf8("plan.nplan: partier[0] (\"A<U+001B>[31m\").forkortning: namnet har "
+                             "ett styrtecken (U+001B)");
+    QTest::newRow("newline")
+        << changed({{"Socialnämnden", "Social\\nnämnden"}})
+        << QString::fromUtf8("plan.nplan: namnder[0] (\"Social<U+000A>nämnden\").namn: namnet har "
+                             "ett styrtecken (U+000A)");
+    QTest::newRow("newline at the end")
+        << changed({{"Socialnämnden", "Socialnämnden\\r\\n"}})
+        << QString::fromUtf8("plan.nplan: namnder[0] (\"Socialnämnden\").namn: namnet har ett "
+                             "styrtecken (U+000D)");
+    QTest::newRow("DEL and C1") << changed({{"\"beteckning\": \"\", \"mandat\": 17",
+                                             "\"beteckning\": \"x\\u007f\", \"mandat\": 17"},
+                                            {"\"beteckning\": \"\", \"mandat\": 5",
+                                             "\"beteckning\": \"y\xc2\x85\", \"mandat\": 5"}})
+                                << QString::fromUtf8(
+                                       "plan.nplan: partier[0] (\"A\").beteckning: namnet har ett "
+                                       "styrtecken (U+007F)\n"
+                                       "plan.nplan: partier[1] (\"B\").beteckning: namnet har ett "
+                                       "styrtecken (U+0085)");
+    QTest::newRow("line separator")
+        << changed({{"Exempelby", "Exempel\xe2\x80\xa8"
+                                  "by"}})
+        << QString::fromUtf8("plan.nplan: kommun: namnet har ett styrtecken (U+2028)");
+    QTest::newRow("right-to-left override")
+        << changed({{"Exempelby", "Exempelby \xe2\x80\xae"
+                                  "12"}})
+        << QString::fromUtf8("plan.nplan: kommun: namnet har ett tecken som ändrar skriftens "
+                             "riktning (U+202E)");
+    QTest::newRow("bidi controls")
+        << changed({{"\"forkortning\": \"A\"", "\"forkortning\": \"A\\u2066\""},
+                    {"\"forkortning\": \"B\"", "\"forkortning\": \"\\u200fB\""},
+                    {"Socialnämnden", "Social\\u061cnämnden"},
+                    {"\"beteckning\": \"\", \"mandat\": 17",
+                     "\"beteckning\": \"\\u202a\", \"mandat\": 17"}})
+        << QString::fromUtf8(
+               "plan.nplan: partier[0] (\"A<U+2066>\").forkortning: namnet har ett tecken som "
+               "ändrar skriftens riktning (U+2066)\n"
+               "plan.nplan: partier[0] (\"A<U+2066>\").beteckning: namnet har ett tecken som "
+               "ändrar skriftens riktning (U+202A)\n"
+               "plan.nplan: partier[1] (\"<U+200F>B\").forkortning: namnet har ett tecken som "
+               "ändrar skriftens riktning (U+200F)\n"
+               "plan.nplan: namnder[0] (\"Social<U+061C>nämnden\").namn: namnet har ett tecken som "
+               "ändrar skriftens riktning (U+061C)");
+    QTest::newRow("zero-width")
+        << changed({{"\"forkortning\": \"A\"", "\"forkortning\": \"A\\u200b\""},
+                    {"\"forkortning\": \"B\"", "\"forkortning\": \"B\\u2060\""},
+                    {"Socialnämnden", "Social\xef\xbb\xbfnämnden"},
+                    {"Exempelby", "Exempel\\u200dby"}})
+        << QString::fromUtf8(
+               "plan.nplan: kommun: namnet har ett osynligt tecken (U+200D)\n"
+               "plan.nplan: partier[0] (\"A<U+200B>\").forkortning: namnet har ett osynligt tecken "
+               "(U+200B)\n"
+               "plan.nplan: partier[1] (\"B<U+2060>\").forkortning: namnet har ett osynligt tecken "
+               "(U+2060)\n"
+               "plan.nplan: namnder[0] (\"Social<U+FEFF>nämnden\").namn: namnet har ett osynligt "
+               "tecken (U+FEFF)");
+    QTest::newRow("half of a surrogate pair")
+        << changed({{"\"beteckning\": \"\", \"mandat\": 5",
+                     "\"beteckning\": \"x\\ud800\", \"mandat\": 5"}})
+        << QString::fromUtf8("plan.nplan: partier[1] (\"B\").beteckning: namnet har ett halvt "
+                             "tecken (U+D800) utan sin andra halva");
+    QTest::newRow("in a cooperation and a draw")
+        << changed({{"\"samverkan\": []",
+                     "\"samverkan\": [{\"namn\": \"AB\", \"partier\": [\"A\", \"B\\t\"]}]"},
+                    {"\"lottningar\": []",
+                     "\"lottningar\": [{\"val\": \"ledamoter\", \"scenario\": \"ensam\", "
+                     "\"vinnare\": [\"\\u202eA\"]}]"}})
+        << QString::fromUtf8("plan.nplan: samverkan[0] (\"AB\").partier[1]: namnet har ett "
+                             "styrtecken (U+0009)\n"
+                             "plan.nplan: namnder[0] (\"Socialnämnden\").lottningar[0].vinnare[0]: "
+                             "namnet har ett tecken som ändrar skriftens riktning (U+202E)");
+
+    // One name typed two ways is one name: a second is refused.
+    QTest::newRow("blank after")
+        << changed({{"\"forkortning\": \"B\"", "\"forkortning\": \"A \""}})
+        << QString::fromUtf8("plan.nplan: partier[1] (\"A\").forkortning: Partiet ”A” finns två "
+                             "gånger (parti 1 och 2).");
+    QTest::newRow("no-break space before")
+        << changed({{"\"forkortning\": \"B\"", "\"forkortning\": \"\xc2\xa0"
+                                               "A\""}})
+        << QString::fromUtf8("plan.nplan: partier[1] (\"A\").forkortning: Partiet ”A” finns två "
+                             "gånger (parti 1 och 2).");
+    QTest::newRow("composed and decomposed")
+        << changed({{"\"forkortning\": \"A\"", "\"forkortning\": \"\xc3\x84\""},
+                    {"\"forkortning\": \"B\"", "\"forkortning\": \"A\\u0308\""}})
+        << QString::fromUtf8("plan.nplan: partier[1] (\"Ä\").forkortning: Partiet ”Ä” finns två "
+                             "gånger (parti 1 och 2).");
+    QTest::newRow("committee twice")
+        << changed({{"\"lottningar\": []\n    }", "\"lottningar\": []\n    },\n    {\"namn\": "
+                                                  "\"Socialna\\u0308mnden \", \"ledamoter\": 5, "
+                                                  "\"ersattare\": 3}"}})
+        << QString::fromUtf8("plan.nplan: namnder[1] (\"Socialnämnden\").namn: Nämnden "
+                             "”Socialnämnden” finns två gånger.");
+    QTest::newRow("cooperation named as a party")
+        << changed({{"\"samverkan\": []",
+                     "\"samverkan\": [{\"namn\": \" A\", \"partier\": [\"A\", \"B\"]}]"}})
+        << QString::fromUtf8("plan.nplan: samverkan[0] (\"A\").namn: Samverkan ”A” har samma namn "
+                             "som ett parti.");
+    QTest::newRow("a mark inside")
+        << changed({{"\"forkortning\": \"B\"", "\"forkortning\": \"\\ufeff\\ufeffB\""}})
+        << QString::fromUtf8("plan.nplan: partier[1] (\"<U+FEFF>B\").forkortning: namnet har ett "
+                             "osynligt tecken (U+FEFF)");
+}
+
+void PlanFileTest::namesKeepTheRule()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problems);
+    const PlanFileResult read = parsePlanFile(bytes, Source);
+    QVERIFY(!read.plan);
+    QCOMPARE(problemsText(read), problems);
+}
+
+// Names are read in Unicode NFC without the blanks around them and without a byte-order mark
+// at their start: a cooperation or a draw finds its party however it was typed, and the plan
+// read writes back to the same plan.
+void PlanFileTest::namesAreReadInOneForm_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("names"); // municipality, parties, cooperation and its parties,
+                                            // committee, winners
+    const QString composed = QString::fromUtf8("\xc3\x96");
+
+    QTest::newRow("as written") << QByteArray(SmallPlanText)
+                                << QStringList{"Exempelby", "A", "B", "Socialnämnden"};
+    QTest::newRow("decomposed and blanks")
+        << changed({{"\"forkortning\": \"A\"", "\"forkortning\": \" O\\u0308 \""},
+                    {"\"Exempelby\"", "\"\xe2\x80\xaf"
+                                      "Exempelby\xc2\xa0\""},
+                    {"\"samverkan\": []", "\"samverkan\": [{\"namn\": \"G\\u00a0\", \"partier\": "
+                                          "[\"O\xcc\x88\", \"B\"]}]"},
+                    {"Socialnämnden", "Socialna\xcc\x88mnden"},
+                    {"\"lottningar\": []",
+                     "\"lottningar\": [{\"val\": \"ledamoter\", \"scenario\": \"samverkan\", "
+                     "\"vinnare\": [\" G\"]}]"}})
+        << QStringList{"Exempelby", composed, "B", "G", composed, "B", "Socialnämnden", "G"};
+    QTest::newRow("byte-order marks")
+        << changed({{"\"Exempelby\"", "\"\\ufeffExempelby\""},
+                    {"\"forkortning\": \"B\"", "\"forkortning\": \"\xef\xbb\xbf"
+                                               "B\""}})
+        << QStringList{"Exempelby", "A", "B", "Socialnämnden"};
+}
+
+void PlanFileTest::namesAreReadInOneForm()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, names);
+    const PlanFileResult read = parsePlanFile(bytes, Source);
+    QCOMPARE(problemsText(read), QString());
+    QVERIFY(read.plan);
+    const Plan& plan = *read.plan;
+    QStringList found{plan.municipality};
+    for (const PlanParty& party : plan.parties)
+        found << party.abbreviation;
+    for (const Cooperation& cooperation : plan.cooperations)
+        found << cooperation.name << cooperation.parties;
+    for (const Committee& committee : plan.committees) {
+        found << committee.name;
+        for (const RecordedDraw& draw : committee.draws)
+            found << draw.winners;
+    }
+    QCOMPARE(found, names);
+    const PlanFileResult back = parsePlanFile(planFileBytes(plan), Source);
+    QVERIFY(back.plan && *back.plan == plan);
+    // The cooperation is a group of the calculation, with its parties' mandates.
+    const PlanResult result = calculatePlan(plan);
+    if (!plan.cooperations.isEmpty()) {
+        QCOMPARE(result.groupsTogether.size(), 1);
+        QCOMPARE(result.groupsTogether.at(0).mandates, 22);
+    }
+}
+
+// What is not seen is written as an escape: a name that starts with a byte-order mark (as a
+// plan started from a mandate file with one could hold) reads back, and a bidi control shows
+// in the file as what it is.
+void PlanFileTest::invisibleCharactersAreWrittenAsEscapes()
+{
+    Plan plan = workedExamplePlan();
+    plan.municipality = QStringLiteral("\uFEFFExempelby");
+    plan.parties[0].abbreviation = QStringLiteral("\uFEFFA");
+    plan.cooperations[0].name = QStringLiteral("G\u200B");
+    const QByteArray bytes = planFileBytes(plan);
+    QVERIFY(bytes.contains("\"kommun\": \"\\ufeffExempelby\""));
+    QVERIFY(bytes.contains("\"forkortning\": \"\\ufeffA\""));
+    QVERIFY(bytes.contains("\"namn\": \"G\\u200b\""));
+    QCOMPARE(problemsText(parsePlanFile(bytes, Source)),
+             QString::fromUtf8("plan.nplan: samverkan[0] (\"G<U+200B>\").namn: namnet har ett "
+                               "osynligt tecken (U+200B)"));
+
+    plan.cooperations[0].name = QStringLiteral("G");
+    const PlanFileResult read = parsePlanFile(planFileBytes(plan), Source);
+    QCOMPARE(problemsText(read), QString());
+    QVERIFY(read.plan && *read.plan == workedExamplePlan());
+}
+
+// A plan holds at most what the largest council needs, many times over; more is refused at
+// its place, before the items are read.
+void PlanFileTest::planIsBounded_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problems");
+
+    auto items = [](int count, const QByteArray& item) {
+        QByteArrayList list;
+        for (int i = 0; i < count; ++i)
+            list << QByteArray(item).replace("#", QByteArray::number(i));
+        return list.join(", ");
+    };
+    const QByteArray parties =
+        items(MaxPlanParties + 1, "{\"forkortning\": \"P#\", \"mandat\": 1}");
+    QTest::newRow("parties")
+        << changed({{"\"partier\": [", "\"partier\": [" + parties + ","}})
+        << QStringLiteral("plan.nplan: partier: planen har 53 partier; en plan har högst 50");
+    QTest::newRow("cooperations")
+        << changed(
+               {{"\"samverkan\": []", "\"samverkan\": [" +
+                                          items(MaxPlanCooperations + 1,
+                                                "{\"namn\": \"G#\", \"partier\": [\"A\", \"B\"]}") +
+                                          "]"}})
+        << QStringLiteral("plan.nplan: samverkan: planen har 26 samverkansgrupper; en plan har "
+                          "högst 25");
+    QTest::newRow("committees")
+        << changed({{"\"namnder\": [",
+                     "\"namnder\": [" +
+                         items(MaxPlanCommittees, "{\"namn\": \"N#\", \"ledamoter\": 1, "
+                                                  "\"ersattare\": 1}") +
+                         ","}})
+        << QString::fromUtf8("plan.nplan: namnder: planen har 101 nämnder; en plan har högst 100");
+    QTest::newRow("parties of a cooperation")
+        << changed({{"\"samverkan\": []", "\"samverkan\": [{\"namn\": \"G\", \"partier\": [" +
+                                              items(MaxPlanParties + 1, "\"P#\"") + "]}]"}})
+        << QString::fromUtf8("plan.nplan: samverkan[0] (\"G\").partier: samverkan nämner 51 "
+                             "partier; en plan har högst 50");
+    QTest::newRow("draws")
+        << changed({{"\"lottningar\": []",
+                     "\"lottningar\": [" +
+                         items(MaxCommitteeDraws + 1, "{\"val\": \"ledamoter\", \"scenario\": "
+                                                      "\"ensam\", \"vinnare\": [\"A\"]}") +
+                         "]"}})
+        << QString::fromUtf8("plan.nplan: namnder[0] (\"Socialnämnden\").lottningar: nämnden har 5 "
+                             "lottningar; en nämnd har högst 4, en för varje val och scenario");
+    QTest::newRow("winners")
+        << changed({{"\"lottningar\": []",
+                     "\"lottningar\": [{\"val\": \"ledamoter\", \"scenario\": \"ensam\", "
+                     "\"vinnare\": [" +
+                         items(MaxCommitteeSeats + 1, "\"A\"") + "]}]"}})
+        << QString::fromUtf8("plan.nplan: namnder[0] (\"Socialnämnden\").lottningar[0].vinnare: "
+                             "lottningen har 100 vinnare; en nämnd har högst 99 platser");
+    const QByteArray longName = QString(MaxNameLength + 1, u'Ö').toUtf8();
+    const QString shown = QString(60, u'Ö') + QChar(0x2026);
+    QTest::newRow("names")
+        << changed({{"\"Exempelby\"", "\"" + longName + "\""},
+                    {"\"forkortning\": \"A\"", "\"forkortning\": \"" + longName + "\""},
+                    {"\"beteckning\": \"\", \"mandat\": 5",
+                     "\"beteckning\": \"" + longName + "\", \"mandat\": 5"},
+                    {"Socialnämnden", longName}})
+        << QString::fromUtf8("plan.nplan: kommun: Kommunens namn har 201 tecken; ett namn får ha "
+                             "högst 200.\n"
+                             "plan.nplan: partier[0] (\"%1\").forkortning: Parti 1: förkortningen "
+                             "har 201 tecken; ett namn får ha högst 200.\n"
+                             "plan.nplan: partier[1] (\"B\").beteckning: Parti 2: beteckningen har "
+                             "201 tecken; ett namn får ha högst 200.\n"
+                             "plan.nplan: namnder[0] (\"%1\").namn: Nämnd 1: namnet har 201 "
+                             "tecken; ett namn får ha högst 200.")
+               .arg(shown);
+}
+
+void PlanFileTest::planIsBounded()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problems);
+    const PlanFileResult read = parsePlanFile(bytes, Source);
+    QVERIFY(!read.plan);
+    QCOMPARE(problemsText(read), problems);
 }
 
 void PlanFileTest::readAndWriteThroughTheFileLayer()

@@ -1,8 +1,10 @@
 // Plans started from the program's own files: a municipality of the data files, and the parties
-// of a seat file.
+// of a seat file; and the names of the election authority's file in the form a plan keeps.
 
 #include "CellStore.h"
+#include "ElectionPlan.h"
 #include "Errors.h"
+#include "MandateFiles.h"
 #include "PartyColumns.h"
 #include "PlanSources.h"
 #include "SeatFile.h"
@@ -68,6 +70,8 @@ private slots:
     void municipalityRecord();
     void seatFile_data();
     void seatFile();
+    void namesOfAnElectionFile_data();
+    void namesOfAnElectionFile();
 };
 
 void PlanSourcesTest::bundledMunicipalities_data()
@@ -216,6 +220,60 @@ void PlanSourcesTest::seatFile()
     QCOMPARE(started.plan.has_value(), problems.isEmpty());
     if (started.plan)
         QVERIFY(*started.plan == planOf(QStringLiteral("Åsby"), 2026, parties));
+}
+
+void PlanSourcesTest::namesOfAnElectionFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("problems");
+    QTest::addColumn<PlanParties>("parties");
+
+    const QString mark(QChar(0xFEFF));
+    // A byte-order mark left on the names by the program that wrote the file, blanks around
+    // them: the plan keeps the names without them, and the plan written from it opens.
+    QTest::newRow("marks and blanks")
+        << mandateFile(
+               mark + QStringLiteral("Åsby"), QStringLiteral("0999"),
+               {{mark + QStringLiteral("S"), QStringLiteral("Socialdemokraterna\u00a0"), 20},
+                {QStringLiteral(" M "), mark + QStringLiteral("Moderaterna"), 11},
+                {QString(), QStringLiteral("A\u030Asbys va\u0308l "), 3}})
+        << QStringList()
+        << PlanParties{{"S", "Socialdemokraterna", 20},
+                       {"M", "Moderaterna", 11},
+                       {"Åsbys väl", "Åsbys väl", 3}};
+    QTest::newRow("control and bidi characters")
+        << mandateFile(QStringLiteral("Åsby"), QStringLiteral("0999"),
+                       {{QStringLiteral("S\x1b[2J"), QStringLiteral("Socialdemokraterna"), 20},
+                        {QStringLiteral("M"), QStringLiteral("Moderaterna \u202e11"), 11}})
+        << QStringList{QString::fromUtf8("val.json: Parti 1: förkortningen har ett styrtecken "
+                                         "(U+001B)."),
+                       QString::fromUtf8("val.json: Parti 2: beteckningen har ett tecken som "
+                                         "ändrar skriftens riktning (U+202E).")}
+        << PlanParties();
+}
+
+void PlanSourcesTest::namesOfAnElectionFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, problems);
+    QFETCH(PlanParties, parties);
+    const PlanFileResult started = planFromElectionFile(QStringLiteral("val.json"), bytes, false);
+    QCOMPARE(started.problems, problems);
+    QCOMPARE(started.plan.has_value(), problems.isEmpty());
+    if (!started.plan)
+        return;
+    QCOMPARE(started.plan->municipality, QStringLiteral("Åsby"));
+    QStringList read;
+    QStringList expected;
+    for (const PlanParty& party : started.plan->parties)
+        read << party.abbreviation << party.fullName << QString::number(party.mandates);
+    for (const PlanParty& party : parties)
+        expected << party.abbreviation << party.fullName << QString::number(party.mandates);
+    QCOMPARE(read, expected);
+    QVERIFY(*started.plan == planOf(QStringLiteral("Åsby"), 2026, parties));
+    const PlanFileResult reopened = parsePlanFile(planFileBytes(*started.plan), "plan.nplan");
+    QCOMPARE(reopened.problems, QStringList());
+    QVERIFY(reopened.plan && *reopened.plan == *started.plan);
 }
 
 QTEST_GUILESS_MAIN(PlanSourcesTest)

@@ -6,6 +6,7 @@
 #include "CommitteesModel.h"
 #include "DrawPanel.h"
 #include "Help.h"
+#include "LargestPlan.h"
 #include "MandateFiles.h"
 #include "PartiesModel.h"
 #include "PlanFile.h"
@@ -153,6 +154,7 @@ private slots:
     void closingWithUnsavedChanges();
     void savesAndOpensThePlanFile();
     void refusesABrokenPlanFileAndAnUnfinishedPlan();
+    void opensTheLargestPlan();
     void startsFromASeatFileOrAnElectionFile_data();
     void startsFromASeatFileOrAnElectionFile();
     void exportsAndPrints_data();
@@ -1109,6 +1111,51 @@ void PlanningWindowTest::refusesABrokenPlanFileAndAnUnfinishedPlan()
                          "förkortning."});
     QCOMPARE(fileBytes(path), QByteArray("<missing>"));
     QVERIFY(window->isWindowModified());
+}
+
+// The largest plan the plan file accepts opens and shows each committee's result in full: every
+// party, the seat order, and the tie that a draw decided or leaves open. (What it costs is
+// bench_planning's: under 2 s of CPU and 200 MB.)
+void PlanningWindowTest::opensTheLargestPlan()
+{
+    startWorkedExample();
+    const Plan largest = largestPlan();
+    const QString path = files.filePath(QStringLiteral("största.nplan"));
+    writeFile(path, planFileBytes(largest));
+    dialogs.answerFile(path);
+    window->openAction->trigger();
+    QCOMPARE(dialogs.messages(), QStringList());
+    QVERIFY(window->plan() == largest);
+    QCOMPARE(window->windowTitle(), QStringLiteral("största.nplan[*] – Planera nämnder"));
+    QCOMPARE(window->parties->model()->rowCount(), MaxPlanParties);
+    QCOMPARE(window->committees->model()->rowCount(), MaxPlanCommittees);
+
+    for (const int row : {0, 1, MaxPlanCommittees - 1}) {
+        window->setCurrentCommittee(row);
+        settle();
+        QCOMPARE(window->currentCommittee(), row);
+        QVERIFY2(window->result->heading->text().contains(largest.committees.at(row).name),
+                 qPrintable(window->result->heading->text()));
+        for (const Election election : {Election::Members, Election::Substitutes}) {
+            const ResultView::ElectionPage& shown = page(election);
+            // Each group alone and with cooperation, side by side: a row a party and a row a
+            // cooperation's sum.
+            QCOMPARE(shown.groupsModel->rowCount(), MaxPlanParties + MaxPlanCooperations);
+            QStringList firstColumn;
+            for (const QStringList& cells : rowsOf(shown.groupsModel))
+                firstColumn << cells.at(0).trimmed();
+            QVERIFY(firstColumn.contains(largest.parties.last().abbreviation));
+            QVERIFY(firstColumn.contains(largest.cooperations.last().name));
+            // The seats in order and the next one.
+            QCOMPARE(shown.seatOrderModel->rowCount(), Planning::MaxCommitteeSeats + 1);
+            // Odd committees had their ties drawn by the program and recorded; even ones show
+            // them open.
+            const QString sentences = shown.sentences->toPlainText();
+            QVERIFY2(sentences.contains(row % 2 == 1 ? QStringLiteral("lottades av programmet")
+                                                     : QStringLiteral("lottas mellan")),
+                     qPrintable(sentences.left(400)));
+        }
+    }
 }
 
 void PlanningWindowTest::startsFromASeatFileOrAnElectionFile_data()

@@ -1,5 +1,7 @@
 #include "JsonFields.h"
 
+#include "Names.h"
+
 #include <algorithm>
 
 namespace JsonFields {
@@ -215,7 +217,7 @@ JsonScan scanJson(QByteArrayView json, const NumberFilter& keepNumber)
                     const QString path = objectPath(stack);
                     scan.fault = QStringLiteral("nyckeln %1 står två gånger i %2; varje nyckel "
                                                 "får stå en gång i ett objekt")
-                                     .arg(quoted(frame.key),
+                                     .arg(quoted(Names::visibleName(frame.key)),
                                           path.isEmpty() ? QStringLiteral("filens objekt")
                                                          : QStringLiteral("objektet ") + path);
                     scan.faultOffset = i;

@@ -1,6 +1,9 @@
 #include "Plan.h"
 
+#include "Names.h"
+
 #include <QHash>
+#include <QSet>
 
 namespace Planning {
 
@@ -9,9 +12,25 @@ namespace {
 constexpr int FirstElectionYear = 1000;
 constexpr int LastElectionYear = 9999;
 
+// A name as a sentence quotes it: what it holds that is not seen made visible, a long one cut.
 QString quoted(const QString& name)
 {
-    return QStringLiteral("\u201d%1\u201d").arg(name);
+    return QStringLiteral("\u201d%1\u201d").arg(Names::visibleName(name));
+}
+
+// Why a name cannot be one, as the end of a sentence ("har ett styrtecken (U+001B)"); empty
+// when it can.
+QString nameProblem(const QString& name)
+{
+    const QString fault = Names::nameFault(name);
+    if (!fault.isEmpty())
+        return fault;
+    const qsizetype length = Names::nameLength(name);
+    if (length > MaxNameLength)
+        return QStringLiteral("har %1 tecken; ett namn får ha högst %2")
+            .arg(length)
+            .arg(MaxNameLength);
+    return {};
 }
 
 QString electionWords(Election election)
@@ -33,6 +52,11 @@ public:
 
     QList<PlanProblem> run()
     {
+        // Beyond the bounds nothing more is checked: the work stays bounded too.
+        if (!checkCounts())
+            return problems_;
+        checkName(PlanPlace::Part::Plan, -1, QStringLiteral("kommun"),
+                  QStringLiteral("Kommunens namn"), plan_.municipality);
         checkYear();
         checkParties();
         checkCooperations();
@@ -45,6 +69,64 @@ private:
              int drawIndex = -1)
     {
         problems_.append({{part, index, drawIndex, key}, text});
+    }
+
+    void checkName(PlanPlace::Part part, int index, const QString& key, const QString& subject,
+                   const QString& name, int drawIndex = -1)
+    {
+        const QString problem = nameProblem(name);
+        if (!problem.isEmpty())
+            add(part, index, key, QStringLiteral("%1 %2.").arg(subject, problem), drawIndex);
+    }
+
+    bool checkCount(PlanPlace::Part part, int index, const QString& key, qsizetype count, int most,
+                    const QString& text, int drawIndex = -1)
+    {
+        if (count <= most)
+            return true;
+        add(part, index, key, text.arg(count).arg(most), drawIndex);
+        return false;
+    }
+
+    bool checkCounts()
+    {
+        using Part = PlanPlace::Part;
+        bool within = true;
+        within &= checkCount(Part::Plan, -1, QStringLiteral("partier"), plan_.parties.size(),
+                             MaxPlanParties,
+                             QStringLiteral("Planen har %1 partier; en plan har högst %2."));
+        within &= checkCount(Part::Plan, -1, QStringLiteral("samverkan"), plan_.cooperations.size(),
+                             MaxPlanCooperations,
+                             QStringLiteral("Planen har %1 samverkansgrupper; en plan har högst "
+                                            "%2, eftersom varje grupp har minst två partier."));
+        within &= checkCount(Part::Plan, -1, QStringLiteral("namnder"), plan_.committees.size(),
+                             MaxPlanCommittees,
+                             QStringLiteral("Planen har %1 nämnder; en plan har högst %2."));
+        if (!within)
+            return false;
+        for (int i = 0; i < plan_.cooperations.size(); ++i)
+            within &= checkCount(Part::Cooperation, i, QStringLiteral("partier"),
+                                 plan_.cooperations.at(i).parties.size(), MaxPlanParties,
+                                 QStringLiteral("Samverkan %1 nämner %2 partier; en plan har "
+                                                "högst %3.")
+                                     .arg(quoted(plan_.cooperations.at(i).name)));
+        for (int i = 0; i < plan_.committees.size(); ++i) {
+            const Committee& committee = plan_.committees.at(i);
+            within &= checkCount(Part::Committee, i, QStringLiteral("lottningar"),
+                                 committee.draws.size(), MaxCommitteeDraws,
+                                 QStringLiteral("Nämnden %1 har %2 lottningar; en nämnd har "
+                                                "högst %3, en för varje val och scenario.")
+                                     .arg(quoted(committee.name)));
+            for (int d = 0; d < committee.draws.size() && d < MaxCommitteeDraws; ++d)
+                within &= checkCount(Part::Committee, i, QStringLiteral("vinnare"),
+                                     committee.draws.at(d).winners.size(), MaxCommitteeSeats,
+                                     QStringLiteral("Nämnden %1: lottningen %2 har %3 vinnare; "
+                                                    "en nämnd har högst %4 platser.")
+                                         .arg(quoted(committee.name))
+                                         .arg(d + 1),
+                                     d);
+        }
+        return within;
     }
 
     void checkYear()
@@ -65,17 +147,22 @@ private:
         QHash<QString, int> seen;
         for (int i = 0; i < plan_.parties.size(); ++i) {
             const PlanParty& party = plan_.parties.at(i);
-            if (party.abbreviation.trimmed().isEmpty()) {
+            const QString key = Names::normalName(party.abbreviation);
+            checkName(PlanPlace::Part::Party, i, QStringLiteral("forkortning"),
+                      QStringLiteral("Parti %1: förkortningen").arg(i + 1), party.abbreviation);
+            checkName(PlanPlace::Part::Party, i, QStringLiteral("beteckning"),
+                      QStringLiteral("Parti %1: beteckningen").arg(i + 1), party.fullName);
+            if (key.isEmpty()) {
                 add(PlanPlace::Part::Party, i, QStringLiteral("forkortning"),
                     QStringLiteral("Parti %1 saknar förkortning.").arg(i + 1));
-            } else if (seen.contains(party.abbreviation)) {
+            } else if (seen.contains(key)) {
                 add(PlanPlace::Part::Party, i, QStringLiteral("forkortning"),
                     QStringLiteral("Partiet %1 finns två gånger (parti %2 och %3).")
                         .arg(quoted(party.abbreviation))
-                        .arg(seen.value(party.abbreviation) + 1)
+                        .arg(seen.value(key) + 1)
                         .arg(i + 1));
             } else {
-                seen.insert(party.abbreviation, i);
+                seen.insert(key, i);
             }
             if (party.mandates < 0 || party.mandates > MaxPartyMandates)
                 add(PlanPlace::Part::Party, i, QStringLiteral("mandat"),
@@ -93,26 +180,36 @@ private:
     void checkCooperations()
     {
         QHash<QString, int> partyIndex;
-        for (int i = 0; i < plan_.parties.size(); ++i)
+        QSet<QString> partyKeys;
+        for (int i = 0; i < plan_.parties.size(); ++i) {
             partyIndex.insert(plan_.parties.at(i).abbreviation, i);
+            partyKeys.insert(Names::normalName(plan_.parties.at(i).abbreviation));
+        }
         QHash<QString, int> names;
         QHash<QString, int> cooperationOfParty;
         for (int i = 0; i < plan_.cooperations.size(); ++i) {
             const Cooperation& cooperation = plan_.cooperations.at(i);
             const QString name = quoted(cooperation.name);
-            if (cooperation.name.trimmed().isEmpty()) {
+            const QString key = Names::normalName(cooperation.name);
+            checkName(PlanPlace::Part::Cooperation, i, QStringLiteral("namn"),
+                      QStringLiteral("Samverkan %1: namnet").arg(i + 1), cooperation.name);
+            for (int p = 0; p < cooperation.parties.size(); ++p)
+                checkName(PlanPlace::Part::Cooperation, i, QStringLiteral("partier"),
+                          QStringLiteral("Samverkan %1: parti %2 i listan").arg(i + 1).arg(p + 1),
+                          cooperation.parties.at(p));
+            if (key.isEmpty()) {
                 add(PlanPlace::Part::Cooperation, i, QStringLiteral("namn"),
                     QStringLiteral("Samverkan %1 saknar namn.").arg(i + 1));
-            } else if (names.contains(cooperation.name)) {
+            } else if (names.contains(key)) {
                 add(PlanPlace::Part::Cooperation, i, QStringLiteral("namn"),
                     QStringLiteral("Samverkan %1 finns två gånger.").arg(name));
-            } else if (partyIndex.contains(cooperation.name)) {
+            } else if (partyKeys.contains(key)) {
                 // A group is named by its cooperation; a party of that name would make two
                 // groups of one name.
                 add(PlanPlace::Part::Cooperation, i, QStringLiteral("namn"),
                     QStringLiteral("Samverkan %1 har samma namn som ett parti.").arg(name));
             } else {
-                names.insert(cooperation.name, i);
+                names.insert(key, i);
             }
 
             QStringList distinct;
@@ -168,14 +265,17 @@ private:
         for (int i = 0; i < plan_.committees.size(); ++i) {
             const Committee& committee = plan_.committees.at(i);
             const QString name = quoted(committee.name);
-            if (committee.name.trimmed().isEmpty()) {
+            const QString key = Names::normalName(committee.name);
+            checkName(PlanPlace::Part::Committee, i, QStringLiteral("namn"),
+                      QStringLiteral("Nämnd %1: namnet").arg(i + 1), committee.name);
+            if (key.isEmpty()) {
                 add(PlanPlace::Part::Committee, i, QStringLiteral("namn"),
                     QStringLiteral("Nämnd %1 saknar namn.").arg(i + 1));
-            } else if (names.contains(committee.name)) {
+            } else if (names.contains(key)) {
                 add(PlanPlace::Part::Committee, i, QStringLiteral("namn"),
                     QStringLiteral("Nämnden %1 finns två gånger.").arg(name));
             } else {
-                names.insert(committee.name, i);
+                names.insert(key, i);
             }
             checkSeats(i, committee, QStringLiteral("ledamoter"), committee.members,
                        QStringLiteral("ledamöter"));
@@ -232,6 +332,10 @@ private:
             else if (draw.winners.contains(QString()))
                 add(PlanPlace::Part::Committee, index, QStringLiteral("vinnare"),
                     QStringLiteral("%1 har en vinnare utan namn.").arg(which), d);
+            for (int w = 0; w < draw.winners.size(); ++w)
+                checkName(PlanPlace::Part::Committee, index, QStringLiteral("vinnare"),
+                          QStringLiteral("%1: vinnare %2").arg(which).arg(w + 1),
+                          draw.winners.at(w), d);
         }
     }
 

@@ -12,6 +12,15 @@ namespace Planning {
 constexpr int MaxPartyMandates = 255;
 constexpr int MaxCommitteeSeats = 99;
 
+// What a plan may hold, from what Swedish councils have, with room to spare: the README
+// ("Committee planning") gives each bound's reason. Every plan within them is read, calculated,
+// reported and shown in bounded time and memory.
+constexpr int MaxPlanParties = 50;
+constexpr int MaxPlanCooperations = MaxPlanParties / 2; // two parties or more each
+constexpr int MaxPlanCommittees = 100;
+constexpr int MaxCommitteeDraws = 4; // one for each election and scenario
+constexpr int MaxNameLength = 200;   // characters of any name: party, committee, municipality
+
 struct PlanParty
 {
     QString abbreviation; // "forkortning"
@@ -101,9 +110,10 @@ struct PlanProblem
     QString text; // one Swedish sentence that names the party, cooperation or committee
 };
 
-// Every rule a plan must keep beyond its types: ranges, unique names, each party in at most
-// one cooperation, every cooperation of two or more known parties, at most one recorded draw
-// per election and scenario. Whether a recorded draw still fits its tie is the calculation's
+// Every rule a plan must keep beyond its types: the bounds above, names that keep the rule of
+// Names::nameFault, ranges, unique names (compared in Names::normalName's form), each party in
+// at most one cooperation, every cooperation of two or more known parties, at most one recorded
+// draw per election and scenario. Whether a recorded draw still fits its tie is the calculation's
 // business, since it changes with the mandates.
 QList<PlanProblem> validatePlan(const Plan& plan);
 

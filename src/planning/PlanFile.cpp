@@ -1,6 +1,8 @@
 #include "PlanFile.h"
 
 #include "JsonFields.h"
+#include "JsonSyntax.h"
+#include "Names.h"
 #include "ProblemList.h"
 #include "SafeFiles.h"
 
@@ -40,11 +42,13 @@ const QString Winners = QStringLiteral("vinnare");
 const QString Origin = QStringLiteral("av");
 } // namespace Key
 
-// "namnder[2] ("Socialnämnden")": an item of a list, with its name where it has one.
+// "namnder[2] ("Socialnämnden")": an item of a list, with its name where it has one (what the
+// name holds that is not seen made visible, a long one cut: the line must read as it is).
 QString itemPlace(const QString& list, qsizetype index, const QString& name)
 {
     const QString place = QStringLiteral("%1[%2]").arg(list).arg(index);
-    return name.isEmpty() ? place : QStringLiteral("%1 (%2)").arg(place, quoted(name));
+    const QString shown = Names::visibleName(Names::normalName(name));
+    return shown.isEmpty() ? place : QStringLiteral("%1 (%2)").arg(place, quoted(shown));
 }
 
 QString member(const QString& place, const QString& key)
@@ -74,26 +78,32 @@ public:
         knownKeys(root, QString(),
                   {Key::Format, Key::Version, Key::Municipality, Key::Year, Key::Parties,
                    Key::Cooperations, Key::Committees});
-        plan.municipality = text(root, Key::Municipality, QString());
+        plan.municipality = name(root, Key::Municipality, QString());
         plan.electionYear = integer(root, Key::Year, QString()).value_or(0);
 
         if (const auto parties =
                 field(root, Key::Parties, Key::Parties, QJsonValue::Array, problems_)) {
             const QJsonArray list = parties->toArray();
-            for (qsizetype i = 0; i < list.size(); ++i)
-                plan.parties.append(party(list.at(i), i));
+            if (within(list, Key::Parties, MaxPlanParties,
+                       QStringLiteral("planen har %1 partier; en plan har högst %2")))
+                for (qsizetype i = 0; i < list.size(); ++i)
+                    plan.parties.append(party(list.at(i), i));
         }
         if (const auto cooperations = optionalField(root, Key::Cooperations, Key::Cooperations,
                                                     QJsonValue::Array, problems_)) {
             const QJsonArray list = cooperations->toArray();
-            for (qsizetype i = 0; i < list.size(); ++i)
-                plan.cooperations.append(cooperation(list.at(i), i));
+            if (within(list, Key::Cooperations, MaxPlanCooperations,
+                       QStringLiteral("planen har %1 samverkansgrupper; en plan har högst %2")))
+                for (qsizetype i = 0; i < list.size(); ++i)
+                    plan.cooperations.append(cooperation(list.at(i), i));
         }
         if (const auto committees = optionalField(root, Key::Committees, Key::Committees,
                                                   QJsonValue::Array, problems_)) {
             const QJsonArray list = committees->toArray();
-            for (qsizetype i = 0; i < list.size(); ++i)
-                plan.committees.append(committee(list.at(i), i));
+            if (within(list, Key::Committees, MaxPlanCommittees,
+                       QStringLiteral("planen har %1 nämnder; en plan har högst %2")))
+                for (qsizetype i = 0; i < list.size(); ++i)
+                    plan.committees.append(committee(list.at(i), i));
         }
         return plan;
     }
@@ -104,12 +114,38 @@ private:
         problems_.add(QStringLiteral("%1: %2").arg(place, text));
     }
 
+    // Whether a list holds no more items than a plan may have; a longer one is not read.
+    // `text` says "%1 items; at most %2".
+    bool within(const QJsonArray& list, const QString& at, qsizetype most, const QString& text)
+    {
+        if (list.size() <= most)
+            return true;
+        add(at, text.arg(list.size()).arg(most));
+        return false;
+    }
+
+    // A name as the plan keeps it (Names::normalName), once it keeps the rule of names.
+    QString checkedName(const QString& text, const QString& at)
+    {
+        const QString fault = Names::nameFault(text);
+        if (!fault.isEmpty()) {
+            add(at, QStringLiteral("namnet %1").arg(fault));
+            return text;
+        }
+        return Names::normalName(text);
+    }
+
+    QString name(const QJsonObject& object, const QString& key, const QString& place)
+    {
+        return checkedName(text(object, key, place), member(place, key));
+    }
+
     // A key that this version of the file does not have is refused, not dropped.
     void knownKeys(const QJsonObject& object, const QString& place, const QStringList& keys)
     {
         for (const QString& key : object.keys())
             if (!keys.contains(key))
-                add(member(place, key),
+                add(member(place, Names::visibleName(key)),
                     QStringLiteral("okänd nyckel; en plan av version %1 har ingen sådan (är "
                                    "filen skriven av en nyare version av programmet?)")
                         .arg(PlanFileVersion));
@@ -163,8 +199,9 @@ private:
         return std::nullopt;
     }
 
-    // A list of texts: a cooperation's parties, a draw's winners.
-    QStringList texts(const QJsonObject& object, const QString& key, const QString& place)
+    // A list of names: a cooperation's parties, a draw's winners.
+    QStringList names(const QJsonObject& object, const QString& key, const QString& place,
+                      qsizetype most, const QString& items)
     {
         QStringList result;
         const QString at = member(place, key);
@@ -172,9 +209,12 @@ private:
         if (!value)
             return result;
         const QJsonArray list = value->toArray();
+        if (!within(list, at, most, items))
+            return result;
         for (qsizetype i = 0; i < list.size(); ++i) {
             if (list.at(i).isString())
-                result.append(list.at(i).toString());
+                result.append(
+                    checkedName(list.at(i).toString(), QStringLiteral("%1[%2]").arg(at).arg(i)));
             else
                 add(QStringLiteral("%1[%2]").arg(at).arg(i),
                     QStringLiteral("ska vara %1").arg(kindName(QJsonValue::String)));
@@ -196,8 +236,9 @@ private:
         if (!object)
             return party;
         knownKeys(*object, place, {Key::Abbreviation, Key::FullName, Key::Mandates});
-        party.abbreviation = text(*object, Key::Abbreviation, place);
-        party.fullName = optionalText(*object, Key::FullName, place);
+        party.abbreviation = name(*object, Key::Abbreviation, place);
+        party.fullName =
+            checkedName(optionalText(*object, Key::FullName, place), member(place, Key::FullName));
         party.mandates = integer(*object, Key::Mandates, place, 0, MaxPartyMandates).value_or(0);
         return party;
     }
@@ -210,8 +251,10 @@ private:
         if (!object)
             return cooperation;
         knownKeys(*object, place, {Key::Name, Key::Parties});
-        cooperation.name = text(*object, Key::Name, place);
-        cooperation.parties = texts(*object, Key::Parties, place);
+        cooperation.name = name(*object, Key::Name, place);
+        cooperation.parties =
+            names(*object, Key::Parties, place, MaxPlanParties,
+                  QStringLiteral("samverkan nämner %1 partier; en plan har högst %2"));
         return cooperation;
     }
 
@@ -224,7 +267,7 @@ private:
             return committee;
         knownKeys(*object, place,
                   {Key::Name, Key::Members, Key::Substitutes, Key::Present, Key::Draws});
-        committee.name = text(*object, Key::Name, place);
+        committee.name = name(*object, Key::Name, place);
         committee.members = integer(*object, Key::Members, place, 0, MaxCommitteeSeats).value_or(0);
         committee.substitutes =
             integer(*object, Key::Substitutes, place, 0, MaxCommitteeSeats).value_or(0);
@@ -234,9 +277,12 @@ private:
         if (const auto draws =
                 optionalField(*object, Key::Draws, drawsPlace, QJsonValue::Array, problems_)) {
             const QJsonArray list = draws->toArray();
-            for (qsizetype i = 0; i < list.size(); ++i)
-                committee.draws.append(
-                    draw(list.at(i), QStringLiteral("%1[%2]").arg(drawsPlace).arg(i)));
+            if (within(list, drawsPlace, MaxCommitteeDraws,
+                       QStringLiteral("nämnden har %1 lottningar; en nämnd har högst %2, en för "
+                                      "varje val och scenario")))
+                for (qsizetype i = 0; i < list.size(); ++i)
+                    committee.draws.append(
+                        draw(list.at(i), QStringLiteral("%1[%2]").arg(drawsPlace).arg(i)));
         }
         return committee;
     }
@@ -254,7 +300,7 @@ private:
         if (const auto known = fromKey(value->toString()))
             return *known;
         add(at, QStringLiteral("ska vara %1, inte %2")
-                    .arg(alternatives(words), quoted(value->toString())));
+                    .arg(alternatives(words), quoted(Names::visibleName(value->toString()))));
         return fallback;
     }
 
@@ -271,7 +317,9 @@ private:
         draw.scenario = word(*object, Key::Scenario, place, &scenarioFromKey,
                              {scenarioKey(Scenario::Alone), scenarioKey(Scenario::Cooperation)},
                              Scenario::Alone);
-        draw.winners = texts(*object, Key::Winners, place);
+        draw.winners = names(*object, Key::Winners, place, MaxCommitteeSeats,
+                             QStringLiteral("lottningen har %1 vinnare; en nämnd har högst %2 "
+                                            "platser"));
         if (object->contains(Key::Origin))
             draw.origin =
                 word(*object, Key::Origin, place, &drawOriginFromKey,
@@ -345,64 +393,20 @@ QString placeInFile(const Plan& plan, const PlanPlace& place)
     return member(item, place.key);
 }
 
-// Where a syntax fault lies. Qt's reader names the byte at fault in a text or a number; a fault
-// of structure it names just past the character it could not take, and past the blanks before
-// that (a missing comma is found at the next key, perhaps on the next line), so the fault is
-// where those blanks start.
-qsizetype faultOffset(QByteArrayView json, const QJsonParseError& error)
-{
-    qsizetype offset = std::clamp<qsizetype>(error.offset, 0, json.size());
-    switch (error.error) {
-    case QJsonParseError::IllegalUTF8String:
-    case QJsonParseError::IllegalEscapeSequence:
-    case QJsonParseError::IllegalNumber:
-    case QJsonParseError::UnterminatedString:
-    case QJsonParseError::TerminationByNumber:
-        return offset;
-    default:
-        break;
-    }
-    if (offset > 0 && QByteArrayView("\"{}[],:").contains(json[offset - 1]))
-        --offset;
-    while (offset > 0 && QByteArrayView(" \t\r\n").contains(json[offset - 1]))
-        --offset;
-    return offset;
-}
-
-QString syntaxFault(QJsonParseError::ParseError error)
-{
-    // Qt's reader says this only where an object has a comma and no key after it.
-    if (error == QJsonParseError::MissingObject)
-        return QStringLiteral("en nyckel saknas efter ett kommatecken");
-    return parseErrorReason(error);
-}
-
 std::optional<Plan> parse(const QByteArray& bytes, FileProblems& problems)
 {
     const QByteArray json =
         bytes.startsWith(ByteOrderMark) ? bytes.mid(ByteOrderMark.size()) : bytes;
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        const TextPosition at = textPosition(json, faultOffset(json, parseError));
-        problems.add(QStringLiteral("rad %1, kolumn %2: filen är inte giltig JSON: %3")
-                         .arg(at.line)
-                         .arg(at.column)
-                         .arg(syntaxFault(parseError.error)));
+    const JsonDocumentRead read = readJsonDocument(json);
+    if (!read.problem.isEmpty()) {
+        problems.add(read.problem);
         return std::nullopt;
     }
-    if (!document.isObject()) {
+    if (!read.document.isObject()) {
         problems.add(QStringLiteral("filen är ingen nämndplan: den är inte ett JSON-objekt"));
         return std::nullopt;
     }
-    const JsonScan scan = scanJson(json);
-    if (!scan.fault.isEmpty()) {
-        const TextPosition at = textPosition(json, scan.faultOffset);
-        problems.add(
-            QStringLiteral("rad %1, kolumn %2: %3").arg(at.line).arg(at.column).arg(scan.fault));
-        return std::nullopt;
-    }
-    const QJsonObject root = document.object();
+    const QJsonObject root = read.document.object();
     if (!readableFormat(root, problems))
         return std::nullopt;
 
@@ -452,8 +456,12 @@ QString jsonString(const QString& text)
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             json += c;
             json += text.at(++i);
-        } else if (c.unicode() < 0x20 || c.isSurrogate()) {
-            // Control characters, and a surrogate without its pair, which UTF-8 cannot hold.
+        } else if (c.unicode() < 0x20 || c.isSurrogate() || c.category() == QChar::Other_Format ||
+                   c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                   c == QChar::ParagraphSeparator) {
+            // Control characters, and a surrogate without its pair, which UTF-8 cannot hold;
+            // and what is not seen (a byte-order mark, a bidi control, a zero-width space) as
+            // it is, so that it reads back and shows in the file.
             json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
         } else {
             json += c;

@@ -3,6 +3,7 @@
 #include "CellStore.h"
 #include "IntegerText.h"
 #include "Messages.h"
+#include "Names.h"
 #include "PartyColumns.h"
 #include "ProblemList.h"
 #include "SeatFile.h"
@@ -22,6 +23,13 @@ PlanFileResult refused(const QString& source, const QString& text)
 
 PlanFileResult checkedPlan(Plan plan, const QString& source)
 {
+    // The other files' names in the form a plan keeps them: the blanks of a fixed-width field
+    // or a line's end, a byte-order mark that a file's writer left on its first text.
+    plan.municipality = Names::normalName(plan.municipality);
+    for (PlanParty& party : plan.parties) {
+        party.abbreviation = Names::normalName(party.abbreviation);
+        party.fullName = Names::normalName(party.fullName);
+    }
     ProblemList found;
     for (const PlanProblem& problem : validatePlan(plan))
         found.add(source, QStringLiteral("%1: %2").arg(source, problem.text));

@@ -14,6 +14,7 @@
 namespace Planning {
 
 // The plan when it keeps every rule of validatePlan, else their problems headed by `source`.
+// Its names are first put in the form a plan keeps (Names::normalName).
 PlanFileResult checkedPlan(Plan plan, const QString& source);
 
 // From a municipality's record of the data files: the record's parties (abbreviations and
