@@ -64,6 +64,7 @@ std::unique_ptr<Command> makeImportCommand();
 std::unique_ptr<Command> makeResultCommand();
 std::unique_ptr<Command> makeOverviewCommand();
 std::unique_ptr<Command> makePlanCommand();
+std::unique_ptr<Command> makeCountCommand();
 
 std::vector<std::unique_ptr<Command>> allCommands()
 {
@@ -74,6 +75,7 @@ std::vector<std::unique_ptr<Command>> allCommands()
     commands.push_back(makeResultCommand());
     commands.push_back(makeOverviewCommand());
     commands.push_back(makePlanCommand());
+    commands.push_back(makeCountCommand());
     return commands;
 }
 

@@ -77,6 +77,38 @@ bool isNumberCharacter(char c)
     return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 
+// Where a syntax fault lies. Qt's reader names the byte at fault in a text or a number; a fault
+// of structure it names just past the character it could not take, and past the blanks before
+// that (a missing comma is found at the next key, perhaps on the next line), so the fault is
+// where those blanks start.
+qsizetype faultOffset(QByteArrayView json, const QJsonParseError& error)
+{
+    qsizetype offset = std::clamp<qsizetype>(error.offset, 0, json.size());
+    switch (error.error) {
+    case QJsonParseError::IllegalUTF8String:
+    case QJsonParseError::IllegalEscapeSequence:
+    case QJsonParseError::IllegalNumber:
+    case QJsonParseError::UnterminatedString:
+    case QJsonParseError::TerminationByNumber:
+        return offset;
+    default:
+        break;
+    }
+    if (offset > 0 && QByteArrayView("\"{}[],:").contains(json[offset - 1]))
+        --offset;
+    while (offset > 0 && QByteArrayView(" \t\r\n").contains(json[offset - 1]))
+        --offset;
+    return offset;
+}
+
+QString syntaxFault(QJsonParseError::ParseError error)
+{
+    // Qt's reader says this only where an object has a comma and no key after it.
+    if (error == QJsonParseError::MissingObject)
+        return QStringLiteral("en nyckel saknas efter ett kommatecken");
+    return parseErrorReason(error);
+}
+
 } // namespace
 
 QString kindName(QJsonValue::Type type)
@@ -239,6 +271,29 @@ JsonScan scanJson(QByteArrayView json, const NumberFilter& keepNumber)
         }
     }
     return scan;
+}
+
+JsonDocumentRead readJsonDocument(QByteArrayView json)
+{
+    JsonDocumentRead read;
+    QJsonParseError parseError;
+    read.document = QJsonDocument::fromJson(json.toByteArray(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        const TextPosition at = textPosition(json, faultOffset(json, parseError));
+        read.problem = QStringLiteral("rad %1, kolumn %2: filen är inte giltig JSON: %3")
+                           .arg(at.line)
+                           .arg(at.column)
+                           .arg(syntaxFault(parseError.error));
+        return read;
+    }
+    const JsonScan scan = scanJson(json);
+    if (!scan.fault.isEmpty()) {
+        const TextPosition at = textPosition(json, scan.faultOffset);
+        read.problem =
+            QStringLiteral("rad %1, kolumn %2: %3").arg(at.line).arg(at.column).arg(scan.fault);
+        read.document = {};
+    }
+    return read;
 }
 
 } // namespace JsonFields

@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QHash>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
@@ -106,5 +107,16 @@ using NumberFilter = std::function<bool(const std::vector<JsonFrame>& stack, con
 
 // Only run on a document that the Qt reader accepted.
 JsonScan scanJson(QByteArrayView json, const NumberFilter& keepNumber = {});
+
+// A document read by Qt's reader and the scan: the document, or else `problem`, one line with
+// the place of the first fault ("rad 3, kolumn 15: filen är inte giltig JSON: ett objekt
+// slutar inte med }"; "rad 6, kolumn 3: nyckeln ... står två gånger ..."). A byte-order mark
+// is not skipped here: the place of a fault is counted in the bytes given.
+struct JsonDocumentRead
+{
+    QJsonDocument document;
+    QString problem; // empty when the document was read
+};
+JsonDocumentRead readJsonDocument(QByteArrayView json);
 
 } // namespace JsonFields

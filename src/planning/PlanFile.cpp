@@ -1,6 +1,7 @@
 #include "PlanFile.h"
 
 #include "JsonFields.h"
+#include "JsonWriting.h"
 #include "ProblemList.h"
 #include "SafeFiles.h"
 
@@ -15,6 +16,7 @@ namespace Planning {
 namespace {
 
 using namespace JsonFields;
+using namespace JsonWriting;
 
 const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
@@ -345,64 +347,20 @@ QString placeInFile(const Plan& plan, const PlanPlace& place)
     return member(item, place.key);
 }
 
-// Where a syntax fault lies. Qt's reader names the byte at fault in a text or a number; a fault
-// of structure it names just past the character it could not take, and past the blanks before
-// that (a missing comma is found at the next key, perhaps on the next line), so the fault is
-// where those blanks start.
-qsizetype faultOffset(QByteArrayView json, const QJsonParseError& error)
-{
-    qsizetype offset = std::clamp<qsizetype>(error.offset, 0, json.size());
-    switch (error.error) {
-    case QJsonParseError::IllegalUTF8String:
-    case QJsonParseError::IllegalEscapeSequence:
-    case QJsonParseError::IllegalNumber:
-    case QJsonParseError::UnterminatedString:
-    case QJsonParseError::TerminationByNumber:
-        return offset;
-    default:
-        break;
-    }
-    if (offset > 0 && QByteArrayView("\"{}[],:").contains(json[offset - 1]))
-        --offset;
-    while (offset > 0 && QByteArrayView(" \t\r\n").contains(json[offset - 1]))
-        --offset;
-    return offset;
-}
-
-QString syntaxFault(QJsonParseError::ParseError error)
-{
-    // Qt's reader says this only where an object has a comma and no key after it.
-    if (error == QJsonParseError::MissingObject)
-        return QStringLiteral("en nyckel saknas efter ett kommatecken");
-    return parseErrorReason(error);
-}
-
 std::optional<Plan> parse(const QByteArray& bytes, FileProblems& problems)
 {
     const QByteArray json =
         bytes.startsWith(ByteOrderMark) ? bytes.mid(ByteOrderMark.size()) : bytes;
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        const TextPosition at = textPosition(json, faultOffset(json, parseError));
-        problems.add(QStringLiteral("rad %1, kolumn %2: filen är inte giltig JSON: %3")
-                         .arg(at.line)
-                         .arg(at.column)
-                         .arg(syntaxFault(parseError.error)));
+    const JsonDocumentRead read = readJsonDocument(json);
+    if (!read.problem.isEmpty()) {
+        problems.add(read.problem);
         return std::nullopt;
     }
-    if (!document.isObject()) {
+    if (!read.document.isObject()) {
         problems.add(QStringLiteral("filen är ingen nämndplan: den är inte ett JSON-objekt"));
         return std::nullopt;
     }
-    const JsonScan scan = scanJson(json);
-    if (!scan.fault.isEmpty()) {
-        const TextPosition at = textPosition(json, scan.faultOffset);
-        problems.add(
-            QStringLiteral("rad %1, kolumn %2: %3").arg(at.line).arg(at.column).arg(scan.fault));
-        return std::nullopt;
-    }
-    const QJsonObject root = document.object();
+    const QJsonObject root = read.document.object();
     if (!readableFormat(root, problems))
         return std::nullopt;
 
@@ -416,78 +374,8 @@ std::optional<Plan> parse(const QByteArray& bytes, FileProblems& problems)
     return plan;
 }
 
-// The writing: a JSON text of its own, since QJsonDocument orders keys alphabetically and
-// indents by four.
-
-QString jsonString(const QString& text)
-{
-    QString json = QStringLiteral("\"");
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        switch (c.unicode()) {
-        case u'"':
-            json += QStringLiteral("\\\"");
-            continue;
-        case u'\\':
-            json += QStringLiteral("\\\\");
-            continue;
-        case u'\b':
-            json += QStringLiteral("\\b");
-            continue;
-        case u'\f':
-            json += QStringLiteral("\\f");
-            continue;
-        case u'\n':
-            json += QStringLiteral("\\n");
-            continue;
-        case u'\r':
-            json += QStringLiteral("\\r");
-            continue;
-        case u'\t':
-            json += QStringLiteral("\\t");
-            continue;
-        default:
-            break;
-        }
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            json += c;
-            json += text.at(++i);
-        } else if (c.unicode() < 0x20 || c.isSurrogate()) {
-            // Control characters, and a surrogate without its pair, which UTF-8 cannot hold.
-            json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        } else {
-            json += c;
-        }
-    }
-    return json + u'"';
-}
-
-QString stringList(const QStringList& texts)
-{
-    QStringList items;
-    for (const QString& text : texts)
-        items.append(jsonString(text));
-    return u'[' + items.join(QStringLiteral(", ")) + u']';
-}
-
-QString pair(const QString& key, const QString& json)
-{
-    return jsonString(key) + QStringLiteral(": ") + json;
-}
-
-// A list of items, one a line at `indent`; "[]" when empty.
-QString itemList(const QStringList& items, const QString& indent)
-{
-    if (items.isEmpty())
-        return QStringLiteral("[]");
-    return QStringLiteral("[\n") + indent + items.join(QStringLiteral(",\n") + indent) + u'\n' +
-           indent.left(indent.size() - 2) + u']';
-}
-
-QString inlineObject(const QStringList& pairs)
-{
-    return u'{' + pairs.join(QStringLiteral(", ")) + u'}';
-}
+// The writing: a JSON text of its own (JsonWriting), since QJsonDocument orders keys
+// alphabetically and indents by four.
 
 QString committeeJson(const Committee& committee)
 {
