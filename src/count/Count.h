@@ -78,7 +78,7 @@ struct Round
 
 // The standings kept over all rounds (rounds × groups); past it the later rounds keep their
 // seat but not every group's number, and the count says so.
-constexpr int MaxStoredStandings = 1000000;
+constexpr int MaxStoredStandings = 250000;
 
 enum class TieDecision {
     Pending,   // decisive, and no recorded draw fits: waits for a lot

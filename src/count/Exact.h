@@ -45,6 +45,9 @@ public:
 
 private:
     void trim();
+    int trailingZeros() const;
+    void shiftRight(int bits);
+    void shiftLeft(int bits);
     // Little-endian 32-bit limbs without leading zeros; empty for zero. Four limbs are kept
     // inline, so the comparison numbers of an ordinary count never touch the heap.
     QVarLengthArray<quint32, 4> limbs_;
