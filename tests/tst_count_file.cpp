@@ -247,37 +247,36 @@ void CountFileTest::handWrittenFileReads()
     // Written by hand: keys in another order on few lines, no reading (the names as written),
     // no draw origin (the meeting's), a name in decomposed form and with blanks around it, a
     // fraction not in lowest terms.
-    const QByteArray text = R"({"version": 1, "format": "orvanda-valrakning",
+    // "@" stands for the combining diaeresis that follows the "A".
+    const QByteArray text = QByteArray(R"json({"version": 1, "format": "orvanda-valrakning",
   "datum": "2026-12-14", "namnd": " Socialnämnden ", "organ": "Kommunfullmäktige",
-  "ledamoter": {"valsedlar": [{"namn": ["A)"
-                            "\xcc\x88"
-                            R"(sa Berg ", "Bo"], "antal": 2, "beteckning": "S"}],
+  "ledamoter": {"valsedlar": [{"namn": ["A@sa Berg ", "Bo"], "antal": 2, "beteckning": "S"}],
                 "platser": 1,
                 "lottningar": [{"vinnare": "S", "mellan": ["S", "S (2)"], "omgang": 1,
-                                "jamforelsetal": "4/2"}]
-}
-})";
+                                "jamforelsetal": "4/2"}]}
+})json")
+                                .replace("@", "\xcc\x88");
     const CountFileResult read = parseCountFile(text, Source);
-QCOMPARE(problemsText(read), QString());
-QVERIFY(read.meeting);
-Meeting expected;
-expected.body = QStringLiteral("Kommunfullmäktige");
-expected.committee = QStringLiteral("Socialnämnden");
-expected.date = QStringLiteral("2026-12-14");
-Election members;
-members.seats = 1;
-members.ballots = {{QStringLiteral("S"), 2, {name("Äsa Berg"), name("Bo")}}};
-RecordedDraw draw;
-draw.round = 1;
-draw.between = {QStringLiteral("S"), QStringLiteral("S (2)")};
-draw.winner = QStringLiteral("S");
-draw.number = Ratio(2);
-members.draws = {draw};
-expected.members = members;
-QVERIFY(*read.meeting == expected);
-QVERIFY(countFileBytes(*read.meeting)
-            .contains("\"jamforelsetal\": \"2\", \"av\": "
-                      "\"sammantradet\"}"));
+    QCOMPARE(problemsText(read), QString());
+    QVERIFY(read.meeting);
+    Meeting expected;
+    expected.body = QStringLiteral("Kommunfullmäktige");
+    expected.committee = QStringLiteral("Socialnämnden");
+    expected.date = QStringLiteral("2026-12-14");
+    Election members;
+    members.seats = 1;
+    members.ballots = {{QStringLiteral("S"), 2, {name("Äsa Berg"), name("Bo")}}};
+    RecordedDraw draw;
+    draw.round = 1;
+    draw.between = {QStringLiteral("S"), QStringLiteral("S (2)")};
+    draw.winner = QStringLiteral("S");
+    draw.number = Ratio(2);
+    members.draws = {draw};
+    expected.members = members;
+    QVERIFY(*read.meeting == expected);
+    QVERIFY(countFileBytes(*read.meeting)
+                .contains("\"jamforelsetal\": \"2\", \"av\": "
+                          "\"sammantradet\"}"));
 }
 
 void CountFileTest::byteOrderMarkIsSkipped()
@@ -405,7 +404,7 @@ void CountFileTest::badFiles_data()
                "val.nval: ledamoter.lottningar[2].slumpfro: bara en lottning av programmet har "
                "ett slumpfrö\n"
                "val.nval: ledamoter.lottningar[3].slumpfro: ska vara ett heltal "
-               "0–9007199254740992");
+               "0–9007199254740991");
 
     // The bounds of the format.
     QByteArray names;

@@ -51,8 +51,9 @@ constexpr int MaxBallotCount = 100000;
 // The recorded draws of one election: one a round at the most, and no count of 1,000 ballot
 // lines needs that many rounds with a tie.
 constexpr int MaxRecordedDraws = 1000;
-// The largest seed of a draw by the program: a JSON number is exact up to 2^53.
-constexpr quint64 MaxDrawSeed = quint64(1) << 53;
+// The largest seed of a draw by the program: every whole number up to it is exact as a JSON
+// number (a double), and every larger one reads as at least 2^53, so none is taken for another.
+constexpr quint64 MaxDrawSeed = (quint64(1) << 53) - 1;
 
 struct CountFileResult
 {
