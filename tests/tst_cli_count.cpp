@@ -88,8 +88,8 @@ void CliCountTest::exampleText()
     QCOMPARE(fileBytes(path("utdrag.txt")), QByteArray(ExampleText));
     const CliRun today = runCli({"val", ExampleCount});
     QCOMPARE(today.exitCode, 0);
-    QVERIFY(today.out.contains("Utskrivet " +
-                               QDate::currentDate().toString(Qt::ISODate).toUtf8() + "."));
+    QVERIFY(today.out.contains("Utskrivet " + QDate::currentDate().toString(Qt::ISODate).toUtf8() +
+                               "."));
 }
 
 void CliCountTest::exampleCsv_data()
@@ -153,7 +153,8 @@ void CliCountTest::pendingDrawAndItsChances()
 void CliCountTest::drawByTheProgram()
 {
     const QString count = writeCount(PendingCount);
-    const CliRun run = runCli({"val", count, "--lotta", "--seed", "4711", "-o", path("lottad.nval")});
+    const CliRun run =
+        runCli({"val", count, "--lotta", "--seed", "4711", "-o", path("lottad.nval")});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QString::fromUtf8(run.out),
@@ -199,14 +200,19 @@ void CliCountTest::staleDrawIsReported()
 void CliCountTest::formulasAreQuoted()
 {
     QByteArray bytes(PendingCount);
-    bytes.replace("\"beteckning\": \"B\"", "\"beteckning\": \"=B\"");
+    // B, named "=B", has one ballot more and takes the third seat alone.
+    bytes.replace("\"beteckning\": \"B\", \"antal\": 5", "\"beteckning\": \"=B\", \"antal\": 6");
+    bytes.replace("\"beteckning\": \"G\", \"antal\": 4", "\"beteckning\": \"G\", \"antal\": 3");
     bytes.replace("\"b1\"", "\"@b1; \\\"x\\\"\"");
-    bytes.replace("\"beteckning\": \"C\", \"antal\": 5", "\"beteckning\": \"C\", \"antal\": 6");
     const CliRun run = runCli({"val", writeCount(bytes), "--csv"});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.contains("ledamoter;4;\"'@b1; \"\"x\"\"\";\"'=B\";\"'=B\";\n"),
-             run.out.constData());
+    QCOMPARE(QString::fromUtf8(run.out),
+             QStringLiteral("val;ordning;namn;forsta_grupp;beteckning;ocksa_fran\n"
+                            "ledamoter;1;a1;A;A;\n"
+                            "ledamoter;2;a2;A;A;\n"
+                            "ledamoter;3;\"'@b1; \"\"x\"\"\";\"'=B\";\"'=B\";\n"
+                            "ledamoter;4;a3;A;A;\n"));
 }
 
 void CliCountTest::countWithProblemsIsRefused()
@@ -217,9 +223,9 @@ void CliCountTest::countWithProblemsIsRefused()
     writeFile(path("utdrag.txt"), "earlier");
     const CliRun run = runCli({"val", count, "-o", path("utdrag.txt")});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err,
-             QStringLiteral("ulvrik-cli: %1: ledamoter.platser: ska vara ett heltal 1–99\n")
-                 .arg(count));
+    QCOMPARE(
+        run.err,
+        QStringLiteral("ulvrik-cli: %1: ledamoter.platser: ska vara ett heltal 1–99\n").arg(count));
     QCOMPARE(fileBytes(path("utdrag.txt")), QByteArray("earlier"));
 }
 
@@ -255,9 +261,9 @@ void CliCountTest::refusals_data()
                                          << "ulvrik-cli: --lotta behöver -o UT, filen som "
                                             "valräkningen med lottningarna skrivs till" +
                                                 help;
-    QTest::newRow("draw with csv") << QStringList{"val", "VAL", "--lotta", "--csv", "-o", "x"} << 2
-                                   << "ulvrik-cli: --lotta kan inte ges tillsammans med --csv" +
-                                          help;
+    QTest::newRow("draw with csv")
+        << QStringList{"val", "VAL", "--lotta", "--csv", "-o", "x"} << 2
+        << "ulvrik-cli: --lotta kan inte ges tillsammans med --csv" + help;
     QTest::newRow("bad seed") << QStringList{"val", "VAL", "--lotta", "--seed", "-1", "-o", "x"}
                               << 2 << "ulvrik-cli: --seed -1 är inget heltal 0–4294967295" + help;
     QTest::newRow("output is the count") << QStringList{"val", "VAL", "-o", "VAL"} << 2

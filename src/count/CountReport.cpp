@@ -17,8 +17,10 @@ PrintPiece heading(int level, const QString& text)
     return {PrintPiece::Kind::Heading, level, text, {}};
 }
 
-PrintPiece paragraph(const QString& text)
+// A section sign stays on the line of the number before it: "19 §", "14–15 §§".
+PrintPiece paragraph(QString text)
 {
+    text.replace(QStringLiteral(" §"), QString(QChar::Nbsp) + u'§');
     return {PrintPiece::Kind::Paragraph, 0, text, {}};
 }
 

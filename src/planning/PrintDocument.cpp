@@ -1,6 +1,7 @@
 #include "PrintDocument.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Planning {
 
@@ -16,26 +17,34 @@ QString headingText(const PrintPiece& heading)
            u'\n';
 }
 
-void appendSection(QString& text, const PrintSection& section)
+// `previous`: the kind of the piece before, for the blank lines between pieces: one before a
+// heading, before a table that follows no heading, and before a paragraph after a table.
+void appendSection(QString& text, const PrintSection& section,
+                   std::optional<PrintPiece::Kind>& previous)
 {
+    using Kind = PrintPiece::Kind;
     for (const PrintPiece& piece : section.pieces) {
-        const bool apart = piece.kind != PrintPiece::Kind::Paragraph;
-        if (apart && !text.isEmpty())
+        const bool apart =
+            piece.kind == Kind::Heading
+                ? true
+                : (piece.kind == Kind::Table ? previous != Kind::Heading : previous == Kind::Table);
+        if (apart && previous)
             text += u'\n';
         switch (piece.kind) {
-        case PrintPiece::Kind::Heading:
+        case Kind::Heading:
             text += headingText(piece);
             break;
-        case PrintPiece::Kind::Paragraph:
+        case Kind::Paragraph:
             text += wrapped(piece.text);
             break;
-        case PrintPiece::Kind::Table:
+        case Kind::Table:
             text += tableText(piece.table);
             break;
         }
+        previous = piece.kind;
     }
     for (const PrintSection& part : section.parts)
-        appendSection(text, part);
+        appendSection(text, part, previous);
 }
 
 } // namespace
@@ -86,8 +95,9 @@ QString wrapped(const QString& paragraph)
 QString printText(const QList<PrintSection>& sections)
 {
     QString text;
+    std::optional<PrintPiece::Kind> previous;
     for (const PrintSection& section : sections)
-        appendSection(text, section);
+        appendSection(text, section, previous);
     return text;
 }
 

@@ -29,7 +29,8 @@ struct PrintSection
 
 // The sections as plain text, lines ended by "\n", paragraphs wrapped at 80 characters: a
 // heading of level 1 or 2 underlined with "=" or "-", one of level 3 or 4 on a line of its
-// own, a blank line before every heading and table.
+// own; a blank line before a heading, before a table that does not follow its heading, and
+// between a table and the paragraph after it.
 QString printText(const QList<PrintSection>& sections);
 
 // A table's columns sized to their widest cell, two blanks apart; numbers to the right.
