@@ -73,15 +73,12 @@ void chancesOfSixPendingDraws(benchmark::State& state)
 {
     const Meeting meeting = sixPendingDraws();
     qsizetype outcomes = 0;
-    qsizetype ties = 0;
     for (auto _ : state) {
         const MeetingCount count = countMeeting(meeting);
         outcomes = count.members->chances.outcomes.size();
-        ties = count.members->ties.size();
         benchmark::DoNotOptimize(outcomes);
     }
     state.counters["outcomes"] = static_cast<double>(outcomes);
-    state.counters["ties"] = static_cast<double>(ties);
 }
 BENCHMARK(chancesOfSixPendingDraws)->Unit(benchmark::kMillisecond);
 
