@@ -209,3 +209,29 @@ int Command::usageError(const QString& text) const
     printError(QStringLiteral("%1 (se ulvrik-cli %2 --help)").arg(text, name));
     return Usage;
 }
+
+bool Command::argumentsAsk(const QStringList& arguments,
+                           const std::function<bool(const QCommandLineParser&)>& asks) const
+{
+    QCommandLineParser parser;
+    parser.addOptions(options);
+    parser.addOption(helpOption());
+    parser.addOption(versionOption());
+    return parser.parse(QStringList{QStringLiteral("ulvrik-cli")} + arguments) &&
+           !parser.isSet(helpOption().names().constFirst()) &&
+           !parser.isSet(versionOption().names().constFirst()) && asks(parser);
+}
+
+std::optional<QDate> Command::reportDate(const QCommandLineParser& parser,
+                                         const QString& option) const
+{
+    if (!parser.isSet(option))
+        return QDate::currentDate();
+    const QString text = parser.value(option);
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (text.size() != 10 || !date.isValid()) {
+        usageError(QStringLiteral("--%1 %2 är inget datum ÅÅÅÅ-MM-DD").arg(option, text));
+        return std::nullopt;
+    }
+    return date;
+}

@@ -85,14 +85,9 @@ public:
 
     bool needsGuiApplication(const QStringList& arguments) const override
     {
-        QCommandLineParser parser;
-        parser.addOptions(options);
-        parser.addOption(helpOption());
-        parser.addOption(versionOption());
-        return parser.parse(QStringList{QStringLiteral("ulvrik-cli")} + arguments) &&
-               parser.isSet(Option::Pdf) && !parser.isSet(Option::Draw) &&
-               !parser.isSet(helpOption().names().constFirst()) &&
-               !parser.isSet(versionOption().names().constFirst());
+        return argumentsAsk(arguments, [](const QCommandLineParser& parser) {
+            return parser.isSet(Option::Pdf) && !parser.isSet(Option::Draw);
+        });
     }
 
 protected:
@@ -120,13 +115,9 @@ protected:
         if (pdf && parser.isSet(Option::Output))
             return usageError(QStringLiteral("--pdf UT anger redan vart PDF-filen skrivs; -o "
                                              "gäller text och CSV"));
-        QDate date = QDate::currentDate();
-        if (parser.isSet(Option::Date)) {
-            const QString text = parser.value(Option::Date);
-            date = QDate::fromString(text, Qt::ISODate);
-            if (text.size() != 10 || !date.isValid())
-                return usageError(QStringLiteral("--datum %1 är inget datum ÅÅÅÅ-MM-DD").arg(text));
-        }
+        const std::optional<QDate> date = reportDate(parser, Option::Date);
+        if (!date)
+            return Usage;
         const QString output = parser.value(pdf ? Option::Pdf : Option::Output);
         if (pdf && output.isEmpty())
             return usageError(QStringLiteral("--pdf saknar filnamn"));
@@ -146,7 +137,7 @@ protected:
 
         QByteArray bytes;
         if (pdf) {
-            bytes = Count::countReportPdf(Count::buildCountReport(*meeting, count, date));
+            bytes = Count::countReportPdf(Count::buildCountReport(*meeting, count, *date));
             if (bytes.isEmpty()) {
                 printError(QStringLiteral("PDF-filen %1 kunde inte göras").arg(output));
                 return Refused;
@@ -171,7 +162,8 @@ protected:
         } else if (csv) {
             bytes = Count::electedCsv(count).toUtf8();
         } else {
-            bytes = Count::countReportText(Count::buildCountReport(*meeting, count, date)).toUtf8();
+            bytes =
+                Count::countReportText(Count::buildCountReport(*meeting, count, *date)).toUtf8();
         }
         if (output.isEmpty())
             return writeStandardOutput(bytes) ? Done : Refused;

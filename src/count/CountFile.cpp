@@ -16,8 +16,6 @@ namespace {
 using namespace JsonFields;
 using namespace JsonWriting;
 
-const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
-
 namespace Key {
 const QString Format = QStringLiteral("format");
 const QString Version = QStringLiteral("version");
@@ -59,17 +57,8 @@ QString indexed(const QString& place, qsizetype index)
     return QStringLiteral("%1[%2]").arg(place).arg(index);
 }
 
-// "\"struket\", \"ej valbar\" eller \"oklart vem\"".
-QString alternatives(const QStringList& words)
-{
-    QStringList quotedWords;
-    for (const QString& word : words)
-        quotedWords.append(quoted(word));
-    const QString last = quotedWords.takeLast();
-    return quotedWords.isEmpty()
-               ? last
-               : quotedWords.join(QStringLiteral(", ")) + QStringLiteral(" eller ") + last;
-}
+const OwnFormat CountFormat{CountFileFormat, CountFileVersion, QStringLiteral("valräkning"),
+                            QStringLiteral("valräkningen"), QStringLiteral("en valräkning")};
 
 // The form a text of the count is kept and compared in: Unicode NFC without blanks around it.
 QString normalText(const QString& text)
@@ -129,10 +118,7 @@ private:
     {
         for (const QString& key : object.keys())
             if (!keys.contains(key))
-                add(member(place, key),
-                    QStringLiteral("okänd nyckel; en valräkning av version %1 har ingen sådan "
-                                   "(är filen skriven av en nyare version av programmet?)")
-                        .arg(CountFileVersion));
+                add(member(place, key), unknownKeyText(CountFormat));
     }
 
     std::optional<QJsonObject> object(const QJsonValue& value, const QString& place)
@@ -400,60 +386,12 @@ private:
     FileProblems& problems_;
 };
 
-// Whether the document says it is a count this program reads: the format's name and a version
-// no newer than this program's. Anything else is not read further.
-bool readableFormat(const QJsonObject& root, FileProblems& problems)
-{
-    const QJsonValue format = root.value(Key::Format);
-    if (format.isUndefined()) {
-        problems.add(QStringLiteral("format: saknas; filen är ingen valräkning (en valräkning "
-                                    "har \"format\": %1)")
-                         .arg(quoted(CountFileFormat)));
-        return false;
-    }
-    if (format.toString() != CountFileFormat) {
-        problems.add(QStringLiteral("format: filen är ingen valräkning (formatet ska vara %1)")
-                         .arg(quoted(CountFileFormat)));
-        return false;
-    }
-    const QJsonValue version = root.value(Key::Version);
-    const double number = version.toDouble(std::nan(""));
-    if (version.isUndefined()) {
-        problems.add(QStringLiteral("version: saknas"));
-        return false;
-    }
-    if (!version.isDouble() || std::floor(number) != number || number < 1) {
-        problems.add(QStringLiteral("version: ska vara ett heltal från 1"));
-        return false;
-    }
-    if (number > CountFileVersion) {
-        problems.add(QStringLiteral("version: valräkningen är av version %1, men det här "
-                                    "programmet läser bara version %2; öppna den med en nyare "
-                                    "version av programmet")
-                         .arg(QString::number(number, 'g', 17))
-                         .arg(CountFileVersion));
-        return false;
-    }
-    return true;
-}
-
 std::optional<Meeting> parse(const QByteArray& bytes, FileProblems& problems)
 {
-    const QByteArray json =
-        bytes.startsWith(ByteOrderMark) ? bytes.mid(ByteOrderMark.size()) : bytes;
-    const JsonDocumentRead read = readJsonDocument(json);
-    if (!read.problem.isEmpty()) {
-        problems.add(read.problem);
+    const std::optional<QJsonObject> root = ownFormatObject(bytes, CountFormat, problems);
+    if (!root)
         return std::nullopt;
-    }
-    if (!read.document.isObject()) {
-        problems.add(QStringLiteral("filen är ingen valräkning: den är inte ett JSON-objekt"));
-        return std::nullopt;
-    }
-    const QJsonObject root = read.document.object();
-    if (!readableFormat(root, problems))
-        return std::nullopt;
-    Meeting meeting = CountReader(problems).read(root);
+    Meeting meeting = CountReader(problems).read(*root);
     if (problems.found())
         return std::nullopt;
     return meeting;

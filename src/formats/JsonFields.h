@@ -119,4 +119,28 @@ struct JsonDocumentRead
 };
 JsonDocumentRead readJsonDocument(QByteArrayView json);
 
+// One of the program's own file formats, as its problems name it.
+struct OwnFormat
+{
+    QString format;   // "orvanda-namndplan", the value of the file's "format"
+    int version = 1;  // the newest version this program reads
+    QString kind;     // "nämndplan": "filen är ingen nämndplan"
+    QString definite; // "planen": "planen är av version 2"
+    QString item;     // "en plan": "en plan av version 1 har ingen sådan"
+};
+
+// The object of a file of `format`: a UTF-8 byte-order mark skipped, the JSON read (a fault
+// with its line and column), and the format and a version no newer than this program's
+// checked. Nothing, with the problem said, when any of that fails: such a file is not read
+// further.
+std::optional<QJsonObject> ownFormatObject(const QByteArray& bytes, const OwnFormat& format,
+                                           FileProblems& problems);
+
+// The problem of a key that the version does not have: refused, not dropped, so that a newer
+// program's file never loses what it said by being saved here.
+QString unknownKeyText(const OwnFormat& format);
+
+// "\"a\" eller \"b\"", "\"a\", \"b\" eller \"c\"": the words a value may be.
+QString alternatives(const QStringList& words);
+
 } // namespace JsonFields

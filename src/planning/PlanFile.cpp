@@ -18,8 +18,6 @@ namespace {
 using namespace JsonFields;
 using namespace JsonWriting;
 
-const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
-
 namespace Key {
 const QString Format = QStringLiteral("format");
 const QString Version = QStringLiteral("version");
@@ -54,14 +52,8 @@ QString member(const QString& place, const QString& key)
     return place.isEmpty() ? key : place + u'.' + key;
 }
 
-// "\"ledamoter\" eller \"ersattare\"".
-QString alternatives(const QStringList& words)
-{
-    QStringList quotedWords;
-    for (const QString& word : words)
-        quotedWords.append(quoted(word));
-    return quotedWords.join(QStringLiteral(" eller "));
-}
+const OwnFormat PlanFormat{PlanFileFormat, PlanFileVersion, QStringLiteral("nämndplan"),
+                           QStringLiteral("planen"), QStringLiteral("en plan")};
 
 // Reads the plan's values out of the parsed document, every problem named by its place.
 class PlanReader
@@ -111,10 +103,7 @@ private:
     {
         for (const QString& key : object.keys())
             if (!keys.contains(key))
-                add(member(place, key),
-                    QStringLiteral("okänd nyckel; en plan av version %1 har ingen sådan (är "
-                                   "filen skriven av en nyare version av programmet?)")
-                        .arg(PlanFileVersion));
+                add(member(place, key), unknownKeyText(PlanFormat));
     }
 
     // The object that an item of a list must be, or nothing.
@@ -285,43 +274,6 @@ private:
     FileProblems& problems_;
 };
 
-// Whether the document says it is a plan this program reads: the format's name and a version
-// no newer than this program's. Anything else is not read further.
-bool readableFormat(const QJsonObject& root, FileProblems& problems)
-{
-    const QJsonValue format = root.value(Key::Format);
-    if (format.isUndefined()) {
-        problems.add(QStringLiteral("format: saknas; filen är ingen nämndplan (en nämndplan har "
-                                    "\"format\": %1)")
-                         .arg(quoted(PlanFileFormat)));
-        return false;
-    }
-    if (format.toString() != PlanFileFormat) {
-        problems.add(QStringLiteral("format: filen är ingen nämndplan (formatet ska vara %1)")
-                         .arg(quoted(PlanFileFormat)));
-        return false;
-    }
-    const QJsonValue version = root.value(Key::Version);
-    const double number = version.toDouble(std::nan(""));
-    if (version.isUndefined()) {
-        problems.add(QStringLiteral("version: saknas"));
-        return false;
-    }
-    if (!version.isDouble() || std::floor(number) != number || number < 1) {
-        problems.add(QStringLiteral("version: ska vara ett heltal från 1"));
-        return false;
-    }
-    if (number > PlanFileVersion) {
-        problems.add(QStringLiteral("version: planen är av version %1, men det här programmet "
-                                    "läser bara version %2; öppna den med en nyare version av "
-                                    "programmet")
-                         .arg(QString::number(number, 'g', 17))
-                         .arg(PlanFileVersion));
-        return false;
-    }
-    return true;
-}
-
 // Where validatePlan's problem lies in the file.
 QString placeInFile(const Plan& plan, const PlanPlace& place)
 {
@@ -349,22 +301,10 @@ QString placeInFile(const Plan& plan, const PlanPlace& place)
 
 std::optional<Plan> parse(const QByteArray& bytes, FileProblems& problems)
 {
-    const QByteArray json =
-        bytes.startsWith(ByteOrderMark) ? bytes.mid(ByteOrderMark.size()) : bytes;
-    const JsonDocumentRead read = readJsonDocument(json);
-    if (!read.problem.isEmpty()) {
-        problems.add(read.problem);
+    const std::optional<QJsonObject> root = ownFormatObject(bytes, PlanFormat, problems);
+    if (!root)
         return std::nullopt;
-    }
-    if (!read.document.isObject()) {
-        problems.add(QStringLiteral("filen är ingen nämndplan: den är inte ett JSON-objekt"));
-        return std::nullopt;
-    }
-    const QJsonObject root = read.document.object();
-    if (!readableFormat(root, problems))
-        return std::nullopt;
-
-    const Plan plan = PlanReader(problems).read(root);
+    const Plan plan = PlanReader(problems).read(*root);
     if (problems.found())
         return std::nullopt;
     for (const PlanProblem& problem : validatePlan(plan))
