@@ -33,9 +33,9 @@ public:
     CountCommand()
     {
         name = QStringLiteral("val");
-        synopsis = QStringLiteral("FIL [--pdf UT | --csv [--omgangar | --ersattarordning | "
-                                  "--sannolikheter]] [-o UT]\n"
-                                  "[--datum ÅÅÅÅ-MM-DD]\n"
+        synopsis = QStringLiteral("FIL [--pdf UT | --csv] [-o UT] [--datum ÅÅÅÅ-MM-DD]\n"
+                                  "FIL --csv (--omgangar | --ersattarordning | --sannolikheter) "
+                                  "[-o UT]\n"
                                   "FIL --lotta [--seed S] -o UT");
         summary = QStringLiteral("Räknar ett proportionellt val vid sammanträdet: "
                                  "protokollsutdraget, de valda,\nersättarnas ordning, "
