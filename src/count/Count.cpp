@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace Count {
@@ -38,40 +39,87 @@ QString quotedJoined(const QStringList& items)
     return joined(quotedItems);
 }
 
+// A character with case and diacritics taken away; none for a blank or a combining mark.
+char16_t foldedCharacter(QChar c)
+{
+    if (c.isSpace() || c.isMark())
+        return 0;
+    const QString decomposed = c.decomposition();
+    const QChar base = decomposed.isEmpty() ? c : decomposed.front();
+    return base.toCaseFolded().unicode();
+}
+
 // A text with case, blanks and diacritics taken away: labels or names that fold alike but are
-// written differently are worth a warning, never a merge.
+// written differently are worth a warning, never a merge. The Latin letters come from a table,
+// as folding each name of a large count character by character through Unicode's tables would
+// cost more than the rest of the count.
 QString folded(const QString& text)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString result;
-    for (const QChar c : decomposed) {
-        if (c.isMark() || c.isSpace())
-            continue;
-        result += c.toCaseFolded();
+    static const std::array<char16_t, 0x250> latin = [] {
+        std::array<char16_t, 0x250> table{};
+        for (char16_t c = 0; c < table.size(); ++c)
+            table[c] = foldedCharacter(QChar(c));
+        return table;
+    }();
+    QString result(text.size(), Qt::Uninitialized);
+    QChar* out = result.data();
+    for (const QChar c : text) {
+        const char16_t f = c.unicode() < latin.size() ? latin[c.unicode()] : foldedCharacter(c);
+        if (f != 0)
+            *out++ = QChar(f);
     }
+    result.truncate(out - result.constData());
     return result;
 }
 
-// Groups of texts that fold alike but are not all the same, each in first-seen order.
+// Groups of different texts that fold alike, each in first-seen order, the groups in the order
+// of their first text. Sorted by the folded texts' hashes, so a count of thousands of names
+// compares numbers, and texts only where the hashes agree.
 QList<QStringList> nearEqualTexts(const QStringList& texts)
 {
-    QHash<QString, int> bucketOf;
-    QList<QStringList> buckets;
+    QStringList keys;
+    keys.reserve(texts.size());
+    QList<std::pair<size_t, int>> order; // hash, index
+    order.reserve(texts.size());
     for (const QString& text : texts) {
-        const QString key = folded(text);
-        const auto found = bucketOf.constFind(key);
-        if (found == bucketOf.constEnd()) {
-            bucketOf.insert(key, static_cast<int>(buckets.size()));
-            buckets.append({text});
-        } else if (!buckets[*found].contains(text)) {
-            buckets[*found].append(text);
+        keys.append(folded(text));
+        order.append({qHash(keys.constLast()), static_cast<int>(order.size())});
+    }
+    std::sort(order.begin(), order.end());
+    QList<std::pair<int, QStringList>> found;
+    for (qsizetype i = 0; i < order.size();) {
+        qsizetype end = i + 1;
+        while (end < order.size() && order[end].first == order[i].first)
+            ++end;
+        if (end - i == 1) {
+            i = end;
+            continue;
         }
+        // Within one hash, the texts whose keys are equal (nearly always all of them).
+        QList<int> rest;
+        for (qsizetype j = i; j < end; ++j)
+            rest.append(order[j].second);
+        while (!rest.isEmpty()) {
+            const QString& key = keys.at(rest.first());
+            QStringList alike;
+            QList<int> others;
+            for (const int index : std::as_const(rest)) {
+                if (keys.at(index) != key)
+                    others.append(index);
+                else if (!alike.contains(texts.at(index)))
+                    alike.append(texts.at(index));
+            }
+            if (alike.size() > 1)
+                found.append({rest.first(), alike});
+            rest = others;
+        }
+        i = end;
     }
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<QStringList> result;
-    for (const QStringList& bucket : buckets) {
-        if (bucket.size() > 1)
-            result.append(bucket);
-    }
+    for (const auto& entry : std::as_const(found))
+        result.append(entry.second);
     return result;
 }
 
@@ -118,26 +166,44 @@ struct Prepared
     }
 };
 
+// 10 §: the fate of each name on a ballot line.
+QList<LineName> lineNames(const BallotLine& line, int seats, SurplusReading reading)
+{
+    QList<LineName> names;
+    names.reserve(line.names.size());
+    int counted = 0;
+    for (qsizetype i = 0; i < line.names.size(); ++i) {
+        const BallotName& written = line.names[i];
+        LineName name{written.name, NameStatus::Counted, written.notCounted};
+        if (written.notCounted)
+            name.status = NameStatus::NotCounted;
+        else if ((reading == SurplusReading::Written ? i : counted) >= seats)
+            name.status = NameStatus::Surplus;
+        else
+            ++counted;
+        names.append(name);
+    }
+    return names;
+}
+
 Prepared prepare(const Election& election, SurplusReading reading)
 {
     Prepared prepared;
     prepared.seats = election.seats;
     std::map<std::pair<QString, QStringList>, int> groupOf;
     QHash<QString, int> personOf;
+    qsizetype names = 0;
+    for (const BallotLine& line : election.ballots)
+        names += line.names.size();
+    personOf.reserve(names);
     for (qsizetype l = 0; l < election.ballots.size(); ++l) {
         const BallotLine& line = election.ballots[l];
         CountedLine counted;
+        counted.names = lineNames(line, election.seats, reading);
         QStringList names;
-        for (qsizetype i = 0; i < line.names.size(); ++i) {
-            const BallotName& written = line.names[i];
-            LineName name{written.name, NameStatus::Counted, written.notCounted};
-            if (written.notCounted)
-                name.status = NameStatus::NotCounted;
-            else if ((reading == SurplusReading::Written ? i : names.size()) >= election.seats)
-                name.status = NameStatus::Surplus;
-            else
-                names.append(written.name);
-            counted.names.append(name);
+        for (const LineName& name : std::as_const(counted.names)) {
+            if (name.status == NameStatus::Counted)
+                names.append(name.name);
         }
         const auto key = std::make_pair(line.label, names);
         auto found = groupOf.find(key);
@@ -216,15 +282,21 @@ void recount(const Prepared& prepared, State& state, int group)
     Ratio parts;
     const QList<int>& list = prepared.lists[group];
     for (int i = 0; i < state.assignments[group]; ++i) {
-        const auto k = static_cast<quint64>(state.holders.value(list[i]).size());
+        const auto k = static_cast<quint64>(state.holders.constFind(list[i])->size());
         if (k == 1)
             ++whole;
         else
             parts = parts + Ratio(Natural(1), Natural(k));
     }
+    const Natural votes(quint64(prepared.groups[group].votes));
+    if (parts.isZero()) {
+        // Every seat of the group counts whole: the plain D'Hondt quotient.
+        state.counted[group] = Ratio(whole);
+        state.numbers[group] = Ratio(votes, Natural(whole + 1));
+        return;
+    }
     state.counted[group] = parts + Ratio(whole);
-    state.numbers[group] =
-        Ratio(quint64(prepared.groups[group].votes)) / (state.counted[group] + Ratio(1));
+    state.numbers[group] = Ratio(votes, Natural(1)) / (state.counted[group] + Ratio(1));
 }
 
 // 19 §: the group's next name fills the seat. Returns whether that person already held one.
@@ -402,21 +474,23 @@ struct Exploration
 Exploration explore(const Prepared& prepared, const State& start, const QList<RecordedDraw>& draws,
                     qint64& budget)
 {
+    // A state waiting in a level: its chance, and the state itself while the levels are small
+    // enough to keep it (otherwise it is made again from its key).
+    struct Visit
+    {
+        Ratio probability;
+        std::optional<State> state;
+    };
+    constexpr qsizetype MaxKeptGroupStates = 100000;
     Exploration exploration;
-    QHash<QByteArray, Ratio> level{{stateKey(start), Ratio(1)}};
+    QHash<QByteArray, Visit> level{{stateKey(start), Visit{Ratio(1), start}}};
     qint64 states = 0;
     qint64 work = 0;
-    auto addTo = [](QHash<QByteArray, Ratio>& next, const QByteArray& key, const Ratio& p) {
-        auto found = next.find(key);
-        if (found == next.end())
-            next.insert(key, p);
-        else
-            *found = *found + p;
-    };
     while (!level.isEmpty()) {
-        QHash<QByteArray, Ratio> next;
-        for (auto it = level.constBegin(); it != level.constEnd(); ++it) {
-            const State state = stateFromKey(prepared, it.key());
+        QHash<QByteArray, Visit> next;
+        for (auto it = level.begin(); it != level.end(); ++it) {
+            const State state =
+                it->state ? std::move(*it->state) : stateFromKey(prepared, it.key());
             const qint64 cost = prepared.groupCount() + state.assigned + 1;
             work += cost;
             budget -= cost;
@@ -425,7 +499,7 @@ Exploration explore(const Prepared& prepared, const State& start, const QList<Re
                 exploration.outcomes.clear();
                 return exploration;
             }
-            const Ratio& probability = it.value();
+            const Ratio& probability = it->probability;
             const QList<int> top =
                 state.electedCount() >= prepared.seats ? QList<int>() : topGroups(prepared, state);
             if (top.isEmpty()) {
@@ -445,7 +519,15 @@ Exploration explore(const Prepared& prepared, const State& start, const QList<Re
             for (const int group : std::as_const(branches)) {
                 State after = state;
                 giveSeat(prepared, after, group);
-                addTo(next, stateKey(after), share);
+                const QByteArray key = stateKey(after);
+                auto found = next.find(key);
+                if (found != next.end()) {
+                    found->probability = found->probability + share;
+                } else if ((next.size() + 1) * prepared.groupCount() <= MaxKeptGroupStates) {
+                    next.insert(key, Visit{share, std::move(after)});
+                } else {
+                    next.insert(key, Visit{share, std::nullopt});
+                }
             }
         }
         level = std::move(next);
@@ -544,7 +626,7 @@ void noteGroups(ElectionCount& count, const Prepared& prepared)
 }
 
 CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading reading,
-                    std::optional<int> present)
+                    std::optional<int> present, bool withNotes = true)
 {
     CoreCount core;
     Prepared& prepared = core.prepared;
@@ -559,7 +641,8 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
     count.validBallots = prepared.valid;
     count.invalidBallots = prepared.invalid;
     count.groups = prepared.groups;
-    noteGroups(count, prepared);
+    if (withNotes)
+        noteGroups(count, prepared);
     if (present && prepared.valid + prepared.invalid > *present)
         count.notes.append({NoteKind::PresentExceeded,
                             QStringLiteral("Det finns %1 valsedlar men bara %2 närvarande.")
@@ -585,6 +668,7 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
         round.number = state.assigned + 1;
         round.top = top;
         if (stored + prepared.groupCount() <= MaxStoredStandings) {
+            round.standings.reserve(prepared.groupCount());
             for (int g = 0; g < prepared.groupCount(); ++g)
                 round.standings.append(standingOf(prepared, state, g));
             stored += prepared.groupCount();
@@ -816,12 +900,11 @@ void addSurplusReading(ElectionCount& count, const Election& election, std::opti
                              "bland de namn som beaktas efter 10 § första stycket (läsningen "
                              "%1).");
     text = text.arg(quoted(surplusReadingKey(count.reading)));
-    const CoreCount otherCount = countCore(election, count.kind, other, present);
     for (int l = 0; l < count.lines.size() && !result.changesGroups; ++l) {
-        const auto& a = count.lines[l].names;
-        const auto& b = otherCount.count.lines[l].names;
-        for (int i = 0; i < a.size(); ++i) {
-            if ((a[i].status == NameStatus::Counted) != (b[i].status == NameStatus::Counted))
+        const QList<LineName>& names = count.lines[l].names;
+        const QList<LineName> otherNames = lineNames(election.ballots[l], count.seats, other);
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i].status != otherNames[i].status)
                 result.changesGroups = true;
         }
     }
@@ -829,6 +912,7 @@ void addSurplusReading(ElectionCount& count, const Election& election, std::opti
     if (!result.changesGroups) {
         text += QStringLiteral(" Med den andra läsningen (%1) räknas samma namn.").arg(otherName);
     } else {
+        const CoreCount otherCount = countCore(election, count.kind, other, present, false);
         result.dependsOnDraw = count.status == CountStatus::AwaitingDraw ||
                                otherCount.count.status == CountStatus::AwaitingDraw;
         const QStringList applied = surelyElected(count);
@@ -1049,7 +1133,8 @@ Meeting drawPending(const Meeting& meeting, quint32 seed)
     const auto drawFor = [&](Election& election, ElectionKind kind) {
         // Each draw takes the count at least one round further, so this ends.
         while (true) {
-            const CoreCount core = countCore(election, kind, meeting.surplus, meeting.present);
+            const CoreCount core =
+                countCore(election, kind, meeting.surplus, meeting.present, false);
             const Tie* tie = core.count.pendingTie();
             if (!tie)
                 return;
