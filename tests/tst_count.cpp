@@ -171,6 +171,7 @@ private slots:
     void chancesOfPendingDraws_data();
     void chancesOfPendingDraws();
     void drawsByProgram();
+    void chancesPastTheBound();
     void substitutesOrderOfExample6();
     void substituteGroupsWithEqualTotals();
     void substitutesWithoutMembersAreRefused();
@@ -870,6 +871,26 @@ void CountTest::drawsByProgram()
     }
     // A decided count has nothing to draw.
     QCOMPARE(drawPending(drawn, 8), drawn);
+}
+
+void CountTest::chancesPastTheBound()
+{
+    // Eighteen groups alike for nine seats: the lots can fall in more ways than the count goes
+    // through, so it waits for the first lot and says why it shows no chances.
+    QStringList lines;
+    for (int i = 1; i <= 18; ++i)
+        lines.append(QStringLiteral("1 G%1: p%1").arg(i));
+    const ElectionCount count = countElection(electionOf(9, lines), ElectionKind::Members);
+    QCOMPARE(count.status, CountStatus::AwaitingDraw);
+    QCOMPARE(count.rounds.size(), 1);
+    QCOMPARE(count.pendingTie()->groups.size(), 18);
+    QVERIFY(!count.chances.computed);
+    QVERIFY(count.chances.outcomes.isEmpty());
+    QVERIFY(count.chances.persons.isEmpty());
+    QCOMPARE(count.chances.message,
+             QStringLiteral("Sannolikheterna har inte räknats ut: lottningarna som återstår kan "
+                            "falla på fler sätt än programmet går igenom. Gör lottningen i "
+                            "omgång 1 och räkna igen."));
 }
 
 void CountTest::substitutesOrderOfExample6()

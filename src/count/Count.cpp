@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <vector>
 
 namespace Count {
 
@@ -14,8 +15,8 @@ namespace {
 
 // The work one look at the outcomes may take, in groups and assignments visited, and all the
 // looks of one count together: past them a tie is left to a lot and the chances are not shown.
-constexpr qint64 MaxExplorationWork = 20000000;
-constexpr qint64 MaxCountWork = 60000000;
+constexpr qint64 MaxExplorationWork = 2000000;
+constexpr qint64 MaxCountWork = 20000000;
 
 QString quoted(const QString& text)
 {
@@ -49,62 +50,72 @@ char16_t foldedCharacter(QChar c)
     return base.toCaseFolded().unicode();
 }
 
+// The Latin letters' folds, from a table: going through Unicode's tables for every character
+// of a large count would cost more than the rest of the count.
+const std::array<char16_t, 0x250> latinFolds = [] {
+    std::array<char16_t, 0x250> table{};
+    for (char16_t i = 0; i < table.size(); ++i)
+        table[i] = foldedCharacter(QChar(i));
+    return table;
+}();
+
+inline char16_t folded(QChar c)
+{
+    return c.unicode() < latinFolds.size() ? latinFolds[c.unicode()] : foldedCharacter(c);
+}
+
 // A text with case, blanks and diacritics taken away: labels or names that fold alike but are
-// written differently are worth a warning, never a merge. The Latin letters come from a table,
-// as folding each name of a large count character by character through Unicode's tables would
-// cost more than the rest of the count.
+// written differently are worth a warning, never a merge.
 QString folded(const QString& text)
 {
-    static const std::array<char16_t, 0x250> latin = [] {
-        std::array<char16_t, 0x250> table{};
-        for (char16_t c = 0; c < table.size(); ++c)
-            table[c] = foldedCharacter(QChar(c));
-        return table;
-    }();
     QString result(text.size(), Qt::Uninitialized);
     QChar* out = result.data();
     for (const QChar c : text) {
-        const char16_t f = c.unicode() < latin.size() ? latin[c.unicode()] : foldedCharacter(c);
-        if (f != 0)
+        if (const char16_t f = folded(c))
             *out++ = QChar(f);
     }
     result.truncate(out - result.constData());
     return result;
 }
 
+// FNV-1a over the folded characters, without making the folded text.
+quint64 foldedHash(const QString& text)
+{
+    quint64 hash = 14695981039346656037ull;
+    for (const QChar c : text) {
+        if (const char16_t f = folded(c)) {
+            hash ^= f;
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
 // Groups of different texts that fold alike, each in first-seen order, the groups in the order
-// of their first text. Sorted by the folded texts' hashes, so a count of thousands of names
-// compares numbers, and texts only where the hashes agree.
+// of their first text. Sorted by the hashes of the folded texts, so a count of thousands of
+// names folds and compares texts only where two hashes agree.
 QList<QStringList> nearEqualTexts(const QStringList& texts)
 {
-    QStringList keys;
-    keys.reserve(texts.size());
-    QList<std::pair<size_t, int>> order; // hash, index
-    order.reserve(texts.size());
-    for (const QString& text : texts) {
-        keys.append(folded(text));
-        order.append({qHash(keys.constLast()), static_cast<int>(order.size())});
-    }
+    std::vector<std::pair<quint64, int>> order; // hash, index
+    order.reserve(static_cast<size_t>(texts.size()));
+    for (const QString& text : texts)
+        order.emplace_back(foldedHash(text), static_cast<int>(order.size()));
     std::sort(order.begin(), order.end());
     QList<std::pair<int, QStringList>> found;
-    for (qsizetype i = 0; i < order.size();) {
-        qsizetype end = i + 1;
+    for (size_t i = 0; i < order.size();) {
+        size_t end = i + 1;
         while (end < order.size() && order[end].first == order[i].first)
             ++end;
-        if (end - i == 1) {
-            i = end;
-            continue;
-        }
-        // Within one hash, the texts whose keys are equal (nearly always all of them).
+        // The texts of one hash whose folded texts agree (nearly always all of them).
         QList<int> rest;
-        for (qsizetype j = i; j < end; ++j)
+        for (size_t j = i; j < end && end - i > 1; ++j)
             rest.append(order[j].second);
         while (!rest.isEmpty()) {
-            const QString& key = keys.at(rest.first());
+            const QString key = folded(texts.at(rest.first()));
             QStringList alike;
             QList<int> others;
             for (const int index : std::as_const(rest)) {
-                if (keys.at(index) != key)
+                if (folded(texts.at(index)) != key)
                     others.append(index);
                 else if (!alike.contains(texts.at(index)))
                     alike.append(texts.at(index));
@@ -517,6 +528,8 @@ Exploration explore(const Prepared& prepared, const State& start, const QList<Re
             }
             const Ratio share = probability / Ratio(static_cast<quint64>(branches.size()));
             for (const int group : std::as_const(branches)) {
+                work += cost;
+                budget -= cost;
                 State after = state;
                 giveSeat(prepared, after, group);
                 const QByteArray key = stateKey(after);
@@ -716,6 +729,8 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
                     complete = complete && branches.last().complete;
                     same =
                         same && complete && branches.last().outcomes == branches.first().outcomes;
+                    if (!complete)
+                        break; // too much to go through: the lot is needed
                 }
                 Exploration exploration;
                 exploration.complete = complete;
@@ -824,9 +839,8 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
         } else {
             count.chances.message =
                 QStringLiteral("Sannolikheterna har inte räknats ut: lottningarna som återstår "
-                               "ger fler utfall än programmet går igenom (högst %1 lägen). Gör "
-                               "lottningen i omgång %2 och räkna igen.")
-                    .arg(MaxExploredStates)
+                               "kan falla på fler sätt än programmet går igenom. Gör lottningen i "
+                               "omgång %1 och räkna igen.")
                     .arg(pendingRound);
         }
     } else {
