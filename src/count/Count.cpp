@@ -152,13 +152,15 @@ struct Prepared
     qint64 invalid = 0;
 
     int groupCount() const { return static_cast<int>(groups.size()); }
-    int groupNamed(const QString& name) const
+    // The tied group a draw names as its winner (a label written like "S (2)" could also be
+    // another group's name, so only the tied groups are looked at).
+    int tiedGroupNamed(const QList<int>& tied, const QString& name) const
     {
-        for (int g = 0; g < groupCount(); ++g) {
+        for (const int g : tied) {
             if (groups[g].name() == name)
                 return g;
         }
-        return -1;
+        return tied.first();
     }
     QStringList groupNames(const QList<int>& indexes) const
     {
@@ -524,7 +526,7 @@ Exploration explore(const Prepared& prepared, const State& start, const QList<Re
                 const int d = fittingDraw(prepared, draws, state.assigned + 1, top,
                                           state.numbers[top.first()]);
                 if (d >= 0)
-                    branches = {prepared.groupNamed(draws[d].winner)};
+                    branches = {prepared.tiedGroupNamed(top, draws[d].winner)};
             }
             const Ratio share = probability / Ratio(static_cast<quint64>(branches.size()));
             for (const int group : std::as_const(branches)) {
@@ -712,7 +714,7 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
             if (tie.draw >= 0) {
                 const RecordedDraw& draw = election.draws[tie.draw];
                 used.insert(tie.draw);
-                winner = prepared.groupNamed(draw.winner);
+                winner = prepared.tiedGroupNamed(top, draw.winner);
                 tie.decision = draw.origin == DrawOrigin::Meeting ? TieDecision::AtMeeting
                                                                   : TieDecision::ByProgram;
                 tie.seed = draw.seed;
@@ -1146,12 +1148,14 @@ Meeting drawPending(const Meeting& meeting, quint32 seed)
     LotGenerator::SeedSource seeds = LotGenerator::repeatableSeeds(seed);
     const auto drawFor = [&](Election& election, ElectionKind kind) {
         // Each draw takes the count at least one round further, so this ends.
+        int lastRound = 0;
         while (true) {
             const CoreCount core =
                 countCore(election, kind, meeting.surplus, meeting.present, false);
             const Tie* tie = core.count.pendingTie();
-            if (!tie)
+            if (!tie || tie->round <= lastRound)
                 return;
+            lastRound = tie->round;
             const quint64 drawingSeed = seeds();
             LotGenerator generator([drawingSeed] { return drawingSeed; });
             generator.reseed();
