@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <random>
+
 using namespace Count;
 
 namespace {
@@ -171,6 +173,8 @@ private slots:
     void chancesOfPendingDraws_data();
     void chancesOfPendingDraws();
     void drawsByProgram();
+    void chancesPastTheBound();
+    void randomCountsKeepTheirInvariants();
     void substitutesOrderOfExample6();
     void substituteGroupsWithEqualTotals();
     void substitutesWithoutMembersAreRefused();
@@ -870,6 +874,92 @@ void CountTest::drawsByProgram()
     }
     // A decided count has nothing to draw.
     QCOMPARE(drawPending(drawn, 8), drawn);
+}
+
+void CountTest::chancesPastTheBound()
+{
+    // Eighteen groups alike for nine seats: the lots can fall in more ways than the count goes
+    // through, so it waits for the first lot and says why it shows no chances.
+    QStringList lines;
+    for (int i = 1; i <= 18; ++i)
+        lines.append(QStringLiteral("1 G%1: p%1").arg(i));
+    const ElectionCount count = countElection(electionOf(9, lines), ElectionKind::Members);
+    QCOMPARE(count.status, CountStatus::AwaitingDraw);
+    QCOMPARE(count.rounds.size(), 1);
+    QCOMPARE(count.pendingTie()->groups.size(), 18);
+    QVERIFY(!count.chances.computed);
+    QVERIFY(count.chances.outcomes.isEmpty());
+    QVERIFY(count.chances.persons.isEmpty());
+    QCOMPARE(count.chances.message,
+             QStringLiteral("Sannolikheterna har inte räknats ut: lottningarna som återstår kan "
+                            "falla på fler sätt än programmet går igenom. Gör lottningen i "
+                            "omgång 1 och räkna igen."));
+}
+
+void CountTest::randomCountsKeepTheirInvariants()
+{
+    // Small random elections, full of ties, shared persons, struck names and stale draws: every
+    // count elects each person once, fills or leaves unfilled every seat, gives chances that sum
+    // to one, and is decided once the program has drawn its lots.
+    std::mt19937 random(2026);
+    const auto below = [&random](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(random);
+    };
+    const QStringList labels{"A", "B", "C", "a"};
+    for (int trial = 0; trial < 300; ++trial) {
+        Election election;
+        election.seats = 1 + below(5);
+        const int lineCount = 1 + below(6);
+        for (int l = 0; l < lineCount; ++l) {
+            BallotLine line{labels[below(4)], 1 + below(4), {}};
+            const int names = below(5);
+            for (int n = 0; n < names; ++n) {
+                BallotName name{QStringLiteral("p%1").arg(below(6)), std::nullopt};
+                if (below(6) == 0)
+                    name.notCounted = allNameReasons()[below(4)];
+                line.names.append(name);
+            }
+            election.ballots.append(line);
+        }
+        if (below(3) == 0)
+            election.draws.append(
+                drawAt(1 + below(4), {labels[below(4)], labels[below(4)]}, labels[below(4)]));
+        Meeting meeting;
+        meeting.surplus = below(2) == 0 ? SurplusReading::Written : SurplusReading::Counted;
+        meeting.members = election;
+        const QByteArray context = QByteArray::number(trial);
+
+        const ElectionCount count = *countMeeting(meeting).members;
+        QStringList names;
+        for (const ElectedPerson& person : count.elected) {
+            QVERIFY2(!names.contains(person.name), context);
+            names.append(person.name);
+        }
+        if (count.status == CountStatus::Decided)
+            QVERIFY2(count.elected.size() + count.unfilled == election.seats, context);
+        else
+            QVERIFY2(count.pendingTie(), context);
+        QVERIFY2(count.chances.computed, context);
+        QVERIFY2(sumOfOutcomes(count) == Ratio(1), context);
+        for (const Outcome& outcome : count.chances.outcomes)
+            QVERIFY2(outcome.elected.size() + outcome.unfilled == election.seats, context);
+        QCOMPARE(count.draws.size(), election.draws.size());
+
+        const ElectionCount drawn = *countMeeting(drawPending(meeting, quint32(trial))).members;
+        QVERIFY2(drawn.status == CountStatus::Decided, context);
+        QVERIFY2(drawn.elected.size() + drawn.unfilled == election.seats, context);
+        // The drawn count is one of the outcomes the chances gave.
+        QList<OutcomePerson> elected;
+        for (const ElectedPerson& person : drawn.elected)
+            elected.append({person.name, person.firstGroup});
+        std::sort(elected.begin(), elected.end(), [&](const auto& a, const auto& b) {
+            return std::pair(a.firstGroup, drawn.groups[a.firstGroup].names.indexOf(a.name)) <
+                   std::pair(b.firstGroup, drawn.groups[b.firstGroup].names.indexOf(b.name));
+        });
+        QVERIFY2(std::any_of(count.chances.outcomes.cbegin(), count.chances.outcomes.cend(),
+                             [&](const Outcome& outcome) { return outcome.elected == elected; }),
+                 context);
+    }
 }
 
 void CountTest::substitutesOrderOfExample6()

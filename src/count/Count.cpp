@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <map>
+#include <vector>
 
 namespace Count {
 
@@ -13,8 +15,8 @@ namespace {
 
 // The work one look at the outcomes may take, in groups and assignments visited, and all the
 // looks of one count together: past them a tie is left to a lot and the chances are not shown.
-constexpr qint64 MaxExplorationWork = 20000000;
-constexpr qint64 MaxCountWork = 60000000;
+constexpr qint64 MaxExplorationWork = 2000000;
+constexpr qint64 MaxCountWork = 20000000;
 
 QString quoted(const QString& text)
 {
@@ -38,40 +40,97 @@ QString quotedJoined(const QStringList& items)
     return joined(quotedItems);
 }
 
+// A character with case and diacritics taken away; none for a blank or a combining mark.
+char16_t foldedCharacter(QChar c)
+{
+    if (c.isSpace() || c.isMark())
+        return 0;
+    const QString decomposed = c.decomposition();
+    const QChar base = decomposed.isEmpty() ? c : decomposed.front();
+    return base.toCaseFolded().unicode();
+}
+
+// The Latin letters' folds, from a table: going through Unicode's tables for every character
+// of a large count would cost more than the rest of the count.
+const std::array<char16_t, 0x250> latinFolds = [] {
+    std::array<char16_t, 0x250> table{};
+    for (char16_t i = 0; i < table.size(); ++i)
+        table[i] = foldedCharacter(QChar(i));
+    return table;
+}();
+
+inline char16_t folded(QChar c)
+{
+    return c.unicode() < latinFolds.size() ? latinFolds[c.unicode()] : foldedCharacter(c);
+}
+
 // A text with case, blanks and diacritics taken away: labels or names that fold alike but are
 // written differently are worth a warning, never a merge.
 QString folded(const QString& text)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString result;
-    for (const QChar c : decomposed) {
-        if (c.isMark() || c.isSpace())
-            continue;
-        result += c.toCaseFolded();
+    QString result(text.size(), Qt::Uninitialized);
+    QChar* out = result.data();
+    for (const QChar c : text) {
+        if (const char16_t f = folded(c))
+            *out++ = QChar(f);
     }
+    result.truncate(out - result.constData());
     return result;
 }
 
-// Groups of texts that fold alike but are not all the same, each in first-seen order.
-QList<QStringList> nearEqualTexts(const QStringList& texts)
+// FNV-1a over the folded characters, without making the folded text.
+quint64 foldedHash(const QString& text)
 {
-    QHash<QString, int> bucketOf;
-    QList<QStringList> buckets;
-    for (const QString& text : texts) {
-        const QString key = folded(text);
-        const auto found = bucketOf.constFind(key);
-        if (found == bucketOf.constEnd()) {
-            bucketOf.insert(key, static_cast<int>(buckets.size()));
-            buckets.append({text});
-        } else if (!buckets[*found].contains(text)) {
-            buckets[*found].append(text);
+    quint64 hash = 14695981039346656037ull;
+    for (const QChar c : text) {
+        if (const char16_t f = folded(c)) {
+            hash ^= f;
+            hash *= 1099511628211ull;
         }
     }
-    QList<QStringList> result;
-    for (const QStringList& bucket : buckets) {
-        if (bucket.size() > 1)
-            result.append(bucket);
+    return hash;
+}
+
+// Groups of different texts that fold alike, each in first-seen order, the groups in the order
+// of their first text. Sorted by the hashes of the folded texts, so a count of thousands of
+// names folds and compares texts only where two hashes agree.
+QList<QStringList> nearEqualTexts(const QStringList& texts)
+{
+    std::vector<std::pair<quint64, int>> order; // hash, index
+    order.reserve(static_cast<size_t>(texts.size()));
+    for (const QString& text : texts)
+        order.emplace_back(foldedHash(text), static_cast<int>(order.size()));
+    std::sort(order.begin(), order.end());
+    QList<std::pair<int, QStringList>> found;
+    for (size_t i = 0; i < order.size();) {
+        size_t end = i + 1;
+        while (end < order.size() && order[end].first == order[i].first)
+            ++end;
+        // The texts of one hash whose folded texts agree (nearly always all of them).
+        QList<int> rest;
+        for (size_t j = i; j < end && end - i > 1; ++j)
+            rest.append(order[j].second);
+        while (!rest.isEmpty()) {
+            const QString key = folded(texts.at(rest.first()));
+            QStringList alike;
+            QList<int> others;
+            for (const int index : std::as_const(rest)) {
+                if (folded(texts.at(index)) != key)
+                    others.append(index);
+                else if (!alike.contains(texts.at(index)))
+                    alike.append(texts.at(index));
+            }
+            if (alike.size() > 1)
+                found.append({rest.first(), alike});
+            rest = others;
+        }
+        i = end;
     }
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QStringList> result;
+    for (const auto& entry : std::as_const(found))
+        result.append(entry.second);
     return result;
 }
 
@@ -93,13 +152,15 @@ struct Prepared
     qint64 invalid = 0;
 
     int groupCount() const { return static_cast<int>(groups.size()); }
-    int groupNamed(const QString& name) const
+    // The tied group a draw names as its winner (a label written like "S (2)" could also be
+    // another group's name, so only the tied groups are looked at).
+    int tiedGroupNamed(const QList<int>& tied, const QString& name) const
     {
-        for (int g = 0; g < groupCount(); ++g) {
+        for (const int g : tied) {
             if (groups[g].name() == name)
                 return g;
         }
-        return -1;
+        return tied.first();
     }
     QStringList groupNames(const QList<int>& indexes) const
     {
@@ -118,26 +179,44 @@ struct Prepared
     }
 };
 
+// 10 §: the fate of each name on a ballot line.
+QList<LineName> lineNames(const BallotLine& line, int seats, SurplusReading reading)
+{
+    QList<LineName> names;
+    names.reserve(line.names.size());
+    int counted = 0;
+    for (qsizetype i = 0; i < line.names.size(); ++i) {
+        const BallotName& written = line.names[i];
+        LineName name{written.name, NameStatus::Counted, written.notCounted};
+        if (written.notCounted)
+            name.status = NameStatus::NotCounted;
+        else if ((reading == SurplusReading::Written ? i : counted) >= seats)
+            name.status = NameStatus::Surplus;
+        else
+            ++counted;
+        names.append(name);
+    }
+    return names;
+}
+
 Prepared prepare(const Election& election, SurplusReading reading)
 {
     Prepared prepared;
     prepared.seats = election.seats;
     std::map<std::pair<QString, QStringList>, int> groupOf;
     QHash<QString, int> personOf;
+    qsizetype names = 0;
+    for (const BallotLine& line : election.ballots)
+        names += line.names.size();
+    personOf.reserve(names);
     for (qsizetype l = 0; l < election.ballots.size(); ++l) {
         const BallotLine& line = election.ballots[l];
         CountedLine counted;
+        counted.names = lineNames(line, election.seats, reading);
         QStringList names;
-        for (qsizetype i = 0; i < line.names.size(); ++i) {
-            const BallotName& written = line.names[i];
-            LineName name{written.name, NameStatus::Counted, written.notCounted};
-            if (written.notCounted)
-                name.status = NameStatus::NotCounted;
-            else if ((reading == SurplusReading::Written ? i : names.size()) >= election.seats)
-                name.status = NameStatus::Surplus;
-            else
-                names.append(written.name);
-            counted.names.append(name);
+        for (const LineName& name : std::as_const(counted.names)) {
+            if (name.status == NameStatus::Counted)
+                names.append(name.name);
         }
         const auto key = std::make_pair(line.label, names);
         auto found = groupOf.find(key);
@@ -216,15 +295,21 @@ void recount(const Prepared& prepared, State& state, int group)
     Ratio parts;
     const QList<int>& list = prepared.lists[group];
     for (int i = 0; i < state.assignments[group]; ++i) {
-        const auto k = static_cast<quint64>(state.holders.value(list[i]).size());
+        const auto k = static_cast<quint64>(state.holders.constFind(list[i])->size());
         if (k == 1)
             ++whole;
         else
             parts = parts + Ratio(Natural(1), Natural(k));
     }
+    const Natural votes(quint64(prepared.groups[group].votes));
+    if (parts.isZero()) {
+        // Every seat of the group counts whole: the plain D'Hondt quotient.
+        state.counted[group] = Ratio(whole);
+        state.numbers[group] = Ratio(votes, Natural(whole + 1));
+        return;
+    }
     state.counted[group] = parts + Ratio(whole);
-    state.numbers[group] =
-        Ratio(quint64(prepared.groups[group].votes)) / (state.counted[group] + Ratio(1));
+    state.numbers[group] = Ratio(votes, Natural(1)) / (state.counted[group] + Ratio(1));
 }
 
 // 19 §: the group's next name fills the seat. Returns whether that person already held one.
@@ -402,21 +487,23 @@ struct Exploration
 Exploration explore(const Prepared& prepared, const State& start, const QList<RecordedDraw>& draws,
                     qint64& budget)
 {
+    // A state waiting in a level: its chance, and the state itself while the levels are small
+    // enough to keep it (otherwise it is made again from its key).
+    struct Visit
+    {
+        Ratio probability;
+        std::optional<State> state;
+    };
+    constexpr qsizetype MaxKeptGroupStates = 100000;
     Exploration exploration;
-    QHash<QByteArray, Ratio> level{{stateKey(start), Ratio(1)}};
+    QHash<QByteArray, Visit> level{{stateKey(start), Visit{Ratio(1), start}}};
     qint64 states = 0;
     qint64 work = 0;
-    auto addTo = [](QHash<QByteArray, Ratio>& next, const QByteArray& key, const Ratio& p) {
-        auto found = next.find(key);
-        if (found == next.end())
-            next.insert(key, p);
-        else
-            *found = *found + p;
-    };
     while (!level.isEmpty()) {
-        QHash<QByteArray, Ratio> next;
-        for (auto it = level.constBegin(); it != level.constEnd(); ++it) {
-            const State state = stateFromKey(prepared, it.key());
+        QHash<QByteArray, Visit> next;
+        for (auto it = level.begin(); it != level.end(); ++it) {
+            const State state =
+                it->state ? std::move(*it->state) : stateFromKey(prepared, it.key());
             const qint64 cost = prepared.groupCount() + state.assigned + 1;
             work += cost;
             budget -= cost;
@@ -425,7 +512,7 @@ Exploration explore(const Prepared& prepared, const State& start, const QList<Re
                 exploration.outcomes.clear();
                 return exploration;
             }
-            const Ratio& probability = it.value();
+            const Ratio& probability = it->probability;
             const QList<int> top =
                 state.electedCount() >= prepared.seats ? QList<int>() : topGroups(prepared, state);
             if (top.isEmpty()) {
@@ -439,13 +526,23 @@ Exploration explore(const Prepared& prepared, const State& start, const QList<Re
                 const int d = fittingDraw(prepared, draws, state.assigned + 1, top,
                                           state.numbers[top.first()]);
                 if (d >= 0)
-                    branches = {prepared.groupNamed(draws[d].winner)};
+                    branches = {prepared.tiedGroupNamed(top, draws[d].winner)};
             }
             const Ratio share = probability / Ratio(static_cast<quint64>(branches.size()));
             for (const int group : std::as_const(branches)) {
+                work += cost;
+                budget -= cost;
                 State after = state;
                 giveSeat(prepared, after, group);
-                addTo(next, stateKey(after), share);
+                const QByteArray key = stateKey(after);
+                auto found = next.find(key);
+                if (found != next.end()) {
+                    found->probability = found->probability + share;
+                } else if ((next.size() + 1) * prepared.groupCount() <= MaxKeptGroupStates) {
+                    next.insert(key, Visit{share, std::move(after)});
+                } else {
+                    next.insert(key, Visit{share, std::nullopt});
+                }
             }
         }
         level = std::move(next);
@@ -544,7 +641,7 @@ void noteGroups(ElectionCount& count, const Prepared& prepared)
 }
 
 CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading reading,
-                    std::optional<int> present)
+                    std::optional<int> present, bool withNotes = true)
 {
     CoreCount core;
     Prepared& prepared = core.prepared;
@@ -559,7 +656,8 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
     count.validBallots = prepared.valid;
     count.invalidBallots = prepared.invalid;
     count.groups = prepared.groups;
-    noteGroups(count, prepared);
+    if (withNotes)
+        noteGroups(count, prepared);
     if (present && prepared.valid + prepared.invalid > *present)
         count.notes.append({NoteKind::PresentExceeded,
                             QStringLiteral("Det finns %1 valsedlar men bara %2 närvarande.")
@@ -585,6 +683,7 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
         round.number = state.assigned + 1;
         round.top = top;
         if (stored + prepared.groupCount() <= MaxStoredStandings) {
+            round.standings.reserve(prepared.groupCount());
             for (int g = 0; g < prepared.groupCount(); ++g)
                 round.standings.append(standingOf(prepared, state, g));
             stored += prepared.groupCount();
@@ -615,7 +714,7 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
             if (tie.draw >= 0) {
                 const RecordedDraw& draw = election.draws[tie.draw];
                 used.insert(tie.draw);
-                winner = prepared.groupNamed(draw.winner);
+                winner = prepared.tiedGroupNamed(top, draw.winner);
                 tie.decision = draw.origin == DrawOrigin::Meeting ? TieDecision::AtMeeting
                                                                   : TieDecision::ByProgram;
                 tie.seed = draw.seed;
@@ -632,6 +731,8 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
                     complete = complete && branches.last().complete;
                     same =
                         same && complete && branches.last().outcomes == branches.first().outcomes;
+                    if (!complete)
+                        break; // too much to go through: the lot is needed
                 }
                 Exploration exploration;
                 exploration.complete = complete;
@@ -740,9 +841,8 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
         } else {
             count.chances.message =
                 QStringLiteral("Sannolikheterna har inte räknats ut: lottningarna som återstår "
-                               "ger fler utfall än programmet går igenom (högst %1 lägen). Gör "
-                               "lottningen i omgång %2 och räkna igen.")
-                    .arg(MaxExploredStates)
+                               "kan falla på fler sätt än programmet går igenom. Gör lottningen i "
+                               "omgång %1 och räkna igen.")
                     .arg(pendingRound);
         }
     } else {
@@ -816,12 +916,11 @@ void addSurplusReading(ElectionCount& count, const Election& election, std::opti
                              "bland de namn som beaktas efter 10 § första stycket (läsningen "
                              "%1).");
     text = text.arg(quoted(surplusReadingKey(count.reading)));
-    const CoreCount otherCount = countCore(election, count.kind, other, present);
     for (int l = 0; l < count.lines.size() && !result.changesGroups; ++l) {
-        const auto& a = count.lines[l].names;
-        const auto& b = otherCount.count.lines[l].names;
-        for (int i = 0; i < a.size(); ++i) {
-            if ((a[i].status == NameStatus::Counted) != (b[i].status == NameStatus::Counted))
+        const QList<LineName>& names = count.lines[l].names;
+        const QList<LineName> otherNames = lineNames(election.ballots[l], count.seats, other);
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i].status != otherNames[i].status)
                 result.changesGroups = true;
         }
     }
@@ -829,6 +928,7 @@ void addSurplusReading(ElectionCount& count, const Election& election, std::opti
     if (!result.changesGroups) {
         text += QStringLiteral(" Med den andra läsningen (%1) räknas samma namn.").arg(otherName);
     } else {
+        const CoreCount otherCount = countCore(election, count.kind, other, present, false);
         result.dependsOnDraw = count.status == CountStatus::AwaitingDraw ||
                                otherCount.count.status == CountStatus::AwaitingDraw;
         const QStringList applied = surelyElected(count);
@@ -1048,11 +1148,14 @@ Meeting drawPending(const Meeting& meeting, quint32 seed)
     LotGenerator::SeedSource seeds = LotGenerator::repeatableSeeds(seed);
     const auto drawFor = [&](Election& election, ElectionKind kind) {
         // Each draw takes the count at least one round further, so this ends.
+        int lastRound = 0;
         while (true) {
-            const CoreCount core = countCore(election, kind, meeting.surplus, meeting.present);
+            const CoreCount core =
+                countCore(election, kind, meeting.surplus, meeting.present, false);
             const Tie* tie = core.count.pendingTie();
-            if (!tie)
+            if (!tie || tie->round <= lastRound)
                 return;
+            lastRound = tie->round;
             const quint64 drawingSeed = seeds();
             LotGenerator generator([drawingSeed] { return drawingSeed; });
             generator.reseed();

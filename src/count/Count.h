@@ -147,8 +147,9 @@ struct PersonChance
     Ratio probability;
 };
 
-// The work the outcomes may take: past it they are not computed, and `message` says why.
-constexpr int MaxExploredStates = 200000;
+// The states one look at the outcomes may go through (the count also bounds the steps between
+// them): past it they are not computed, `message` says why, and the tie waits for a lot.
+constexpr int MaxExploredStates = 50000;
 
 struct Chances
 {
