@@ -47,11 +47,6 @@ const QString Seed = QStringLiteral("slumpfro");
 // The most rounds a draw can name: far more than any count runs.
 constexpr int MaxDrawRound = 1000000;
 
-QString member(const QString& place, const QString& key)
-{
-    return place.isEmpty() ? key : place + u'.' + key;
-}
-
 QString indexed(const QString& place, qsizetype index)
 {
     return QStringLiteral("%1[%2]").arg(place).arg(index);
@@ -67,10 +62,10 @@ QString normalText(const QString& text)
 }
 
 // Reads the count's values out of the parsed document, every problem named by its place.
-class CountReader
+class CountReader : public OwnFormatReader
 {
 public:
-    explicit CountReader(FileProblems& problems) : problems_(problems) {}
+    explicit CountReader(FileProblems& problems) : OwnFormatReader(CountFormat, problems) {}
 
     Meeting read(const QJsonObject& root)
     {
@@ -108,32 +103,11 @@ public:
     }
 
 private:
-    void add(const QString& place, const QString& text)
-    {
-        problems_.add(QStringLiteral("%1: %2").arg(place, text));
-    }
-
-    // A key that this version of the file does not have is refused, not dropped.
-    void knownKeys(const QJsonObject& object, const QString& place, const QStringList& keys)
-    {
-        for (const QString& key : object.keys())
-            if (!keys.contains(key))
-                add(member(place, key), unknownKeyText(CountFormat));
-    }
-
-    std::optional<QJsonObject> object(const QJsonValue& value, const QString& place)
-    {
-        if (value.isObject())
-            return value.toObject();
-        add(place, QStringLiteral("ska vara %1").arg(kindName(QJsonValue::Object)));
-        return std::nullopt;
-    }
-
     // A list of at most `most` items, or nothing; a longer one is not read.
     std::optional<QJsonArray> list(const QJsonObject& object, const QString& key,
                                    const QString& place, qsizetype most, bool optional = false)
     {
-        const QString at = member(place, key);
+        const QString at = memberPlace(place, key);
         const auto value = optional ? optionalField(object, key, at, QJsonValue::Array, problems_)
                                     : field(object, key, at, QJsonValue::Array, problems_);
         if (!value)
@@ -160,7 +134,7 @@ private:
 
     QString text(const QJsonObject& object, const QString& key, const QString& place)
     {
-        const QString at = member(place, key);
+        const QString at = memberPlace(place, key);
         const auto value = field(object, key, at, QJsonValue::String, problems_);
         return value ? checkedText(value->toString(), at) : QString();
     }
@@ -194,36 +168,12 @@ private:
     int integer(const QJsonObject& object, const QString& key, const QString& place, int least,
                 int most)
     {
-        const QString at = member(place, key);
+        const QString at = memberPlace(place, key);
         if (!object.contains(key)) {
             add(at, QStringLiteral("saknas"));
             return 0;
         }
         return static_cast<int>(number(object.value(key), at, least, most).value_or(0));
-    }
-
-    // A word of the file that names one of an enum's values.
-    template <typename Value>
-    Value word(const QJsonObject& object, const QString& key, const QString& place,
-               std::optional<Value> (*fromKey)(const QString&), const QStringList& words,
-               Value fallback)
-    {
-        const QString at = member(place, key);
-        const auto value = field(object, key, at, QJsonValue::String, problems_);
-        if (!value)
-            return fallback;
-        return wordValue(value->toString(), at, fromKey, words, fallback);
-    }
-
-    template <typename Value>
-    Value wordValue(const QString& text, const QString& at,
-                    std::optional<Value> (*fromKey)(const QString&), const QStringList& words,
-                    Value fallback)
-    {
-        if (const auto known = fromKey(text))
-            return *known;
-        add(at, QStringLiteral("ska vara %1, inte %2").arg(alternatives(words), quoted(text)));
-        return fallback;
     }
 
     QStringList nameReasonWords()
@@ -253,18 +203,20 @@ private:
         qint64 ballots = 0;
         if (const auto lines = list(*object, Key::Ballots, place, MaxBallotLines))
             for (qsizetype i = 0; i < lines->size(); ++i) {
-                election.ballots.append(ballotLine(lines->at(i), member(place, Key::Ballots), i));
+                election.ballots.append(
+                    ballotLine(lines->at(i), memberPlace(place, Key::Ballots), i));
                 ballots += election.ballots.last().count;
             }
         if (const auto invalid = list(*object, Key::Invalid, place, MaxBallotLines, true))
             for (qsizetype i = 0; i < invalid->size(); ++i) {
                 election.invalid.append(
-                    invalidBallots(invalid->at(i), indexed(member(place, Key::Invalid), i)));
+                    invalidBallots(invalid->at(i), indexed(memberPlace(place, Key::Invalid), i)));
                 ballots += election.invalid.last().count;
             }
         if (const auto draws = list(*object, Key::Draws, place, MaxRecordedDraws, true))
             for (qsizetype i = 0; i < draws->size(); ++i)
-                election.draws.append(draw(draws->at(i), indexed(member(place, Key::Draws), i)));
+                election.draws.append(
+                    draw(draws->at(i), indexed(memberPlace(place, Key::Draws), i)));
         if (present && ballots > *present)
             add(place, QStringLiteral("%1 valsedlar (giltiga och ogiltiga) är fler än de %2 "
                                       "närvarande ledamöterna")
@@ -288,7 +240,8 @@ private:
         line.count = integer(*object, Key::Count, place, 1, MaxBallotCount);
         if (const auto names = list(*object, Key::Names, place, MaxNamesOnBallot))
             for (qsizetype i = 0; i < names->size(); ++i)
-                line.names.append(ballotName(names->at(i), indexed(member(place, Key::Names), i)));
+                line.names.append(
+                    ballotName(names->at(i), indexed(memberPlace(place, Key::Names), i)));
         return line;
     }
 
@@ -333,7 +286,7 @@ private:
         knownKeys(*object, place,
                   {Key::Round, Key::Between, Key::Winner, Key::Number, Key::Origin, Key::Seed});
         draw.round = integer(*object, Key::Round, place, 1, MaxDrawRound);
-        const QString betweenPlace = member(place, Key::Between);
+        const QString betweenPlace = memberPlace(place, Key::Between);
         if (const auto groups = list(*object, Key::Between, place, MaxBallotLines)) {
             for (qsizetype i = 0; i < groups->size(); ++i) {
                 const QString at = indexed(betweenPlace, i);
@@ -352,10 +305,10 @@ private:
         draw.winner = text(*object, Key::Winner, place);
         if (!draw.winner.isEmpty() && !draw.between.isEmpty() &&
             !draw.between.contains(draw.winner))
-            add(member(place, Key::Winner),
+            add(memberPlace(place, Key::Winner),
                 QStringLiteral("vinnaren %1 är ingen av grupperna i lottningen")
                     .arg(quoted(draw.winner)));
-        const QString numberPlace = member(place, Key::Number);
+        const QString numberPlace = memberPlace(place, Key::Number);
         if (const auto number =
                 optionalField(*object, Key::Number, numberPlace, QJsonValue::String, problems_)) {
             draw.number = Ratio::fromText(number->toString());
@@ -369,7 +322,7 @@ private:
                 word(*object, Key::Origin, place, &drawOriginFromKey,
                      {drawOriginKey(DrawOrigin::Meeting), drawOriginKey(DrawOrigin::Program)},
                      DrawOrigin::Meeting);
-        const QString seedPlace = member(place, Key::Seed);
+        const QString seedPlace = memberPlace(place, Key::Seed);
         if (draw.origin == DrawOrigin::Program) {
             if (!object->contains(Key::Seed))
                 add(seedPlace, QStringLiteral("saknas; en lottning av programmet anger sitt "
@@ -382,8 +335,6 @@ private:
         }
         return draw;
     }
-
-    FileProblems& problems_;
 };
 
 std::optional<Meeting> parse(const QByteArray& bytes, FileProblems& problems)

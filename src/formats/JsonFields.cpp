@@ -377,4 +377,9 @@ QString alternatives(const QStringList& words)
                : quotedWords.join(QStringLiteral(", ")) + QStringLiteral(" eller ") + last;
 }
 
+QString memberPlace(const QString& place, const QString& key)
+{
+    return place.isEmpty() ? key : place + u'.' + key;
+}
+
 } // namespace JsonFields

@@ -143,4 +143,62 @@ QString unknownKeyText(const OwnFormat& format);
 // "\"a\" eller \"b\"", "\"a\", \"b\" eller \"c\"": the words a value may be.
 QString alternatives(const QStringList& words);
 
+// "namnder[2].ledamoter": the member `key` of the object at `place` ("" for the file's own).
+QString memberPlace(const QString& place, const QString& key);
+
+// What the readers of the program's own files do with every object: each problem said with its
+// place, a key that the version does not have refused, an item that must be an object, a word
+// that names one of an enum's values.
+class OwnFormatReader
+{
+public:
+    OwnFormatReader(const OwnFormat& format, FileProblems& problems)
+        : format_(format), problems_(problems)
+    {}
+
+protected:
+    void add(const QString& place, const QString& text)
+    {
+        problems_.add(QStringLiteral("%1: %2").arg(place, text));
+    }
+
+    // A key that this version of the file does not have is refused, not dropped.
+    void knownKeys(const QJsonObject& object, const QString& place, const QStringList& keys)
+    {
+        for (const QString& key : object.keys())
+            if (!keys.contains(key))
+                add(memberPlace(place, key), unknownKeyText(format_));
+    }
+
+    // The object that an item of a list must be, or nothing.
+    std::optional<QJsonObject> object(const QJsonValue& value, const QString& place)
+    {
+        if (value.isObject())
+            return value.toObject();
+        add(place, QStringLiteral("ska vara %1").arg(kindName(QJsonValue::Object)));
+        return std::nullopt;
+    }
+
+    // The field `key`, a word of the file that names one of an enum's values; `fallback` when
+    // it is not.
+    template <typename Value>
+    Value word(const QJsonObject& object, const QString& key, const QString& place,
+               std::optional<Value> (*fromKey)(const QString&), const QStringList& words,
+               Value fallback)
+    {
+        const QString at = memberPlace(place, key);
+        const auto value = field(object, key, at, QJsonValue::String, problems_);
+        if (!value)
+            return fallback;
+        if (const auto known = fromKey(value->toString()))
+            return *known;
+        add(at, QStringLiteral("ska vara %1, inte %2")
+                    .arg(alternatives(words), quoted(value->toString())));
+        return fallback;
+    }
+
+    const OwnFormat& format_;
+    FileProblems& problems_;
+};
+
 } // namespace JsonFields

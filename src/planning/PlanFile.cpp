@@ -47,19 +47,14 @@ QString itemPlace(const QString& list, qsizetype index, const QString& name)
     return name.isEmpty() ? place : QStringLiteral("%1 (%2)").arg(place, quoted(name));
 }
 
-QString member(const QString& place, const QString& key)
-{
-    return place.isEmpty() ? key : place + u'.' + key;
-}
-
 const OwnFormat PlanFormat{PlanFileFormat, PlanFileVersion, QStringLiteral("nämndplan"),
                            QStringLiteral("planen"), QStringLiteral("en plan")};
 
 // Reads the plan's values out of the parsed document, every problem named by its place.
-class PlanReader
+class PlanReader : public OwnFormatReader
 {
 public:
-    explicit PlanReader(FileProblems& problems) : problems_(problems) {}
+    explicit PlanReader(FileProblems& problems) : OwnFormatReader(PlanFormat, problems) {}
 
     // The plan of a document of the right format and version.
     Plan read(const QJsonObject& root)
@@ -93,38 +88,17 @@ public:
     }
 
 private:
-    void add(const QString& place, const QString& text)
-    {
-        problems_.add(QStringLiteral("%1: %2").arg(place, text));
-    }
-
-    // A key that this version of the file does not have is refused, not dropped.
-    void knownKeys(const QJsonObject& object, const QString& place, const QStringList& keys)
-    {
-        for (const QString& key : object.keys())
-            if (!keys.contains(key))
-                add(member(place, key), unknownKeyText(PlanFormat));
-    }
-
-    // The object that an item of a list must be, or nothing.
-    std::optional<QJsonObject> object(const QJsonValue& value, const QString& place)
-    {
-        if (value.isObject())
-            return value.toObject();
-        add(place, QStringLiteral("ska vara %1").arg(kindName(QJsonValue::Object)));
-        return std::nullopt;
-    }
-
     QString text(const QJsonObject& object, const QString& key, const QString& place)
     {
-        const auto value = field(object, key, member(place, key), QJsonValue::String, problems_);
+        const auto value =
+            field(object, key, memberPlace(place, key), QJsonValue::String, problems_);
         return value ? value->toString() : QString();
     }
 
     QString optionalText(const QJsonObject& object, const QString& key, const QString& place)
     {
         const auto value =
-            optionalField(object, key, member(place, key), QJsonValue::String, problems_);
+            optionalField(object, key, memberPlace(place, key), QJsonValue::String, problems_);
         return value ? value->toString() : QString();
     }
 
@@ -134,7 +108,7 @@ private:
                                int least = std::numeric_limits<int>::min(),
                                int most = std::numeric_limits<int>::max())
     {
-        const QString at = member(place, key);
+        const QString at = memberPlace(place, key);
         if (!object.contains(key)) {
             add(at, QStringLiteral("saknas"));
             return std::nullopt;
@@ -158,7 +132,7 @@ private:
     QStringList texts(const QJsonObject& object, const QString& key, const QString& place)
     {
         QStringList result;
-        const QString at = member(place, key);
+        const QString at = memberPlace(place, key);
         const auto value = field(object, key, at, QJsonValue::Array, problems_);
         if (!value)
             return result;
@@ -221,7 +195,7 @@ private:
             integer(*object, Key::Substitutes, place, 0, MaxCommitteeSeats).value_or(0);
         if (object->contains(Key::Present))
             committee.present = integer(*object, Key::Present, place);
-        const QString drawsPlace = member(place, Key::Draws);
+        const QString drawsPlace = memberPlace(place, Key::Draws);
         if (const auto draws =
                 optionalField(*object, Key::Draws, drawsPlace, QJsonValue::Array, problems_)) {
             const QJsonArray list = draws->toArray();
@@ -230,23 +204,6 @@ private:
                     draw(list.at(i), QStringLiteral("%1[%2]").arg(drawsPlace).arg(i)));
         }
         return committee;
-    }
-
-    // A word of the file that names one of an enum's values.
-    template <typename Value>
-    Value word(const QJsonObject& object, const QString& key, const QString& place,
-               std::optional<Value> (*fromKey)(const QString&), const QStringList& words,
-               Value fallback)
-    {
-        const QString at = member(place, key);
-        const auto value = field(object, key, at, QJsonValue::String, problems_);
-        if (!value)
-            return fallback;
-        if (const auto known = fromKey(value->toString()))
-            return *known;
-        add(at, QStringLiteral("ska vara %1, inte %2")
-                    .arg(alternatives(words), quoted(value->toString())));
-        return fallback;
     }
 
     RecordedDraw draw(const QJsonValue& item, const QString& place)
@@ -270,8 +227,6 @@ private:
                      DrawOrigin::Meeting);
         return draw;
     }
-
-    FileProblems& problems_;
 };
 
 // Where validatePlan's problem lies in the file.
@@ -296,7 +251,7 @@ QString placeInFile(const Plan& plan, const PlanPlace& place)
         }
         break;
     }
-    return member(item, place.key);
+    return memberPlace(item, place.key);
 }
 
 std::optional<Plan> parse(const QByteArray& bytes, FileProblems& problems)
