@@ -84,8 +84,10 @@ enum class TieDecision {
     Pending,   // decisive, and no recorded draw fits: waits for a lot
     AtMeeting, // decided by a lot drawn at the meeting
     ByProgram, // decided by a lot the program drew ("lottad av programmet")
-    NotNeeded, // no outcome depends on it (who is elected, first groups, the substitutes'
-               // order): the seats go in group order, and a lot recorded for it is still used
+    NotNeeded, // however it falls, the same outcomes (who is elected with which first group,
+               // and so the substitutes' order) follow with the same chances: the seat goes to
+               // the first tied group; a lot recorded for it is still used. Also when a later
+               // lot decides the outcome, which is then that lot's tie.
 };
 
 // A tie at the top of a round (21 §).
