@@ -2,6 +2,7 @@
 // input that once broke a target (fuzz/regressions/<target>/) must hold all the properties
 // that the target checks. The checks are the targets' own, from fuzz/.
 
+#include "../fuzz/CountFileCheck.h"
 #include "../fuzz/ElectionFileCheck.h"
 #include "../fuzz/ElectionZipCheck.h"
 #include "../fuzz/IntegerParserCheck.h"
@@ -36,6 +37,7 @@ const Target targets[] = {
     {"election_file", &ElectionFileFuzz::check},
     {"election_zip", &ElectionZipFuzz::check},
     {"plan_file", &PlanFileFuzz::check},
+    {"count_file", &CountFileFuzz::check},
 };
 
 const QString fuzzDir = QStringLiteral(ULVRIK_FUZZ_DIR);

@@ -64,6 +64,7 @@ std::unique_ptr<Command> makeImportCommand();
 std::unique_ptr<Command> makeResultCommand();
 std::unique_ptr<Command> makeOverviewCommand();
 std::unique_ptr<Command> makePlanCommand();
+std::unique_ptr<Command> makeCountCommand();
 
 std::vector<std::unique_ptr<Command>> allCommands()
 {
@@ -74,6 +75,7 @@ std::vector<std::unique_ptr<Command>> allCommands()
     commands.push_back(makeResultCommand());
     commands.push_back(makeOverviewCommand());
     commands.push_back(makePlanCommand());
+    commands.push_back(makeCountCommand());
     return commands;
 }
 
@@ -206,4 +208,30 @@ int Command::usageError(const QString& text) const
 {
     printError(QStringLiteral("%1 (se ulvrik-cli %2 --help)").arg(text, name));
     return Usage;
+}
+
+bool Command::argumentsAsk(const QStringList& arguments,
+                           const std::function<bool(const QCommandLineParser&)>& asks) const
+{
+    QCommandLineParser parser;
+    parser.addOptions(options);
+    parser.addOption(helpOption());
+    parser.addOption(versionOption());
+    return parser.parse(QStringList{QStringLiteral("ulvrik-cli")} + arguments) &&
+           !parser.isSet(helpOption().names().constFirst()) &&
+           !parser.isSet(versionOption().names().constFirst()) && asks(parser);
+}
+
+std::optional<QDate> Command::reportDate(const QCommandLineParser& parser,
+                                         const QString& option) const
+{
+    if (!parser.isSet(option))
+        return QDate::currentDate();
+    const QString text = parser.value(option);
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (text.size() != 10 || !date.isValid()) {
+        usageError(QStringLiteral("--%1 %2 är inget datum ÅÅÅÅ-MM-DD").arg(option, text));
+        return std::nullopt;
+    }
+    return date;
 }

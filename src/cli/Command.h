@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,15 @@ public:
 protected:
     // The command's own work, once the arguments are read and counted.
     virtual int run(const QCommandLineParser& parser) = 0;
+
+    // For needsGuiApplication: whether `asks` says yes to the arguments read as run() would
+    // get them; no when they cannot be read or ask for the help or the version.
+    bool argumentsAsk(const QStringList& arguments,
+                      const std::function<bool(const QCommandLineParser&)>& asks) const;
+
+    // The report's date: today's, or the one the option `option` gives (ÅÅÅÅ-MM-DD); nothing,
+    // with the usage error said, for a text that is no such date.
+    std::optional<QDate> reportDate(const QCommandLineParser& parser, const QString& option) const;
 };
 
 // The options every command has besides its own.

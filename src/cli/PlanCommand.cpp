@@ -110,14 +110,9 @@ public:
 
     bool needsGuiApplication(const QStringList& arguments) const override
     {
-        QCommandLineParser parser;
-        parser.addOptions(options);
-        parser.addOption(helpOption());
-        parser.addOption(versionOption());
-        return parser.parse(QStringList{QStringLiteral("ulvrik-cli")} + arguments) &&
-               parser.isSet(Option::Pdf) && !parser.isSet(Option::New) &&
-               !parser.isSet(helpOption().names().constFirst()) &&
-               !parser.isSet(versionOption().names().constFirst());
+        return argumentsAsk(arguments, [](const QCommandLineParser& parser) {
+            return parser.isSet(Option::Pdf) && !parser.isSet(Option::New);
+        });
     }
 
 protected:
@@ -141,13 +136,9 @@ protected:
         if (pdf && parser.isSet(Option::Output))
             return usageError(QStringLiteral("--pdf FIL anger redan vart PDF-filen skrivs; -o "
                                              "gäller text och CSV"));
-        QDate date = QDate::currentDate();
-        if (parser.isSet(Option::Date)) {
-            const QString text = parser.value(Option::Date);
-            date = QDate::fromString(text, Qt::ISODate);
-            if (text.size() != 10 || !date.isValid())
-                return usageError(QStringLiteral("--datum %1 är inget datum ÅÅÅÅ-MM-DD").arg(text));
-        }
+        const std::optional<QDate> date = reportDate(parser, Option::Date);
+        if (!date)
+            return Usage;
         const QString output = parser.value(pdf ? Option::Pdf : Option::Output);
         if (pdf && output.isEmpty())
             return usageError(QStringLiteral("--pdf saknar filnamn"));
@@ -168,7 +159,7 @@ protected:
         }
         const Planning::PlanResult result = Planning::calculatePlan(*read.plan);
         const Planning::PlanReportDocument document =
-            Planning::buildPlanReport(*read.plan, result, date);
+            Planning::buildPlanReport(*read.plan, result, *date);
         warnOfIgnoredDraws(result, document);
 
         QByteArray bytes;

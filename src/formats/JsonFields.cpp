@@ -1,8 +1,11 @@
 #include "JsonFields.h"
 
+#include "JsonSyntax.h"
 #include "Names.h"
 
+#include <QJsonObject>
 #include <algorithm>
+#include <cmath>
 
 namespace JsonFields {
 
@@ -241,6 +244,90 @@ JsonScan scanJson(QByteArrayView json, const NumberFilter& keepNumber)
         }
     }
     return scan;
+}
+
+namespace {
+
+bool readableFormat(const QJsonObject& root, const OwnFormat& own, FileProblems& problems)
+{
+    const QJsonValue format = root.value(QStringLiteral("format"));
+    if (format.isUndefined()) {
+        problems.add(QStringLiteral("format: saknas; filen är ingen %1 (en %1 har \"format\": %2)")
+                         .arg(own.kind, quoted(own.format)));
+        return false;
+    }
+    if (format.toString() != own.format) {
+        problems.add(QStringLiteral("format: filen är ingen %1 (formatet ska vara %2)")
+                         .arg(own.kind, quoted(own.format)));
+        return false;
+    }
+    const QJsonValue version = root.value(QStringLiteral("version"));
+    const double number = version.toDouble(std::nan(""));
+    if (version.isUndefined()) {
+        problems.add(QStringLiteral("version: saknas"));
+        return false;
+    }
+    if (!version.isDouble() || std::floor(number) != number || number < 1) {
+        problems.add(QStringLiteral("version: ska vara ett heltal från 1"));
+        return false;
+    }
+    if (number > own.version) {
+        problems.add(QStringLiteral("version: %1 är av version %2, men det här programmet läser "
+                                    "bara version %3; öppna den med en nyare version av "
+                                    "programmet")
+                         .arg(own.definite, QString::number(number, 'g', 17))
+                         .arg(own.version));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QJsonObject> ownFormatObject(const QByteArray& bytes, const OwnFormat& format,
+                                           FileProblems& problems)
+{
+    static const QByteArray byteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+    const QByteArray json =
+        bytes.startsWith(byteOrderMark) ? bytes.mid(byteOrderMark.size()) : bytes;
+    const JsonDocumentRead read = readJsonDocument(json);
+    if (!read.problem.isEmpty()) {
+        problems.add(read.problem);
+        return std::nullopt;
+    }
+    if (!read.document.isObject()) {
+        problems.add(
+            QStringLiteral("filen är ingen %1: den är inte ett JSON-objekt").arg(format.kind));
+        return std::nullopt;
+    }
+    const QJsonObject root = read.document.object();
+    if (!readableFormat(root, format, problems))
+        return std::nullopt;
+    return root;
+}
+
+QString unknownKeyText(const OwnFormat& format)
+{
+    return QStringLiteral("okänd nyckel; %1 av version %2 har ingen sådan (är filen skriven av en "
+                          "nyare version av programmet?)")
+        .arg(format.item)
+        .arg(format.version);
+}
+
+QString alternatives(const QStringList& words)
+{
+    QStringList quotedWords;
+    for (const QString& word : words)
+        quotedWords.append(quoted(word));
+    const QString last = quotedWords.takeLast();
+    return quotedWords.isEmpty()
+               ? last
+               : quotedWords.join(QStringLiteral(", ")) + QStringLiteral(" eller ") + last;
+}
+
+QString memberPlace(const QString& place, const QString& key)
+{
+    return place.isEmpty() ? key : place + u'.' + key;
 }
 
 } // namespace JsonFields

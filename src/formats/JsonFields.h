@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Names.h"
 #include "ProblemList.h"
 
 #include <QByteArrayView>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
@@ -106,5 +109,108 @@ using NumberFilter = std::function<bool(const std::vector<JsonFrame>& stack, con
 
 // Only run on a document that the Qt reader accepted.
 JsonScan scanJson(QByteArrayView json, const NumberFilter& keepNumber = {});
+
+// One of the program's own file formats, as its problems name it.
+struct OwnFormat
+{
+    QString format;   // "orvanda-namndplan", the value of the file's "format"
+    int version = 1;  // the newest version this program reads
+    QString kind;     // "nämndplan": "filen är ingen nämndplan"
+    QString definite; // "planen": "planen är av version 2"
+    QString item;     // "en plan": "en plan av version 1 har ingen sådan"
+};
+
+// The object of a file of `format`: a UTF-8 byte-order mark skipped, the JSON read (a fault
+// with its line and column), and the format and a version no newer than this program's
+// checked. Nothing, with the problem said, when any of that fails: such a file is not read
+// further.
+std::optional<QJsonObject> ownFormatObject(const QByteArray& bytes, const OwnFormat& format,
+                                           FileProblems& problems);
+
+// The problem of a key that the version does not have: refused, not dropped, so that a newer
+// program's file never loses what it said by being saved here.
+QString unknownKeyText(const OwnFormat& format);
+
+// "\"a\" eller \"b\"", "\"a\", \"b\" eller \"c\"": the words a value may be.
+QString alternatives(const QStringList& words);
+
+// "namnder[2].ledamoter": the member `key` of the object at `place` ("" for the file's own).
+QString memberPlace(const QString& place, const QString& key);
+
+// What the readers of the program's own files do with every object: each problem said with its
+// place, a key that the version does not have refused, an item that must be an object, a word
+// that names one of an enum's values.
+class OwnFormatReader
+{
+public:
+    OwnFormatReader(const OwnFormat& format, FileProblems& problems)
+        : format_(format), problems_(problems)
+    {}
+
+protected:
+    void add(const QString& place, const QString& text)
+    {
+        problems_.add(QStringLiteral("%1: %2").arg(place, text));
+    }
+
+    // Whether a list holds no more items than the file may have; a longer one is not read.
+    // `text` says "%1 items; at most %2".
+    bool within(const QJsonArray& list, const QString& at, qsizetype most, const QString& text)
+    {
+        if (list.size() <= most)
+            return true;
+        add(at, text.arg(list.size()).arg(most));
+        return false;
+    }
+
+    // A name as the file's reader keeps it (Names::normalName), once it keeps the rule of names.
+    QString checkedName(const QString& text, const QString& at)
+    {
+        const QString fault = Names::nameFault(text);
+        if (!fault.isEmpty()) {
+            add(at, QStringLiteral("namnet %1").arg(fault));
+            return text;
+        }
+        return Names::normalName(text);
+    }
+
+    // A key that this version of the file does not have is refused, not dropped.
+    void knownKeys(const QJsonObject& object, const QString& place, const QStringList& keys)
+    {
+        for (const QString& key : object.keys())
+            if (!keys.contains(key))
+                add(memberPlace(place, Names::visibleName(key)), unknownKeyText(format_));
+    }
+
+    // The object that an item of a list must be, or nothing.
+    std::optional<QJsonObject> object(const QJsonValue& value, const QString& place)
+    {
+        if (value.isObject())
+            return value.toObject();
+        add(place, QStringLiteral("ska vara %1").arg(kindName(QJsonValue::Object)));
+        return std::nullopt;
+    }
+
+    // The field `key`, a word of the file that names one of an enum's values; `fallback` when
+    // it is not.
+    template <typename Value>
+    Value word(const QJsonObject& object, const QString& key, const QString& place,
+               std::optional<Value> (*fromKey)(const QString&), const QStringList& words,
+               Value fallback)
+    {
+        const QString at = memberPlace(place, key);
+        const auto value = field(object, key, at, QJsonValue::String, problems_);
+        if (!value)
+            return fallback;
+        if (const auto known = fromKey(value->toString()))
+            return *known;
+        add(at, QStringLiteral("ska vara %1, inte %2")
+                    .arg(alternatives(words), quoted(Names::visibleName(value->toString()))));
+        return fallback;
+    }
+
+    const OwnFormat& format_;
+    FileProblems& problems_;
+};
 
 } // namespace JsonFields

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlanReportTables.h"
+#include "PrintDocument.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,26 +9,6 @@
 class QPagedPaintDevice;
 
 namespace Planning {
-
-// A piece of a printed document: a heading, a paragraph or a table.
-struct PrintPiece
-{
-    enum class Kind { Heading, Paragraph, Table };
-    Kind kind = Kind::Paragraph;
-    int level = 0; // headings: 1 (the title) to 4
-    QString text;
-    ReportTable table;
-};
-
-// A part of a document kept on one page where it fits: its own pieces, then its parts. A
-// section longer than a page keeps each of its parts together the same way; a table longer
-// than a page goes on over the next with its heading row repeated; a heading stays with what
-// follows it, and a paragraph is never split.
-struct PrintSection
-{
-    QList<PrintPiece> pieces;
-    QList<PrintSection> parts;
-};
 
 // The sections typeset as a PDF document on A4, its fonts embedded, every page footed with
 // `title` and its number. Needs a QGuiApplication. Empty only when Qt could not paint the PDF.

@@ -2,6 +2,7 @@
 
 #include "JsonFields.h"
 #include "JsonSyntax.h"
+#include "JsonWriting.h"
 #include "Names.h"
 #include "ProblemList.h"
 #include "SafeFiles.h"
@@ -17,8 +18,7 @@ namespace Planning {
 namespace {
 
 using namespace JsonFields;
-
-const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+using namespace JsonWriting;
 
 namespace Key {
 const QString Format = QStringLiteral("format");
@@ -51,25 +51,14 @@ QString itemPlace(const QString& list, qsizetype index, const QString& name)
     return shown.isEmpty() ? place : QStringLiteral("%1 (%2)").arg(place, quoted(shown));
 }
 
-QString member(const QString& place, const QString& key)
-{
-    return place.isEmpty() ? key : place + u'.' + key;
-}
-
-// "\"ledamoter\" eller \"ersattare\"".
-QString alternatives(const QStringList& words)
-{
-    QStringList quotedWords;
-    for (const QString& word : words)
-        quotedWords.append(quoted(word));
-    return quotedWords.join(QStringLiteral(" eller "));
-}
+const OwnFormat PlanFormat{PlanFileFormat, PlanFileVersion, QStringLiteral("nämndplan"),
+                           QStringLiteral("planen"), QStringLiteral("en plan")};
 
 // Reads the plan's values out of the parsed document, every problem named by its place.
-class PlanReader
+class PlanReader : public OwnFormatReader
 {
 public:
-    explicit PlanReader(FileProblems& problems) : problems_(problems) {}
+    explicit PlanReader(FileProblems& problems) : OwnFormatReader(PlanFormat, problems) {}
 
     // The plan of a document of the right format and version.
     Plan read(const QJsonObject& root)
@@ -109,67 +98,22 @@ public:
     }
 
 private:
-    void add(const QString& place, const QString& text)
-    {
-        problems_.add(QStringLiteral("%1: %2").arg(place, text));
-    }
-
-    // Whether a list holds no more items than a plan may have; a longer one is not read.
-    // `text` says "%1 items; at most %2".
-    bool within(const QJsonArray& list, const QString& at, qsizetype most, const QString& text)
-    {
-        if (list.size() <= most)
-            return true;
-        add(at, text.arg(list.size()).arg(most));
-        return false;
-    }
-
-    // A name as the plan keeps it (Names::normalName), once it keeps the rule of names.
-    QString checkedName(const QString& text, const QString& at)
-    {
-        const QString fault = Names::nameFault(text);
-        if (!fault.isEmpty()) {
-            add(at, QStringLiteral("namnet %1").arg(fault));
-            return text;
-        }
-        return Names::normalName(text);
-    }
-
     QString name(const QJsonObject& object, const QString& key, const QString& place)
     {
-        return checkedName(text(object, key, place), member(place, key));
-    }
-
-    // A key that this version of the file does not have is refused, not dropped.
-    void knownKeys(const QJsonObject& object, const QString& place, const QStringList& keys)
-    {
-        for (const QString& key : object.keys())
-            if (!keys.contains(key))
-                add(member(place, Names::visibleName(key)),
-                    QStringLiteral("okänd nyckel; en plan av version %1 har ingen sådan (är "
-                                   "filen skriven av en nyare version av programmet?)")
-                        .arg(PlanFileVersion));
-    }
-
-    // The object that an item of a list must be, or nothing.
-    std::optional<QJsonObject> object(const QJsonValue& value, const QString& place)
-    {
-        if (value.isObject())
-            return value.toObject();
-        add(place, QStringLiteral("ska vara %1").arg(kindName(QJsonValue::Object)));
-        return std::nullopt;
+        return checkedName(text(object, key, place), memberPlace(place, key));
     }
 
     QString text(const QJsonObject& object, const QString& key, const QString& place)
     {
-        const auto value = field(object, key, member(place, key), QJsonValue::String, problems_);
+        const auto value =
+            field(object, key, memberPlace(place, key), QJsonValue::String, problems_);
         return value ? value->toString() : QString();
     }
 
     QString optionalText(const QJsonObject& object, const QString& key, const QString& place)
     {
         const auto value =
-            optionalField(object, key, member(place, key), QJsonValue::String, problems_);
+            optionalField(object, key, memberPlace(place, key), QJsonValue::String, problems_);
         return value ? value->toString() : QString();
     }
 
@@ -179,7 +123,7 @@ private:
                                int least = std::numeric_limits<int>::min(),
                                int most = std::numeric_limits<int>::max())
     {
-        const QString at = member(place, key);
+        const QString at = memberPlace(place, key);
         if (!object.contains(key)) {
             add(at, QStringLiteral("saknas"));
             return std::nullopt;
@@ -204,7 +148,7 @@ private:
                       qsizetype most, const QString& items)
     {
         QStringList result;
-        const QString at = member(place, key);
+        const QString at = memberPlace(place, key);
         const auto value = field(object, key, at, QJsonValue::Array, problems_);
         if (!value)
             return result;
@@ -237,8 +181,8 @@ private:
             return party;
         knownKeys(*object, place, {Key::Abbreviation, Key::FullName, Key::Mandates});
         party.abbreviation = name(*object, Key::Abbreviation, place);
-        party.fullName =
-            checkedName(optionalText(*object, Key::FullName, place), member(place, Key::FullName));
+        party.fullName = checkedName(optionalText(*object, Key::FullName, place),
+                                     memberPlace(place, Key::FullName));
         party.mandates = integer(*object, Key::Mandates, place, 0, MaxPartyMandates).value_or(0);
         return party;
     }
@@ -273,7 +217,7 @@ private:
             integer(*object, Key::Substitutes, place, 0, MaxCommitteeSeats).value_or(0);
         if (object->contains(Key::Present))
             committee.present = integer(*object, Key::Present, place);
-        const QString drawsPlace = member(place, Key::Draws);
+        const QString drawsPlace = memberPlace(place, Key::Draws);
         if (const auto draws =
                 optionalField(*object, Key::Draws, drawsPlace, QJsonValue::Array, problems_)) {
             const QJsonArray list = draws->toArray();
@@ -285,23 +229,6 @@ private:
                         draw(list.at(i), QStringLiteral("%1[%2]").arg(drawsPlace).arg(i)));
         }
         return committee;
-    }
-
-    // A word of the file that names one of an enum's values.
-    template <typename Value>
-    Value word(const QJsonObject& object, const QString& key, const QString& place,
-               std::optional<Value> (*fromKey)(const QString&), const QStringList& words,
-               Value fallback)
-    {
-        const QString at = member(place, key);
-        const auto value = field(object, key, at, QJsonValue::String, problems_);
-        if (!value)
-            return fallback;
-        if (const auto known = fromKey(value->toString()))
-            return *known;
-        add(at, QStringLiteral("ska vara %1, inte %2")
-                    .arg(alternatives(words), quoted(Names::visibleName(value->toString()))));
-        return fallback;
     }
 
     RecordedDraw draw(const QJsonValue& item, const QString& place)
@@ -327,46 +254,7 @@ private:
                      DrawOrigin::Meeting);
         return draw;
     }
-
-    FileProblems& problems_;
 };
-
-// Whether the document says it is a plan this program reads: the format's name and a version
-// no newer than this program's. Anything else is not read further.
-bool readableFormat(const QJsonObject& root, FileProblems& problems)
-{
-    const QJsonValue format = root.value(Key::Format);
-    if (format.isUndefined()) {
-        problems.add(QStringLiteral("format: saknas; filen är ingen nämndplan (en nämndplan har "
-                                    "\"format\": %1)")
-                         .arg(quoted(PlanFileFormat)));
-        return false;
-    }
-    if (format.toString() != PlanFileFormat) {
-        problems.add(QStringLiteral("format: filen är ingen nämndplan (formatet ska vara %1)")
-                         .arg(quoted(PlanFileFormat)));
-        return false;
-    }
-    const QJsonValue version = root.value(Key::Version);
-    const double number = version.toDouble(std::nan(""));
-    if (version.isUndefined()) {
-        problems.add(QStringLiteral("version: saknas"));
-        return false;
-    }
-    if (!version.isDouble() || std::floor(number) != number || number < 1) {
-        problems.add(QStringLiteral("version: ska vara ett heltal från 1"));
-        return false;
-    }
-    if (number > PlanFileVersion) {
-        problems.add(QStringLiteral("version: planen är av version %1, men det här programmet "
-                                    "läser bara version %2; öppna den med en nyare version av "
-                                    "programmet")
-                         .arg(QString::number(number, 'g', 17))
-                         .arg(PlanFileVersion));
-        return false;
-    }
-    return true;
-}
 
 // Where validatePlan's problem lies in the file.
 QString placeInFile(const Plan& plan, const PlanPlace& place)
@@ -390,27 +278,15 @@ QString placeInFile(const Plan& plan, const PlanPlace& place)
         }
         break;
     }
-    return member(item, place.key);
+    return memberPlace(item, place.key);
 }
 
 std::optional<Plan> parse(const QByteArray& bytes, FileProblems& problems)
 {
-    const QByteArray json =
-        bytes.startsWith(ByteOrderMark) ? bytes.mid(ByteOrderMark.size()) : bytes;
-    const JsonDocumentRead read = readJsonDocument(json);
-    if (!read.problem.isEmpty()) {
-        problems.add(read.problem);
+    const std::optional<QJsonObject> root = ownFormatObject(bytes, PlanFormat, problems);
+    if (!root)
         return std::nullopt;
-    }
-    if (!read.document.isObject()) {
-        problems.add(QStringLiteral("filen är ingen nämndplan: den är inte ett JSON-objekt"));
-        return std::nullopt;
-    }
-    const QJsonObject root = read.document.object();
-    if (!readableFormat(root, problems))
-        return std::nullopt;
-
-    const Plan plan = PlanReader(problems).read(root);
+    const Plan plan = PlanReader(problems).read(*root);
     if (problems.found())
         return std::nullopt;
     for (const PlanProblem& problem : validatePlan(plan))
@@ -420,82 +296,8 @@ std::optional<Plan> parse(const QByteArray& bytes, FileProblems& problems)
     return plan;
 }
 
-// The writing: a JSON text of its own, since QJsonDocument orders keys alphabetically and
-// indents by four.
-
-QString jsonString(const QString& text)
-{
-    QString json = QStringLiteral("\"");
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        switch (c.unicode()) {
-        case u'"':
-            json += QStringLiteral("\\\"");
-            continue;
-        case u'\\':
-            json += QStringLiteral("\\\\");
-            continue;
-        case u'\b':
-            json += QStringLiteral("\\b");
-            continue;
-        case u'\f':
-            json += QStringLiteral("\\f");
-            continue;
-        case u'\n':
-            json += QStringLiteral("\\n");
-            continue;
-        case u'\r':
-            json += QStringLiteral("\\r");
-            continue;
-        case u'\t':
-            json += QStringLiteral("\\t");
-            continue;
-        default:
-            break;
-        }
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            json += c;
-            json += text.at(++i);
-        } else if (c.unicode() < 0x20 || c.isSurrogate() || c.category() == QChar::Other_Format ||
-                   c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-                   c == QChar::ParagraphSeparator) {
-            // Control characters, and a surrogate without its pair, which UTF-8 cannot hold;
-            // and what is not seen (a byte-order mark, a bidi control, a zero-width space) as
-            // it is, so that it reads back and shows in the file.
-            json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        } else {
-            json += c;
-        }
-    }
-    return json + u'"';
-}
-
-QString stringList(const QStringList& texts)
-{
-    QStringList items;
-    for (const QString& text : texts)
-        items.append(jsonString(text));
-    return u'[' + items.join(QStringLiteral(", ")) + u']';
-}
-
-QString pair(const QString& key, const QString& json)
-{
-    return jsonString(key) + QStringLiteral(": ") + json;
-}
-
-// A list of items, one a line at `indent`; "[]" when empty.
-QString itemList(const QStringList& items, const QString& indent)
-{
-    if (items.isEmpty())
-        return QStringLiteral("[]");
-    return QStringLiteral("[\n") + indent + items.join(QStringLiteral(",\n") + indent) + u'\n' +
-           indent.left(indent.size() - 2) + u']';
-}
-
-QString inlineObject(const QStringList& pairs)
-{
-    return u'{' + pairs.join(QStringLiteral(", ")) + u'}';
-}
+// The writing: a JSON text of its own (JsonWriting), since QJsonDocument orders keys
+// alphabetically and indents by four.
 
 QString committeeJson(const Committee& committee)
 {

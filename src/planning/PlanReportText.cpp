@@ -1,59 +1,13 @@
 #include "PlanReportText.h"
 
 #include "PlanReportTables.h"
+#include "PrintDocument.h"
 
 #include <algorithm>
 
 namespace Planning {
 
 namespace {
-
-constexpr int LineWidth = 80;
-
-// Columns sized to their widest cell, two blanks apart; numbers to the right.
-QString tableText(const ReportTable& table)
-{
-    QList<qsizetype> widths;
-    for (const QString& heading : table.headings)
-        widths.append(heading.size());
-    for (const QStringList& row : table.rows)
-        for (qsizetype c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths.at(c), row.at(c).size());
-    const auto line = [&](const QStringList& cells) {
-        QString line;
-        for (qsizetype c = 0; c < cells.size(); ++c) {
-            if (c > 0)
-                line += QStringLiteral("  ");
-            const int width = static_cast<int>(widths.at(c));
-            line += table.rightAligned.at(c) ? cells.at(c).rightJustified(width)
-                                             : cells.at(c).leftJustified(width);
-        }
-        while (line.endsWith(u' '))
-            line.chop(1);
-        return line + u'\n';
-    };
-    QString text = line(table.headings);
-    for (const QStringList& row : table.rows)
-        text += line(row);
-    return text;
-}
-
-// Wrapped at blanks, never at the no-break spaces that hold a number expression together.
-QString wrapped(const QString& paragraph)
-{
-    QString text;
-    QString line;
-    for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
-        if (!line.isEmpty() && line.size() + 1 + word.size() > LineWidth) {
-            text += line + u'\n';
-            line.clear();
-        }
-        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-    }
-    text += line + u'\n';
-    // The no-break spaces of number expressions have done their work.
-    return text.replace(QChar::Nbsp, u' ');
-}
 
 QString underlined(const QString& heading, QChar mark)
 {

@@ -1,0 +1,252 @@
+// "ulvrik-cli val": the count of a proportional election at a meeting from its count file: the
+// protocol extract as text or PDF, the elected, the rounds, the substitutes' order and the
+// chances as CSV, and the pending draws made by the program.
+
+#include "CliOutput.h"
+#include "Command.h"
+#include "Count.h"
+#include "CountFile.h"
+#include "CountReport.h"
+#include "CountReportPdf.h"
+#include "LotDrawing.h"
+#include "SafeFiles.h"
+
+#include <QDate>
+
+namespace {
+
+namespace Option {
+const QString Pdf = QStringLiteral("pdf");
+const QString Csv = QStringLiteral("csv");
+const QString Output = QStringLiteral("o");
+const QString Rounds = QStringLiteral("omgangar");
+const QString SubstituteOrder = QStringLiteral("ersattarordning");
+const QString Chances = QStringLiteral("sannolikheter");
+const QString Draw = QStringLiteral("lotta");
+const QString Seed = QStringLiteral("seed");
+const QString Date = QStringLiteral("datum");
+} // namespace Option
+
+class CountCommand : public Command
+{
+public:
+    CountCommand()
+    {
+        name = QStringLiteral("val");
+        synopsis = QStringLiteral("FIL [--pdf UT | --csv] [-o UT] [--datum ÅÅÅÅ-MM-DD]\n"
+                                  "FIL --csv (--omgangar | --ersattarordning | --sannolikheter) "
+                                  "[-o UT]\n"
+                                  "FIL --lotta [--seed S] -o UT");
+        summary = QStringLiteral("Räknar ett proportionellt val vid sammanträdet: "
+                                 "protokollsutdraget, de valda,\nersättarnas ordning, "
+                                 "lottningar.");
+        description = QStringLiteral(
+            "Läser valräkningen FIL (.nval: valsedlarna i ledamotsvalet och ersättarvalet,\n"
+            "ogiltiga valsedlar, namn som inte räknas och registrerade lottningar) och räknar\n"
+            "valet enligt lagen (2022:629) om proportionella val i kommuner och regioner.\n"
+            "Protokollsutdraget skrivs som text, eller som PDF med --pdf UT. Med --csv skrivs\n"
+            "de valda (val;ordning;namn;forsta_grupp;beteckning;ocksa_fran); med --omgangar\n"
+            "varje grupps jämförelsetal i varje omgång\n"
+            "(val;omgang;grupp;rostetal;raknade_platser;jamforelsetal;tilldelad), med\n"
+            "--ersattarordning ersättarnas ordning för varje ledamot\n"
+            "(ledamot;ordning;ersattare;grupp) och med --sannolikheter varje persons chans\n"
+            "att väljas medan lottningar väntar (val;namn;grupp;sannolikhet). Text och CSV är\n"
+            "UTF-8 med radslut LF. Utdragets datum är dagens, eller det som --datum ger.\n"
+            "\n"
+            "Med --lotta gör programmet de lottningar som väntar, med slumpfröet S (annars\n"
+            "ett ur klockan), och skriver valräkningen med lottningarna till -o UT, som får\n"
+            "vara FIL själv.\n"
+            "\n"
+            "En registrerad lottning som inte längre passar räkningen används inte; standard\n"
+            "fel säger varför.\n");
+        options = {
+            {Option::Pdf, QStringLiteral("skriv protokollsutdraget som PDF till UT"),
+             QStringLiteral("UT")},
+            {Option::Csv, QStringLiteral("skriv CSV i stället för text")},
+            {Option::Output,
+             QStringLiteral("skriv till UT i stället för standard ut (med --lotta: "
+                            "valräkningen)"),
+             QStringLiteral("UT")},
+            {Option::Rounds, QStringLiteral("med --csv: omgångarnas jämförelsetal")},
+            {Option::SubstituteOrder, QStringLiteral("med --csv: ersättarnas ordning")},
+            {Option::Chances, QStringLiteral("med --csv: sannolikheterna att väljas")},
+            {Option::Draw, QStringLiteral("gör lottningarna som väntar")},
+            {Option::Seed, QStringLiteral("med --lotta: slumpfröet, ett heltal 0–4294967295"),
+             QStringLiteral("S")},
+            {Option::Date, QStringLiteral("utdragets datum i stället för dagens"),
+             QStringLiteral("ÅÅÅÅ-MM-DD")},
+        };
+        argumentHelp = {{QStringLiteral("FIL"), QStringLiteral("valräkningen (.nval)")}};
+        minArguments = 1;
+        maxArguments = 1;
+        tooFewArgumentsText = QStringLiteral("ange en valräkning (FIL)");
+        tooManyArgumentsText = QStringLiteral("bara en valräkning åt gången");
+    }
+
+    bool needsGuiApplication(const QStringList& arguments) const override
+    {
+        return argumentsAsk(arguments, [](const QCommandLineParser& parser) {
+            return parser.isSet(Option::Pdf) && !parser.isSet(Option::Draw);
+        });
+    }
+
+protected:
+    int run(const QCommandLineParser& parser) override
+    {
+        const QString path = parser.positionalArguments().first();
+        if (parser.isSet(Option::Draw))
+            return drawPending(parser, path);
+        if (parser.isSet(Option::Seed))
+            return usageError(QStringLiteral("--seed gäller bara med --lotta"));
+        const bool pdf = parser.isSet(Option::Pdf);
+        const bool csv = parser.isSet(Option::Csv);
+        int tables = 0;
+        for (const QString& option : {Option::Rounds, Option::SubstituteOrder, Option::Chances})
+            if (parser.isSet(option)) {
+                if (!csv)
+                    return usageError(QStringLiteral("--%1 gäller bara med --csv").arg(option));
+                ++tables;
+            }
+        if (tables > 1)
+            return usageError(QStringLiteral("--omgangar, --ersattarordning och --sannolikheter "
+                                             "kan inte ges tillsammans"));
+        if (pdf && csv)
+            return usageError(QStringLiteral("--pdf och --csv kan inte ges tillsammans"));
+        if (pdf && parser.isSet(Option::Output))
+            return usageError(QStringLiteral("--pdf UT anger redan vart PDF-filen skrivs; -o "
+                                             "gäller text och CSV"));
+        const std::optional<QDate> date = reportDate(parser, Option::Date);
+        if (!date)
+            return Usage;
+        const QString output = parser.value(pdf ? Option::Pdf : Option::Output);
+        if (pdf && output.isEmpty())
+            return usageError(QStringLiteral("--pdf saknar filnamn"));
+        if (!output.isEmpty() && outputIsAnInput({output}, {path}))
+            return Usage;
+
+        const auto meeting = readMeeting(path);
+        if (!meeting)
+            return Refused;
+        const Count::MeetingCount count = Count::countMeeting(*meeting);
+        if (count.refused) {
+            printError(QStringLiteral("%1: %2").arg(path, count.refusal));
+            return Refused;
+        }
+        for (const QString& warning : Count::staleDrawWarnings(count))
+            printError(QStringLiteral("varning: %1").arg(warning));
+
+        QByteArray bytes;
+        if (pdf) {
+            bytes = Count::countReportPdf(Count::buildCountReport(*meeting, count, *date));
+            if (bytes.isEmpty()) {
+                printError(QStringLiteral("PDF-filen %1 kunde inte göras").arg(output));
+                return Refused;
+            }
+        } else if (parser.isSet(Option::Rounds)) {
+            bytes = Count::roundsCsv(count).toUtf8();
+        } else if (parser.isSet(Option::SubstituteOrder)) {
+            if (!count.members || !count.substitutes) {
+                printError(QStringLiteral("%1: valräkningen har inget ersättarval, så ersättarna "
+                                          "har ingen ordning enligt 22 §")
+                               .arg(path));
+                return Refused;
+            }
+            bytes = Count::substituteOrderCsv(count).toUtf8();
+        } else if (parser.isSet(Option::Chances)) {
+            for (const auto& election : {count.members, count.substitutes})
+                if (election && !election->chances.computed) {
+                    printError(QStringLiteral("%1: %2").arg(path, election->chances.message));
+                    return Refused;
+                }
+            bytes = Count::chancesCsv(count).toUtf8();
+        } else if (csv) {
+            bytes = Count::electedCsv(count).toUtf8();
+        } else {
+            bytes =
+                Count::countReportText(Count::buildCountReport(*meeting, count, *date)).toUtf8();
+        }
+        if (output.isEmpty())
+            return writeStandardOutput(bytes) ? Done : Refused;
+        return writeOutputs({{output, bytes}}) ? Done : Refused;
+    }
+
+private:
+    static std::optional<Count::Meeting> readMeeting(const QString& path)
+    {
+        Count::CountFileResult read;
+        try {
+            read = Count::readCountFile(path);
+        } catch (const FileError& error) {
+            printError(readErrorText(path, error, QStringLiteral("valräkningen")));
+            return std::nullopt;
+        }
+        for (const QString& problem : read.problems)
+            printError(problem);
+        return read.meeting;
+    }
+
+    int drawPending(const QCommandLineParser& parser, const QString& path)
+    {
+        for (const QString& option : {Option::Pdf, Option::Csv, Option::Rounds,
+                                      Option::SubstituteOrder, Option::Chances, Option::Date})
+            if (parser.isSet(option))
+                return usageError(
+                    QStringLiteral("--lotta kan inte ges tillsammans med --%1").arg(option));
+        const QString output = parser.value(Option::Output);
+        if (output.isEmpty())
+            return usageError(QStringLiteral("--lotta behöver -o UT, filen som valräkningen med "
+                                             "lottningarna skrivs till"));
+        quint32 seed = LotGenerator::timeOfDayMilliseconds();
+        if (parser.isSet(Option::Seed)) {
+            const QString text = parser.value(Option::Seed);
+            bool ok = false;
+            seed = text.toUInt(&ok);
+            if (!ok || text.isEmpty() || !text.front().isDigit())
+                return usageError(
+                    QStringLiteral("--seed %1 är inget heltal 0–4294967295").arg(text));
+        }
+
+        const auto meeting = readMeeting(path);
+        if (!meeting)
+            return Refused;
+        const Count::MeetingCount before = Count::countMeeting(*meeting);
+        if (before.refused) {
+            printError(QStringLiteral("%1: %2").arg(path, before.refusal));
+            return Refused;
+        }
+        for (const QString& warning : Count::staleDrawWarnings(before))
+            printError(QStringLiteral("varning: %1").arg(warning));
+        const Count::Meeting drawn = Count::drawPending(*meeting, seed);
+        const qsizetype made = drawCount(drawn) - drawCount(*meeting);
+        if (made == 0)
+            return writeTextToStandardOutput(
+                       QStringLiteral("ingen lottning väntar i %1; ingenting skrivet\n").arg(path))
+                       ? Done
+                       : Refused;
+        return writeOutputs(
+                   {{output, Count::countFileBytes(drawn)}},
+                   [&] {
+                       return writeTextToStandardOutput(
+                           QStringLiteral("%1 av programmet (slumpfrö %2); valräkningen skriven "
+                                          "till %3\n")
+                               .arg(counted(made, "lottning gjord", "lottningar gjorda"))
+                               .arg(seed)
+                               .arg(output));
+                   })
+                   ? Done
+                   : Refused;
+    }
+
+    static qsizetype drawCount(const Count::Meeting& meeting)
+    {
+        return (meeting.members ? meeting.members->draws.size() : 0) +
+               (meeting.substitutes ? meeting.substitutes->draws.size() : 0);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Command> makeCountCommand()
+{
+    return std::make_unique<CountCommand>();
+}

@@ -1,0 +1,1180 @@
+#include "Count.h"
+
+#include "LotDrawing.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
+
+namespace Count {
+
+namespace {
+
+// The work one look at the outcomes may take, in groups and assignments visited, and all the
+// looks of one count together: past them a tie is left to a lot and the chances are not shown.
+constexpr qint64 MaxExplorationWork = 2000000;
+constexpr qint64 MaxCountWork = 20000000;
+
+QString quoted(const QString& text)
+{
+    return QStringLiteral("\u201d%1\u201d").arg(text);
+}
+
+// "A", "A och B", "A, B och C".
+QString joined(const QStringList& items)
+{
+    if (items.size() <= 1)
+        return items.value(0);
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" och ") +
+           items.last();
+}
+
+QString quotedJoined(const QStringList& items)
+{
+    QStringList quotedItems;
+    for (const QString& item : items)
+        quotedItems.append(quoted(item));
+    return joined(quotedItems);
+}
+
+// A character with case and diacritics taken away; none for a blank or a combining mark.
+char16_t foldedCharacter(QChar c)
+{
+    if (c.isSpace() || c.isMark())
+        return 0;
+    const QString decomposed = c.decomposition();
+    const QChar base = decomposed.isEmpty() ? c : decomposed.front();
+    return base.toCaseFolded().unicode();
+}
+
+// The Latin letters' folds, from a table: going through Unicode's tables for every character
+// of a large count would cost more than the rest of the count.
+const std::array<char16_t, 0x250> latinFolds = [] {
+    std::array<char16_t, 0x250> table{};
+    for (char16_t i = 0; i < table.size(); ++i)
+        table[i] = foldedCharacter(QChar(i));
+    return table;
+}();
+
+inline char16_t folded(QChar c)
+{
+    return c.unicode() < latinFolds.size() ? latinFolds[c.unicode()] : foldedCharacter(c);
+}
+
+// A text with case, blanks and diacritics taken away: labels or names that fold alike but are
+// written differently are worth a warning, never a merge.
+QString folded(const QString& text)
+{
+    QString result(text.size(), Qt::Uninitialized);
+    QChar* out = result.data();
+    for (const QChar c : text) {
+        if (const char16_t f = folded(c))
+            *out++ = QChar(f);
+    }
+    result.truncate(out - result.constData());
+    return result;
+}
+
+// FNV-1a over the folded characters, without making the folded text.
+quint64 foldedHash(const QString& text)
+{
+    quint64 hash = 14695981039346656037ull;
+    for (const QChar c : text) {
+        if (const char16_t f = folded(c)) {
+            hash ^= f;
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+// Groups of different texts that fold alike, each in first-seen order, the groups in the order
+// of their first text. Sorted by the hashes of the folded texts, so a count of thousands of
+// names folds and compares texts only where two hashes agree.
+QList<QStringList> nearEqualTexts(const QStringList& texts)
+{
+    std::vector<std::pair<quint64, int>> order; // hash, index
+    order.reserve(static_cast<size_t>(texts.size()));
+    for (const QString& text : texts)
+        order.emplace_back(foldedHash(text), static_cast<int>(order.size()));
+    std::sort(order.begin(), order.end());
+    QList<std::pair<int, QStringList>> found;
+    for (size_t i = 0; i < order.size();) {
+        size_t end = i + 1;
+        while (end < order.size() && order[end].first == order[i].first)
+            ++end;
+        // The texts of one hash whose folded texts agree (nearly always all of them).
+        QList<int> rest;
+        for (size_t j = i; j < end && end - i > 1; ++j)
+            rest.append(order[j].second);
+        while (!rest.isEmpty()) {
+            const QString key = folded(texts.at(rest.first()));
+            QStringList alike;
+            QList<int> others;
+            for (const int index : std::as_const(rest)) {
+                if (folded(texts.at(index)) != key)
+                    others.append(index);
+                else if (!alike.contains(texts.at(index)))
+                    alike.append(texts.at(index));
+            }
+            if (alike.size() > 1)
+                found.append({rest.first(), alike});
+            rest = others;
+        }
+        i = end;
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QStringList> result;
+    for (const auto& entry : std::as_const(found))
+        result.append(entry.second);
+    return result;
+}
+
+QString electionWord(ElectionKind kind)
+{
+    return kind == ElectionKind::Members ? QStringLiteral("ledamotsvalet")
+                                         : QStringLiteral("ersättarvalet");
+}
+
+// An election made ready for the rounds: its groups and their name lists as person numbers.
+struct Prepared
+{
+    int seats = 0;
+    QList<CountedLine> lines;
+    QList<BallotGroup> groups;
+    QList<QList<int>> lists; // per group: its persons in list order
+    QStringList persons;     // the persons' names by number
+    qint64 valid = 0;
+    qint64 invalid = 0;
+
+    int groupCount() const { return static_cast<int>(groups.size()); }
+    // The tied group a draw names as its winner (a label written like "S (2)" could also be
+    // another group's name, so only the tied groups are looked at).
+    int tiedGroupNamed(const QList<int>& tied, const QString& name) const
+    {
+        for (const int g : tied) {
+            if (groups[g].name() == name)
+                return g;
+        }
+        return tied.first();
+    }
+    QStringList groupNames(const QList<int>& indexes) const
+    {
+        QStringList names;
+        for (const int g : indexes)
+            names.append(groups[g].name());
+        return names;
+    }
+    bool takesPart(int group, int assignments) const
+    {
+        return groups[group].votes > 0 && assignments < lists[group].size();
+    }
+    int position(int group, int person) const
+    {
+        return static_cast<int>(lists[group].indexOf(person));
+    }
+};
+
+// 10 §: the fate of each name on a ballot line.
+QList<LineName> lineNames(const BallotLine& line, int seats, SurplusReading reading)
+{
+    QList<LineName> names;
+    names.reserve(line.names.size());
+    int counted = 0;
+    for (qsizetype i = 0; i < line.names.size(); ++i) {
+        const BallotName& written = line.names[i];
+        LineName name{written.name, NameStatus::Counted, written.notCounted};
+        if (written.notCounted)
+            name.status = NameStatus::NotCounted;
+        else if ((reading == SurplusReading::Written ? i : counted) >= seats)
+            name.status = NameStatus::Surplus;
+        else
+            ++counted;
+        names.append(name);
+    }
+    return names;
+}
+
+Prepared prepare(const Election& election, SurplusReading reading)
+{
+    Prepared prepared;
+    prepared.seats = election.seats;
+    std::map<std::pair<QString, QStringList>, int> groupOf;
+    QHash<QString, int> personOf;
+    qsizetype names = 0;
+    for (const BallotLine& line : election.ballots)
+        names += line.names.size();
+    personOf.reserve(names);
+    for (qsizetype l = 0; l < election.ballots.size(); ++l) {
+        const BallotLine& line = election.ballots[l];
+        CountedLine counted;
+        counted.names = lineNames(line, election.seats, reading);
+        QStringList names;
+        for (const LineName& name : std::as_const(counted.names)) {
+            if (name.status == NameStatus::Counted)
+                names.append(name.name);
+        }
+        const auto key = std::make_pair(line.label, names);
+        auto found = groupOf.find(key);
+        if (found == groupOf.end()) {
+            found = groupOf.emplace(key, prepared.groupCount()).first;
+            BallotGroup group;
+            group.label = line.label;
+            group.names = names;
+            QList<int> list;
+            for (const QString& name : names) {
+                auto person = personOf.constFind(name);
+                if (person == personOf.constEnd()) {
+                    person = personOf.insert(name, static_cast<int>(prepared.persons.size()));
+                    prepared.persons.append(name);
+                }
+                list.append(*person);
+            }
+            prepared.groups.append(group);
+            prepared.lists.append(list);
+        }
+        counted.group = found->second;
+        BallotGroup& group = prepared.groups[found->second];
+        group.votes += std::max(line.count, 0);
+        group.lines.append(static_cast<int>(l));
+        prepared.valid += std::max(line.count, 0);
+        prepared.lines.append(counted);
+    }
+    QHash<QString, int> labelUses;
+    for (const BallotGroup& group : std::as_const(prepared.groups))
+        ++labelUses[group.label];
+    QHash<QString, int> labelNumbers;
+    for (BallotGroup& group : prepared.groups) {
+        if (labelUses.value(group.label) > 1)
+            group.labelNumber = ++labelNumbers[group.label];
+    }
+    for (const InvalidBallots& invalid : election.invalid)
+        prepared.invalid += std::max(invalid.count, 0);
+    return prepared;
+}
+
+// A group that gave a person a seat, and how many times (a name written twice on one list).
+struct Holding
+{
+    int group = -1;
+    int times = 0;
+};
+
+// Where the rounds stand: the seats given by each group, each group's counted seats and
+// comparison number, and for every person given a seat the groups that gave one, the first
+// first.
+struct State
+{
+    QList<int> assignments;
+    QList<Ratio> counted;
+    QList<Ratio> numbers;
+    QHash<int, QList<Holding>> holders;
+    int assigned = 0;
+
+    int electedCount() const { return static_cast<int>(holders.size()); }
+};
+
+State initialState(const Prepared& prepared)
+{
+    State state;
+    state.assignments.fill(0, prepared.groupCount());
+    state.counted.fill(Ratio(), prepared.groupCount());
+    for (const BallotGroup& group : prepared.groups)
+        state.numbers.append(Ratio(quint64(group.votes)));
+    return state;
+}
+
+// 18 §: the group's seats, a seat given to a person with seats from k groups counting 1/k.
+void recount(const Prepared& prepared, State& state, int group)
+{
+    quint64 whole = 0;
+    Ratio parts;
+    const QList<int>& list = prepared.lists[group];
+    for (int i = 0; i < state.assignments[group]; ++i) {
+        const auto k = static_cast<quint64>(state.holders.constFind(list[i])->size());
+        if (k == 1)
+            ++whole;
+        else
+            parts = parts + Ratio(Natural(1), Natural(k));
+    }
+    const Natural votes(quint64(prepared.groups[group].votes));
+    if (parts.isZero()) {
+        // Every seat of the group counts whole: the plain D'Hondt quotient.
+        state.counted[group] = Ratio(whole);
+        state.numbers[group] = Ratio(votes, Natural(whole + 1));
+        return;
+    }
+    state.counted[group] = parts + Ratio(whole);
+    state.numbers[group] = Ratio(votes, Natural(1)) / (state.counted[group] + Ratio(1));
+}
+
+// 19 §: the group's next name fills the seat. Returns whether that person already held one.
+bool giveSeat(const Prepared& prepared, State& state, int group)
+{
+    const int person = prepared.lists[group][state.assignments[group]];
+    ++state.assignments[group];
+    ++state.assigned;
+    QList<Holding>& holdings = state.holders[person];
+    const bool repeat = !holdings.isEmpty();
+    auto same = std::find_if(holdings.begin(), holdings.end(),
+                             [group](const Holding& h) { return h.group == group; });
+    if (same != holdings.end()) {
+        ++same->times;
+        recount(prepared, state, group);
+        return repeat;
+    }
+    holdings.append({group, 1});
+    // Every group that gave the person a seat now counts it as 1/k with the new k.
+    const QList<Holding> affected = holdings;
+    for (const Holding& holding : affected)
+        recount(prepared, state, holding.group);
+    return repeat;
+}
+
+// The groups with the highest comparison number among those taking part.
+QList<int> topGroups(const Prepared& prepared, const State& state)
+{
+    QList<int> top;
+    for (int g = 0; g < prepared.groupCount(); ++g) {
+        if (!prepared.takesPart(g, state.assignments[g]))
+            continue;
+        if (top.isEmpty()) {
+            top.append(g);
+            continue;
+        }
+        const auto order = state.numbers[g] <=> state.numbers[top.first()];
+        if (order > 0)
+            top = {g};
+        else if (order == 0)
+            top.append(g);
+    }
+    return top;
+}
+
+// A state as a key, so that equal states reached by different lots are merged: the seats each
+// group gave, and the first group of every person given seats by several groups (the rest
+// follows from the lists).
+QByteArray stateKey(const State& state)
+{
+    QList<int> values;
+    for (int g = 0; g < state.assignments.size(); ++g) {
+        if (state.assignments[g] > 0)
+            values << g << state.assignments[g];
+    }
+    values << -1;
+    QList<std::pair<int, int>> firsts;
+    for (auto it = state.holders.constBegin(); it != state.holders.constEnd(); ++it) {
+        if (it->size() > 1)
+            firsts.append({it.key(), it->first().group});
+    }
+    std::sort(firsts.begin(), firsts.end());
+    for (const auto& [person, group] : firsts)
+        values << person << group;
+    return QByteArray(reinterpret_cast<const char*>(values.constData()),
+                      values.size() * qsizetype(sizeof(int)));
+}
+
+QList<int> keyValues(const QByteArray& key)
+{
+    QList<int> values(key.size() / qsizetype(sizeof(int)));
+    std::copy_n(key.constData(), key.size(), reinterpret_cast<char*>(values.data()));
+    return values;
+}
+
+State stateFromKey(const Prepared& prepared, const QByteArray& key)
+{
+    State state = initialState(prepared);
+    const QList<int> values = keyValues(key);
+    qsizetype i = 0;
+    for (; values[i] >= 0; i += 2) {
+        state.assignments[values[i]] = values[i + 1];
+        state.assigned += values[i + 1];
+    }
+    for (int g = 0; g < prepared.groupCount(); ++g) {
+        for (int n = 0; n < state.assignments[g]; ++n) {
+            QList<Holding>& holdings = state.holders[prepared.lists[g][n]];
+            if (!holdings.isEmpty() && holdings.last().group == g)
+                ++holdings.last().times;
+            else
+                holdings.append({g, 1});
+        }
+    }
+    for (++i; i + 1 < values.size(); i += 2) {
+        QList<Holding>& holdings = state.holders[values[i]];
+        const auto first = std::find_if(holdings.begin(), holdings.end(),
+                                        [&](const Holding& h) { return h.group == values[i + 1]; });
+        std::rotate(holdings.begin(), first, first + 1);
+    }
+    for (int g = 0; g < prepared.groupCount(); ++g) {
+        if (state.assignments[g] > 0)
+            recount(prepared, state, g);
+    }
+    return state;
+}
+
+// An outcome as a key: the elected persons with their first groups, by first group and list
+// position, then the unfilled seats.
+QByteArray outcomeKey(const Prepared& prepared, const State& state, int unfilled)
+{
+    QList<std::tuple<int, int, int>> elected; // group, position, person
+    for (auto it = state.holders.constBegin(); it != state.holders.constEnd(); ++it) {
+        const int group = it->first().group;
+        elected.append({group, prepared.position(group, it.key()), it.key()});
+    }
+    std::sort(elected.begin(), elected.end());
+    QList<int> values;
+    for (const auto& [group, position, person] : elected)
+        values << person << group;
+    values << unfilled;
+    return QByteArray(reinterpret_cast<const char*>(values.constData()),
+                      values.size() * qsizetype(sizeof(int)));
+}
+
+Outcome outcomeFromKey(const Prepared& prepared, const QByteArray& key, const Ratio& probability)
+{
+    const QList<int> values = keyValues(key);
+    Outcome outcome;
+    for (qsizetype i = 0; i + 1 < values.size(); i += 2)
+        outcome.elected.append({prepared.persons[values[i]], values[i + 1]});
+    outcome.unfilled = values.last();
+    outcome.probability = probability;
+    return outcome;
+}
+
+// Whether a recorded draw decides the tie at the top of its round, and why not.
+std::optional<QString> drawMisfit(const Prepared& prepared, const RecordedDraw& draw,
+                                  const QList<int>& top, const Ratio& number)
+{
+    const QStringList tied = prepared.groupNames(top);
+    const QSet<QString> between(draw.between.cbegin(), draw.between.cend());
+    if (draw.between.size() != tied.size() || between != QSet<QString>(tied.cbegin(), tied.cend()))
+        return QStringLiteral("I omgång %1 var det lika mellan %2, inte mellan %3.")
+            .arg(draw.round)
+            .arg(quotedJoined(tied), quotedJoined(draw.between));
+    if (!between.contains(draw.winner))
+        return QStringLiteral("Vinnaren %1 var inte med i lottningen.").arg(quoted(draw.winner));
+    if (draw.number && *draw.number != number)
+        return QStringLiteral("I omgång %1 var jämförelsetalet %2, inte %3.")
+            .arg(draw.round)
+            .arg(number.text(), draw.number->text());
+    return std::nullopt;
+}
+
+// The recorded draw that decides a tie at the top of a round, if one fits.
+int fittingDraw(const Prepared& prepared, const QList<RecordedDraw>& draws, int round,
+                const QList<int>& top, const Ratio& number)
+{
+    for (int d = 0; d < draws.size(); ++d) {
+        if (draws[d].round == round && !drawMisfit(prepared, draws[d], top, number))
+            return d;
+    }
+    return -1;
+}
+
+// Every outcome the rest of the count can reach from a state, with its exact probability under
+// uniform lots. The rounds are walked level by level (each level one seat more), and equal
+// states are merged, so the work follows the states that differ rather than the paths.
+struct Exploration
+{
+    bool complete = true;
+    std::map<QByteArray, Ratio> outcomes;
+};
+
+Exploration explore(const Prepared& prepared, const State& start, const QList<RecordedDraw>& draws,
+                    qint64& budget)
+{
+    // A state waiting in a level: its chance, and the state itself while the levels are small
+    // enough to keep it (otherwise it is made again from its key).
+    struct Visit
+    {
+        Ratio probability;
+        std::optional<State> state;
+    };
+    constexpr qsizetype MaxKeptGroupStates = 100000;
+    Exploration exploration;
+    QHash<QByteArray, Visit> level{{stateKey(start), Visit{Ratio(1), start}}};
+    qint64 states = 0;
+    qint64 work = 0;
+    while (!level.isEmpty()) {
+        QHash<QByteArray, Visit> next;
+        for (auto it = level.begin(); it != level.end(); ++it) {
+            const State state =
+                it->state ? std::move(*it->state) : stateFromKey(prepared, it.key());
+            const qint64 cost = prepared.groupCount() + state.assigned + 1;
+            work += cost;
+            budget -= cost;
+            if (++states > MaxExploredStates || work > MaxExplorationWork || budget < 0) {
+                exploration.complete = false;
+                exploration.outcomes.clear();
+                return exploration;
+            }
+            const Ratio& probability = it->probability;
+            const QList<int> top =
+                state.electedCount() >= prepared.seats ? QList<int>() : topGroups(prepared, state);
+            if (top.isEmpty()) {
+                Ratio& sum = exploration.outcomes[outcomeKey(
+                    prepared, state, std::max(prepared.seats - state.electedCount(), 0))];
+                sum = sum + probability;
+                continue;
+            }
+            QList<int> branches = top;
+            if (top.size() > 1) {
+                const int d = fittingDraw(prepared, draws, state.assigned + 1, top,
+                                          state.numbers[top.first()]);
+                if (d >= 0)
+                    branches = {prepared.tiedGroupNamed(top, draws[d].winner)};
+            }
+            const Ratio share = probability / Ratio(static_cast<quint64>(branches.size()));
+            for (const int group : std::as_const(branches)) {
+                work += cost;
+                budget -= cost;
+                State after = state;
+                giveSeat(prepared, after, group);
+                const QByteArray key = stateKey(after);
+                auto found = next.find(key);
+                if (found != next.end()) {
+                    found->probability = found->probability + share;
+                } else if ((next.size() + 1) * prepared.groupCount() <= MaxKeptGroupStates) {
+                    next.insert(key, Visit{share, std::move(after)});
+                } else {
+                    next.insert(key, Visit{share, std::nullopt});
+                }
+            }
+        }
+        level = std::move(next);
+    }
+    return exploration;
+}
+
+Chances chancesOf(const Prepared& prepared, const std::map<QByteArray, Ratio>& outcomes)
+{
+    Chances chances;
+    chances.computed = true;
+    std::map<std::pair<int, int>, PersonChance> persons; // by group and list position
+    for (const auto& [key, probability] : outcomes) {
+        const QList<int> values = keyValues(key);
+        for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
+            const int person = values[i];
+            const int group = values[i + 1];
+            const auto place = std::make_pair(group, prepared.position(group, person));
+            auto found = persons.find(place);
+            if (found == persons.end())
+                persons.emplace(place, PersonChance{prepared.persons[person], group, probability});
+            else
+                found->second.probability = found->second.probability + probability;
+        }
+        chances.outcomes.append(outcomeFromKey(prepared, key, probability));
+    }
+    // Most probable first; equal chances keep the order of their keys.
+    std::stable_sort(
+        chances.outcomes.begin(), chances.outcomes.end(),
+        [](const Outcome& a, const Outcome& b) { return a.probability > b.probability; });
+    for (const auto& entry : persons)
+        chances.persons.append(entry.second);
+    return chances;
+}
+
+struct CoreCount
+{
+    ElectionCount count;
+    Prepared prepared;
+};
+
+Standing standingOf(const Prepared& prepared, const State& state, int group)
+{
+    return {state.assignments[group], state.counted[group], state.numbers[group],
+            prepared.takesPart(group, state.assignments[group])};
+}
+
+void noteGroups(ElectionCount& count, const Prepared& prepared)
+{
+    QStringList labels;
+    for (const BallotGroup& group : prepared.groups)
+        labels.append(group.label);
+    for (const QStringList& near : nearEqualTexts(labels))
+        count.notes.append(
+            {NoteKind::NearEqualLabels,
+             QStringLiteral("Beteckningarna %1 skiljer sig bara i stora och små bokstäver, "
+                            "blanksteg eller accenter. De räknas som olika beteckningar; om de "
+                            "är samma beteckning avgör valförrättaren (4 §).")
+                 .arg(quotedJoined(near))});
+    for (const QStringList& near : nearEqualTexts(prepared.persons))
+        count.notes.append(
+            {NoteKind::NearEqualNames,
+             QStringLiteral("Namnen %1 skiljer sig bara i stora och små bokstäver, blanksteg "
+                            "eller accenter. De räknas som olika personer; vem som avses avgör "
+                            "valförrättaren (4 §).")
+                 .arg(quotedJoined(near))});
+    for (const BallotGroup& group : prepared.groups) {
+        if (group.names.isEmpty() && group.votes > 0)
+            count.notes.append(
+                {NoteKind::GroupWithoutNames,
+                 QStringLiteral("Gruppen %1 har inget namn som räknas. Dess valsedlar är giltiga "
+                                "och ger röstetalet %2, men gruppen kan inte få någon plats "
+                                "(20 §).")
+                     .arg(quoted(group.name()))
+                     .arg(group.votes)});
+    }
+    if (prepared.seats == 1) {
+        qint64 highest = 0;
+        for (const BallotGroup& group : prepared.groups)
+            highest = std::max(highest, group.votes);
+        for (const BallotGroup& group : prepared.groups) {
+            if (highest > 0 && group.votes == highest && group.names.isEmpty()) {
+                const QString text =
+                    QStringLiteral(
+                        "16 § säger inte vad som gäller när gruppen med högst röstetal (%1) "
+                        "saknar namn. Programmet låter gruppen stå utanför, som 20 § gör med en "
+                        "grupp utan namn kvar, och ger platsen till gruppen med högst röstetal "
+                        "bland dem som har namn.")
+                        .arg(quoted(group.name()));
+                count.notes.append({NoteKind::OneSeatTopWithoutNames, text});
+                count.readingTexts.append(text);
+                break;
+            }
+        }
+    }
+}
+
+CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading reading,
+                    std::optional<int> present, bool withNotes = true)
+{
+    CoreCount core;
+    Prepared& prepared = core.prepared;
+    prepared = prepare(election, reading);
+    ElectionCount& count = core.count;
+    count.kind = kind;
+    count.seats = election.seats;
+    count.reading = reading;
+    if (present)
+        count.threshold = proportionalThreshold(*present, election.seats);
+    count.lines = prepared.lines;
+    count.validBallots = prepared.valid;
+    count.invalidBallots = prepared.invalid;
+    count.groups = prepared.groups;
+    if (withNotes)
+        noteGroups(count, prepared);
+    if (present && prepared.valid + prepared.invalid > *present)
+        count.notes.append({NoteKind::PresentExceeded,
+                            QStringLiteral("Det finns %1 valsedlar men bara %2 närvarande.")
+                                .arg(prepared.valid + prepared.invalid)
+                                .arg(*present)});
+
+    State state = initialState(prepared);
+    QHash<int, int> electedIndex; // person -> index into count.elected
+    QHash<int, QString> misfits;  // recorded draw -> why it does not fit its round
+    QSet<int> used;
+    QHash<int, int> exhaustedIn; // group -> the round that used its last name
+    qint64 budget = MaxCountWork;
+    qint64 stored = 0;
+    std::optional<Exploration> pending;
+    int pendingRound = 0;
+    while (state.electedCount() < election.seats) {
+        const QList<int> top = topGroups(prepared, state);
+        if (top.isEmpty()) {
+            count.unfilled = election.seats - state.electedCount();
+            break;
+        }
+        Round round;
+        round.number = state.assigned + 1;
+        round.top = top;
+        if (stored + prepared.groupCount() <= MaxStoredStandings) {
+            round.standings.reserve(prepared.groupCount());
+            for (int g = 0; g < prepared.groupCount(); ++g)
+                round.standings.append(standingOf(prepared, state, g));
+            stored += prepared.groupCount();
+        } else if (stored <= MaxStoredStandings) {
+            stored = qint64(MaxStoredStandings) + 1;
+            count.notes.append(
+                {NoteKind::StandingsOmitted,
+                 QStringLiteral("Jämförelsetalen visas för de första %1 omgångarna; de senare "
+                                "omgångarna visar bara vem som fick platsen.")
+                     .arg(round.number - 1)});
+        }
+        int winner = top.first();
+        if (top.size() > 1) {
+            Tie tie;
+            tie.round = round.number;
+            tie.groups = top;
+            tie.number = state.numbers[top.first()];
+            tie.draw = fittingDraw(prepared, election.draws, round.number, top, tie.number);
+            for (int d = 0; d < election.draws.size(); ++d) {
+                if (election.draws[d].round != round.number || d == tie.draw)
+                    continue;
+                const auto misfit = drawMisfit(prepared, election.draws[d], top, tie.number);
+                misfits.insert(d, misfit ? *misfit
+                                         : QStringLiteral("Omgång %1 avgörs redan av en "
+                                                          "tidigare lottning i listan.")
+                                               .arg(round.number));
+            }
+            if (tie.draw >= 0) {
+                const RecordedDraw& draw = election.draws[tie.draw];
+                used.insert(tie.draw);
+                winner = prepared.tiedGroupNamed(top, draw.winner);
+                tie.decision = draw.origin == DrawOrigin::Meeting ? TieDecision::AtMeeting
+                                                                  : TieDecision::ByProgram;
+                tie.seed = draw.seed;
+            } else {
+                // The lot matters unless every way it can fall leaves the same outcomes with
+                // the same chances (a later lot may still decide them).
+                bool complete = true;
+                bool same = true;
+                QList<Exploration> branches;
+                for (const int group : top) {
+                    State after = state;
+                    giveSeat(prepared, after, group);
+                    branches.append(explore(prepared, after, election.draws, budget));
+                    complete = complete && branches.last().complete;
+                    same =
+                        same && complete && branches.last().outcomes == branches.first().outcomes;
+                    if (!complete)
+                        break; // too much to go through: the lot is needed
+                }
+                Exploration exploration;
+                exploration.complete = complete;
+                if (complete) {
+                    const Ratio share(Natural(1), Natural(quint64(top.size())));
+                    for (const Exploration& branch : std::as_const(branches)) {
+                        for (const auto& [key, probability] : branch.outcomes) {
+                            Ratio& sum = exploration.outcomes[key];
+                            sum = sum + probability * share;
+                        }
+                    }
+                }
+                if (same) {
+                    tie.decision = TieDecision::NotNeeded;
+                } else {
+                    tie.decision = TieDecision::Pending;
+                    round.tie = static_cast<int>(count.ties.size());
+                    count.ties.append(tie);
+                    count.rounds.append(round);
+                    pending = std::move(exploration);
+                    pendingRound = round.number;
+                    count.status = CountStatus::AwaitingDraw;
+                    break;
+                }
+            }
+            if (tie.decision != TieDecision::Pending)
+                tie.winner = winner;
+            round.tie = static_cast<int>(count.ties.size());
+            count.ties.append(tie);
+        }
+        const int person = prepared.lists[winner][state.assignments[winner]];
+        const bool newGroup =
+            !state.holders.contains(person) ||
+            std::none_of(state.holders[person].cbegin(), state.holders[person].cend(),
+                         [winner](const Holding& h) { return h.group == winner; });
+        round.group = winner;
+        round.person = prepared.persons[person];
+        round.repeat = giveSeat(prepared, state, winner);
+        if (!round.repeat) {
+            electedIndex.insert(person, static_cast<int>(count.elected.size()));
+            count.elected.append({round.person, winner, {}, round.number});
+        } else if (newGroup) {
+            count.elected[electedIndex.value(person)].otherGroups.append(winner);
+        }
+        if (state.assignments[winner] == prepared.lists[winner].size())
+            exhaustedIn.insert(winner, round.number);
+        count.rounds.append(round);
+    }
+
+    const int lastRound = static_cast<int>(count.rounds.size());
+    for (int g = 0; g < prepared.groupCount(); ++g) {
+        if (exhaustedIn.contains(g) && exhaustedIn.value(g) < lastRound + (count.unfilled > 0))
+            count.notes.append(
+                {NoteKind::ExhaustedGroup,
+                 QStringLiteral("Gruppen %1 har fått platser för alla sina %2 namn efter omgång "
+                                "%3 och deltar inte längre (20 §).")
+                     .arg(quoted(prepared.groups[g].name()))
+                     .arg(prepared.lists[g].size())
+                     .arg(exhaustedIn.value(g))});
+    }
+    if (count.unfilled > 0) {
+        const QString text =
+            QStringLiteral("%1 av %2 platser kan inte besättas: ingen grupp har namn kvar. Lagen "
+                           "säger inte vad som då gäller (20 §); platserna lämnas obesatta.")
+                .arg(count.unfilled)
+                .arg(election.seats);
+        count.notes.append({NoteKind::UnfilledSeats, text});
+        count.readingTexts.append(text);
+    }
+
+    for (int d = 0; d < election.draws.size(); ++d) {
+        const RecordedDraw& draw = election.draws[d];
+        DrawStatus status{d, DrawUse::Used, {}};
+        if (used.contains(d)) {
+            count.draws.append(status);
+            continue;
+        }
+        status.use = DrawUse::Stale;
+        if (misfits.contains(d)) {
+            status.text = misfits.value(d);
+        } else if (count.status == CountStatus::AwaitingDraw && draw.round > pendingRound) {
+            status.use = DrawUse::Waiting;
+            status.text = QStringLiteral("Lottningen gäller omgång %1, som räkningen når först "
+                                         "när lottningen i omgång %2 är gjord.")
+                              .arg(draw.round)
+                              .arg(pendingRound);
+        } else if (draw.round < 1) {
+            status.text = QStringLiteral("Omgång %1 finns inte.").arg(draw.round);
+        } else if (draw.round > lastRound) {
+            status.text = QStringLiteral("Lottningen gäller omgång %1, men räkningen slutade "
+                                         "efter omgång %2.")
+                              .arg(draw.round)
+                              .arg(lastRound);
+        } else {
+            const Round& round = count.rounds[draw.round - 1];
+            status.text = QStringLiteral("I omgång %1 var det inte lika: %2 fick platsen ensam.")
+                              .arg(draw.round)
+                              .arg(quoted(prepared.groups[round.group].name()));
+        }
+        count.draws.append(status);
+    }
+
+    if (pending) {
+        if (pending->complete) {
+            count.chances = chancesOf(prepared, pending->outcomes);
+        } else {
+            count.chances.message =
+                QStringLiteral("Sannolikheterna har inte räknats ut: lottningarna som återstår "
+                               "kan falla på fler sätt än programmet går igenom. Gör lottningen i "
+                               "omgång %1 och räkna igen.")
+                    .arg(pendingRound);
+        }
+    } else {
+        std::map<QByteArray, Ratio> sure{{outcomeKey(prepared, state, count.unfilled), Ratio(1)}};
+        count.chances = chancesOf(prepared, sure);
+    }
+    return core;
+}
+
+// The persons elected in every outcome (with probability 1); without chances, those elected
+// before the pending draw.
+QStringList surelyElected(const ElectionCount& count)
+{
+    QStringList names;
+    if (count.chances.computed) {
+        QHash<QString, Ratio> total;
+        for (const PersonChance& person : count.chances.persons)
+            total[person.name] = total.value(person.name) + person.probability;
+        for (const PersonChance& person : count.chances.persons) {
+            if (total.value(person.name) == Ratio(1) && !names.contains(person.name))
+                names.append(person.name);
+        }
+        return names;
+    }
+    for (const ElectedPerson& person : count.elected)
+        names.append(person.name);
+    return names;
+}
+
+void addRepeatReading(ElectionCount& count)
+{
+    QStringList stopped;
+    bool repeatBefore = false;
+    int assignments = 0;
+    for (const Round& round : std::as_const(count.rounds)) {
+        if (round.group < 0 || assignments == count.seats)
+            break;
+        ++assignments;
+        if (round.repeat)
+            repeatBefore = true;
+        else
+            stopped.append(round.person);
+    }
+    count.repeatReading.differs = repeatBefore && assignments == count.seats;
+    count.repeatReading.electedIfStopped = stopped;
+    QString text = QStringLiteral("En plats som ges åt en person som redan har en plats ger "
+                                  "ingen ny %1 (19 §): räkningen fortsätter tills %2 olika "
+                                  "personer är valda.")
+                       .arg(count.kind == ElectionKind::Members ? QStringLiteral("ledamot")
+                                                                : QStringLiteral("ersättare"))
+                       .arg(count.seats);
+    if (count.repeatReading.differs)
+        text += QStringLiteral(" Om räkningen i stället hade stannat efter %1 tilldelningar hade "
+                               "bara %2 valts.")
+                    .arg(count.seats)
+                    .arg(joined(stopped));
+    count.readingTexts.prepend(text);
+}
+
+void addSurplusReading(ElectionCount& count, const Election& election, std::optional<int> present)
+{
+    const SurplusReading other = count.reading == SurplusReading::Written ? SurplusReading::Counted
+                                                                          : SurplusReading::Written;
+    OtherSurplusReading& result = count.otherReading;
+    result.reading = other;
+    QString text =
+        count.reading == SurplusReading::Written
+            ? QStringLiteral("Namn utöver antalet som ska väljas (10 § andra stycket) räknas "
+                             "bland namnen som de är skrivna (läsningen %1).")
+            : QStringLiteral("Namn utöver antalet som ska väljas (10 § andra stycket) räknas "
+                             "bland de namn som beaktas efter 10 § första stycket (läsningen "
+                             "%1).");
+    text = text.arg(quoted(surplusReadingKey(count.reading)));
+    for (int l = 0; l < count.lines.size() && !result.changesGroups; ++l) {
+        const QList<LineName>& names = count.lines[l].names;
+        const QList<LineName> otherNames = lineNames(election.ballots[l], count.seats, other);
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i].status != otherNames[i].status)
+                result.changesGroups = true;
+        }
+    }
+    const QString otherName = quoted(surplusReadingKey(other));
+    if (!result.changesGroups) {
+        text += QStringLiteral(" Med den andra läsningen (%1) räknas samma namn.").arg(otherName);
+    } else {
+        const CoreCount otherCount = countCore(election, count.kind, other, present, false);
+        result.dependsOnDraw = count.status == CountStatus::AwaitingDraw ||
+                               otherCount.count.status == CountStatus::AwaitingDraw;
+        const QStringList applied = surelyElected(count);
+        const QStringList others = surelyElected(otherCount.count);
+        for (const QString& name : others) {
+            if (!applied.contains(name))
+                result.alsoElected.append(name);
+        }
+        for (const QString& name : applied) {
+            if (!others.contains(name))
+                result.notElected.append(name);
+        }
+        result.electsOthers = !result.alsoElected.isEmpty() || !result.notElected.isEmpty();
+        const QString compared = result.dependsOnDraw
+                                     ? QStringLiteral(" (jämfört bland dem som väljs oavsett "
+                                                      "lottning)")
+                                     : QString();
+        if (!result.electsOthers)
+            text += QStringLiteral(" Med den andra läsningen (%1) räknas andra namn, men samma "
+                                   "personer väljs%2.")
+                        .arg(otherName, compared);
+        else if (result.notElected.isEmpty())
+            text += QStringLiteral(" Med den andra läsningen (%1) hade också %2 valts%3.")
+                        .arg(otherName, joined(result.alsoElected), compared);
+        else if (result.alsoElected.isEmpty())
+            text += QStringLiteral(" Med den andra läsningen (%1) hade %2 inte valts%3.")
+                        .arg(otherName, joined(result.notElected), compared);
+        else
+            text += QStringLiteral(" Med den andra läsningen (%1) hade %2 valts i stället för "
+                                   "%3%4.")
+                        .arg(otherName, joined(result.alsoElected), joined(result.notElected),
+                             compared);
+    }
+    count.readingTexts.prepend(text);
+}
+
+} // namespace
+
+int proportionalThreshold(int present, int seats)
+{
+    if (present <= 0)
+        return 0;
+    return (present + seats) / (seats + 1);
+}
+
+QString BallotGroup::name() const
+{
+    if (labelNumber == 0)
+        return label;
+    return QStringLiteral("%1 (%2)").arg(label).arg(labelNumber);
+}
+
+const Tie* ElectionCount::pendingTie() const
+{
+    for (const Tie& tie : ties) {
+        if (tie.decision == TieDecision::Pending)
+            return &tie;
+    }
+    return nullptr;
+}
+
+ElectionCount countElection(const Election& election, ElectionKind kind, SurplusReading reading,
+                            std::optional<int> present)
+{
+    ElectionCount count = countCore(election, kind, reading, present).count;
+    addRepeatReading(count);
+    addSurplusReading(count, election, present);
+    return count;
+}
+
+QList<SubstituteOrder> substituteOrder(const ElectionCount& members,
+                                       const ElectionCount& substitutes)
+{
+    // Each substitute under the group that first gave a seat, in that group's list order.
+    QList<QList<std::pair<int, QString>>> byGroup(substitutes.groups.size());
+    for (const ElectedPerson& person : substitutes.elected) {
+        const int position =
+            static_cast<int>(substitutes.groups[person.firstGroup].names.indexOf(person.name));
+        byGroup[person.firstGroup].append({position, person.name});
+    }
+    for (auto& list : byGroup)
+        std::sort(list.begin(), list.end());
+    QList<SubstituteOrder> orders;
+    for (const ElectedPerson& member : members.elected) {
+        SubstituteOrder order;
+        order.member = member.name;
+        order.memberGroup = member.firstGroup;
+        const QString& label = members.groups[member.firstGroup].label;
+        QList<int> sameLabel;
+        QList<int> others;
+        for (int g = 0; g < substitutes.groups.size(); ++g) {
+            if (byGroup[g].isEmpty())
+                continue;
+            (substitutes.groups[g].label == label ? sameLabel : others).append(g);
+        }
+        for (QList<int>* part : {&sameLabel, &others}) {
+            std::stable_sort(part->begin(), part->end(), [&](int a, int b) {
+                return substitutes.groups[a].votes > substitutes.groups[b].votes;
+            });
+            for (int i = 0; i < part->size();) {
+                int end = i + 1;
+                while (end < part->size() && substitutes.groups[(*part)[end]].votes ==
+                                                 substitutes.groups[(*part)[i]].votes)
+                    ++end;
+                if (end - i > 1)
+                    order.equalTotals.append(part->mid(i, end - i));
+                i = end;
+            }
+            for (const int g : std::as_const(*part)) {
+                for (const auto& entry : std::as_const(byGroup[g]))
+                    order.order.append({entry.second, g});
+            }
+        }
+        orders.append(order);
+    }
+    return orders;
+}
+
+MeetingCount countMeeting(const Meeting& meeting)
+{
+    MeetingCount result;
+    result.present = meeting.present;
+    if (meeting.substitutes && !meeting.members) {
+        result.refused = true;
+        result.refusal = QStringLiteral(
+            "Ersättare får väljas proportionellt bara om ledamöterna har valts proportionellt "
+            "(3 § lagen (2022:629) om proportionella val i kommuner och regioner). Räkningen har "
+            "ett ersättarval men inget ledamotsval.");
+        return result;
+    }
+    if (meeting.members)
+        result.members = countElection(*meeting.members, ElectionKind::Members, meeting.surplus,
+                                       meeting.present);
+    if (meeting.substitutes)
+        result.substitutes = countElection(*meeting.substitutes, ElectionKind::Substitutes,
+                                           meeting.surplus, meeting.present);
+    if (!result.members || !result.substitutes)
+        return result;
+
+    const ElectionCount& members = *result.members;
+    const ElectionCount& substitutes = *result.substitutes;
+    result.substituteOrder = substituteOrder(members, substitutes);
+    result.substituteOrderProvisional = members.status == CountStatus::AwaitingDraw ||
+                                        substitutes.status == CountStatus::AwaitingDraw;
+    result.substituteOrderTexts.append(QStringLiteral(
+        "Ersättarna träder in i den ordning 22 § anger: först ersättare från grupper med samma "
+        "beteckning som den grupp ledamoten först fick en plats från, sedan ersättare från de "
+        "andra grupperna efter fallande röstetal, och inom varje grupp i namnlistans ordning. "
+        "Den som fått platser från flera grupper räknas för den grupp som gav den första "
+        "platsen. Röstetalen är ersättargruppernas i ersättarvalet."));
+    bool severalSameLabel = false;
+    QSet<QList<int>> runs;
+    QStringList runTexts;
+    for (const SubstituteOrder& order : std::as_const(result.substituteOrder)) {
+        const QString& label = members.groups[order.memberGroup].label;
+        QSet<int> sameLabelGroups;
+        for (const SubstituteEntry& entry : order.order) {
+            if (substitutes.groups[entry.group].label == label)
+                sameLabelGroups.insert(entry.group);
+        }
+        severalSameLabel = severalSameLabel || sameLabelGroups.size() > 1;
+        for (const QList<int>& run : order.equalTotals) {
+            if (runs.contains(run))
+                continue;
+            runs.insert(run);
+            QStringList names;
+            for (const int g : run)
+                names.append(substitutes.groups[g].name());
+            runTexts.append(QStringLiteral("Ersättargrupperna %1 har lika röstetal (%2). Lagen "
+                                           "säger inte i vilken ordning ersättare från grupper "
+                                           "med lika röstetal träder in; här står de i "
+                                           "valsedlarnas ordning.")
+                                .arg(quotedJoined(names))
+                                .arg(substitutes.groups[run.first()].votes));
+        }
+    }
+    if (severalSameLabel)
+        result.substituteOrderTexts.append(
+            QStringLiteral("Lagen säger inte hur flera ersättargrupper med ledamotens beteckning "
+                           "ordnas sinsemellan; här efter fallande röstetal."));
+    result.substituteOrderTexts.append(runTexts);
+    if (result.substituteOrderProvisional)
+        result.substituteOrderTexts.append(QStringLiteral(
+            "Ordningen är preliminär: den gäller de personer som är valda före den lottning "
+            "som återstår."));
+
+    // Labels of the two elections that differ only in case, blanks or diacritics decide 22 §'s
+    // "same label" as written.
+    QStringList labels;
+    for (const BallotGroup& group : members.groups)
+        labels.append(group.label);
+    QSet<QString> memberLabels(labels.cbegin(), labels.cend());
+    for (const BallotGroup& group : substitutes.groups)
+        labels.append(group.label);
+    for (const QStringList& near : nearEqualTexts(labels)) {
+        bool acrossElections = false;
+        for (const QString& label : near) {
+            if (!memberLabels.contains(label))
+                acrossElections = true;
+        }
+        if (acrossElections && near.size() > 1)
+            result.notes.append(
+                {NoteKind::NearEqualLabels,
+                 QStringLiteral("Beteckningarna %1 i %2 och %3 skiljer sig bara i stora och små "
+                                "bokstäver, blanksteg eller accenter. Ersättarordningen (22 §) "
+                                "jämför beteckningarna som de är skrivna; om de är samma "
+                                "beteckning avgör valförrättaren (4 §).")
+                     .arg(quotedJoined(near), electionWord(ElectionKind::Members),
+                          electionWord(ElectionKind::Substitutes))});
+    }
+    return result;
+}
+
+Meeting drawPending(const Meeting& meeting, quint32 seed)
+{
+    Meeting result = meeting;
+    LotGenerator::SeedSource seeds = LotGenerator::repeatableSeeds(seed);
+    const auto drawFor = [&](Election& election, ElectionKind kind) {
+        // Each draw takes the count at least one round further, so this ends.
+        int lastRound = 0;
+        while (true) {
+            const CoreCount core =
+                countCore(election, kind, meeting.surplus, meeting.present, false);
+            const Tie* tie = core.count.pendingTie();
+            if (!tie || tie->round <= lastRound)
+                return;
+            lastRound = tie->round;
+            const quint64 drawingSeed = seeds();
+            LotGenerator generator([drawingSeed] { return drawingSeed; });
+            generator.reseed();
+            const int pick = generator.pick(static_cast<int>(tie->groups.size()) - 1);
+            RecordedDraw draw;
+            draw.round = tie->round;
+            draw.between = core.prepared.groupNames(tie->groups);
+            draw.winner = draw.between[pick];
+            draw.number = tie->number;
+            draw.origin = DrawOrigin::Program;
+            draw.seed = drawingSeed;
+            election.draws.append(draw);
+        }
+    };
+    if (result.members)
+        drawFor(*result.members, ElectionKind::Members);
+    if (result.substitutes && result.members)
+        drawFor(*result.substitutes, ElectionKind::Substitutes);
+    return result;
+}
+
+} // namespace Count

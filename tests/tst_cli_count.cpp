@@ -1,0 +1,300 @@
+// ulvrik-cli val, run as the user runs it: the README's example count as text, CSV and PDF, a
+// count that waits for a draw with its chances, the draw made by the program and written back,
+// a recorded draw that no longer fits, CSV fields a spreadsheet would take as formulas, and
+// every refusal.
+
+#include "CliProcess.h"
+#include "CountExampleReport.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString ExampleCount = QStringLiteral(ULVRIK_DOCS_DIR "/exempel.nval");
+
+CliRun runCli(const QStringList& arguments, const QString& folder = QString())
+{
+    return runCliProcess(QStringLiteral(ULVRIK_CLI), arguments, folder);
+}
+
+// The text of every page of a PDF, as pdftotext lays it out, blanks run together.
+QStringList pdfLines(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {QStringLiteral("(pdftotext failed)")};
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
+        if (!line.simplified().isEmpty())
+            lines << line.simplified();
+    return lines;
+}
+
+} // namespace
+
+class CliCountTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void exampleText();
+    void exampleCsv_data();
+    void exampleCsv();
+    void examplePdf();
+    void pendingDrawAndItsChances();
+    void drawByTheProgram();
+    void staleDrawIsReported();
+    void formulasAreQuoted();
+    void countWithProblemsIsRefused();
+    void refusals_data();
+    void refusals();
+
+private:
+    QString path(const QString& name) const { return QDir(dir_->path()).filePath(name); }
+    QString writeCount(const QByteArray& bytes, const QString& name = QStringLiteral("val.nval"))
+    {
+        writeFile(path(name), bytes);
+        return path(name);
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void CliCountTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+void CliCountTest::exampleText()
+{
+    const CliRun run = runCli({"val", ExampleCount, "--datum", "2026-12-15"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(ExampleText));
+
+    // To a file, the same UTF-8 text; the date is today's unless given.
+    const CliRun toFile =
+        runCli({"val", ExampleCount, "-o", path("utdrag.txt"), "--datum", "2026-12-15"});
+    QCOMPARE(toFile.exitCode, 0);
+    QVERIFY(toFile.out.isEmpty());
+    QCOMPARE(fileBytes(path("utdrag.txt")), QByteArray(ExampleText));
+    const CliRun today = runCli({"val", ExampleCount});
+    QCOMPARE(today.exitCode, 0);
+    QVERIFY(today.out.contains("Utskrivet " + QDate::currentDate().toString(Qt::ISODate).toUtf8() +
+                               "."));
+}
+
+void CliCountTest::exampleCsv_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("csv");
+    QTest::newRow("elected") << QStringList{"--csv"} << QString::fromUtf8(ExampleElectedCsv);
+    QTest::newRow("rounds") << QStringList{"--omgangar", "--csv"}
+                            << QString::fromUtf8(ExampleRoundsCsv);
+    QTest::newRow("substitutes' order")
+        << QStringList{"--ersattarordning", "--csv"} << QString::fromUtf8(ExampleSubstitutesCsv);
+    QTest::newRow("chances") << QStringList{"--csv", "--sannolikheter"}
+                             << QString::fromUtf8(ExampleChancesCsv);
+}
+
+void CliCountTest::exampleCsv()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, csv);
+    const CliRun run = runCli(QStringList{"val", ExampleCount} + options);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out), csv);
+}
+
+void CliCountTest::examplePdf()
+{
+    const CliRun run =
+        runCli({"val", ExampleCount, "--pdf", path("utdrag.pdf"), "--datum", "2026-12-15"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.isEmpty());
+    const QByteArray pdf = fileBytes(path("utdrag.pdf"));
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    QVERIFY(pdf.contains("/FontFile")); // the fonts are embedded
+    const QStringList lines = pdfLines(path("utdrag.pdf"));
+    const QString text = lines.join(u' ');
+    for (const char* expected : ExamplePdfLines)
+        QVERIFY2(lines.contains(QString::fromUtf8(expected)),
+                 qPrintable(QString::fromUtf8(expected) + QStringLiteral(" in ") + text));
+    QVERIFY2(text.contains(QStringLiteral("lagen (2022:629) om proportionella val i kommuner och "
+                                          "regioner")),
+             qPrintable(text));
+}
+
+void CliCountTest::pendingDrawAndItsChances()
+{
+    const QString count = writeCount(PendingCount);
+    const CliRun text = runCli({"val", count, "--datum", "2026-12-15"});
+    QCOMPARE(text.err, QString());
+    QCOMPARE(text.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(text.out), QString::fromUtf8(PendingText));
+
+    const CliRun chances = runCli({"val", count, "--sannolikheter", "--csv"});
+    QCOMPARE(chances.err, QString());
+    QCOMPARE(chances.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(chances.out), QString::fromUtf8(PendingChancesCsv));
+}
+
+void CliCountTest::drawByTheProgram()
+{
+    const QString count = writeCount(PendingCount);
+    const CliRun run =
+        runCli({"val", count, "--lotta", "--seed", "4711", "-o", path("lottad.nval")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out),
+             QStringLiteral("1 lottning gjord av programmet (slumpfrö 4711); valräkningen skriven "
+                            "till %1\n")
+                 .arg(path("lottad.nval")));
+    QCOMPARE(fileBytes(count), QByteArray(PendingCount)); // the input stays as it was
+    const QByteArray drawn = fileBytes(path("lottad.nval"));
+    QCOMPARE(QString::fromUtf8(drawn), QString::fromUtf8(DrawnCount));
+
+    // The same seed draws the same; the count now says who won and how.
+    QCOMPARE(runCli({"val", count, "--lotta", "--seed", "4711", "-o", path("igen.nval")}).exitCode,
+             0);
+    QCOMPARE(fileBytes(path("igen.nval")), drawn);
+    const CliRun report = runCli({"val", path("lottad.nval"), "--datum", "2026-12-15"});
+    QCOMPARE(report.err, QString());
+    QVERIFY2(report.out.contains(DrawnSentence), report.out.constData());
+
+    // Written back to the count file itself when -o names it; with nothing left to draw,
+    // nothing is written.
+    const CliRun back = runCli({"val", count, "--lotta", "--seed", "4711", "-o", count});
+    QCOMPARE(back.exitCode, 0);
+    QCOMPARE(fileBytes(count), drawn);
+    const CliRun again = runCli({"val", count, "--lotta", "-o", path("x.nval")});
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(again.out),
+             QStringLiteral("ingen lottning väntar i %1; ingenting skrivet\n").arg(count));
+    QVERIFY(!QFile::exists(path("x.nval")));
+}
+
+void CliCountTest::staleDrawIsReported()
+{
+    QByteArray bytes(PendingCount);
+    bytes.replace("\"lottningar\": []",
+                  "\"lottningar\": [{\"omgang\": 3, \"mellan\": [\"B\", \"C\"], \"vinnare\": "
+                  "\"C\"}]");
+    const CliRun run = runCli({"val", writeCount(bytes), "--csv"});
+    QCOMPARE(run.err, QString::fromUtf8(StaleWarning));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(PendingElectedCsv));
+}
+
+void CliCountTest::formulasAreQuoted()
+{
+    QByteArray bytes(PendingCount);
+    // B, named "=B", has one ballot more and takes the third seat alone.
+    bytes.replace("\"beteckning\": \"B\", \"antal\": 5", "\"beteckning\": \"=B\", \"antal\": 6");
+    bytes.replace("\"beteckning\": \"G\", \"antal\": 4", "\"beteckning\": \"G\", \"antal\": 3");
+    bytes.replace("\"b1\"", "\"@b1; \\\"x\\\"\"");
+    const CliRun run = runCli({"val", writeCount(bytes), "--csv"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out),
+             QStringLiteral("val;ordning;namn;forsta_grupp;beteckning;ocksa_fran\n"
+                            "ledamoter;1;a1;A;A;\n"
+                            "ledamoter;2;a2;A;A;\n"
+                            "ledamoter;3;\"'@b1; \"\"x\"\"\";\"'=B\";\"'=B\";\n"
+                            "ledamoter;4;a3;A;A;\n"));
+}
+
+void CliCountTest::countWithProblemsIsRefused()
+{
+    QByteArray bytes(PendingCount);
+    bytes.replace("\"platser\": 4", "\"platser\": 100");
+    const QString count = writeCount(bytes);
+    writeFile(path("utdrag.txt"), "earlier");
+    const CliRun run = runCli({"val", count, "-o", path("utdrag.txt")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(
+        run.err,
+        QStringLiteral("ulvrik-cli: %1: ledamoter.platser: ska vara ett heltal 1–99\n").arg(count));
+    QCOMPARE(fileBytes(path("utdrag.txt")), QByteArray("earlier"));
+}
+
+void CliCountTest::refusals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");
+
+    const QString help = QStringLiteral(" (se ulvrik-cli val --help)\n");
+    QTest::newRow("nothing") << QStringList{"val"} << 2
+                             << "ulvrik-cli: ange en valräkning (FIL)" + help;
+    QTest::newRow("two counts") << QStringList{"val", "VAL", "VAL"} << 2
+                                << "ulvrik-cli: bara en valräkning åt gången" + help;
+    QTest::newRow("pdf and csv") << QStringList{"val", "VAL", "--pdf", "a.pdf", "--csv"} << 2
+                                 << "ulvrik-cli: --pdf och --csv kan inte ges tillsammans" + help;
+    QTest::newRow("pdf and -o") << QStringList{"val", "VAL", "--pdf", "a.pdf", "-o", "a.txt"} << 2
+                                << "ulvrik-cli: --pdf UT anger redan vart PDF-filen skrivs; -o "
+                                   "gäller text och CSV" +
+                                       help;
+    QTest::newRow("rounds without csv") << QStringList{"val", "VAL", "--omgangar"} << 2
+                                        << "ulvrik-cli: --omgangar gäller bara med --csv" + help;
+    QTest::newRow("two tables")
+        << QStringList{"val", "VAL", "--csv", "--omgangar", "--sannolikheter"} << 2
+        << "ulvrik-cli: --omgangar, --ersattarordning och --sannolikheter kan inte ges "
+           "tillsammans" +
+               help;
+    QTest::newRow("date") << QStringList{"val", "VAL", "--datum", "2026-02-30"} << 2
+                          << "ulvrik-cli: --datum 2026-02-30 är inget datum ÅÅÅÅ-MM-DD" + help;
+    QTest::newRow("seed without draw") << QStringList{"val", "VAL", "--seed", "4"} << 2
+                                       << "ulvrik-cli: --seed gäller bara med --lotta" + help;
+    QTest::newRow("draw without output") << QStringList{"val", "VAL", "--lotta"} << 2
+                                         << "ulvrik-cli: --lotta behöver -o UT, filen som "
+                                            "valräkningen med lottningarna skrivs till" +
+                                                help;
+    QTest::newRow("draw with csv")
+        << QStringList{"val", "VAL", "--lotta", "--csv", "-o", "x"} << 2
+        << "ulvrik-cli: --lotta kan inte ges tillsammans med --csv" + help;
+    QTest::newRow("bad seed") << QStringList{"val", "VAL", "--lotta", "--seed", "-1", "-o", "x"}
+                              << 2 << "ulvrik-cli: --seed -1 är inget heltal 0–4294967295" + help;
+    QTest::newRow("output is the count") << QStringList{"val", "VAL", "-o", "VAL"} << 2
+                                         << "ulvrik-cli: VAL läses av kommandot och kan inte "
+                                            "också skrivas; välj en annan utfil\n";
+    QTest::newRow("pdf is the count") << QStringList{"val", "VAL", "--pdf", "VAL"} << 2
+                                      << "ulvrik-cli: VAL läses av kommandot och kan inte också "
+                                         "skrivas; välj en annan utfil\n";
+    QTest::newRow("no such count") << QStringList{"val", "saknas.nval"} << 1
+                                   << "ulvrik-cli: kan inte läsa valräkningen saknas.nval: filen "
+                                      "finns inte\n";
+    QTest::newRow("no substitutes")
+        << QStringList{"val", "VAL", "--ersattarordning", "--csv"} << 1
+        << "ulvrik-cli: VAL: valräkningen har inget ersättarval, så ersättarna har ingen ordning "
+           "enligt 22 §\n";
+}
+
+void CliCountTest::refusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    writeCount(PendingCount, QStringLiteral("VAL"));
+    const CliRun run = runCli(arguments, dir_->path());
+    QCOMPARE(run.err, error);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY(run.out.isEmpty());
+    // Nothing written.
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"VAL"});
+    QCOMPARE(fileBytes(path("VAL")), QByteArray(PendingCount));
+}
+
+QTEST_GUILESS_MAIN(CliCountTest)
+#include "tst_cli_count.moc"
