@@ -26,6 +26,14 @@ Natural::Natural(quint64 value)
     }
 }
 
+Natural& Natural::operator=(Natural&& other) noexcept
+{
+    limbs_.clear();
+    limbs_.squeeze();
+    limbs_ = std::move(other.limbs_);
+    return *this;
+}
+
 void Natural::trim()
 {
     while (!limbs_.isEmpty() && limbs_.last() == 0)

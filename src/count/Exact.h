@@ -20,6 +20,12 @@ class Natural
 public:
     Natural() = default;
     Natural(quint64 value); // NOLINT: a natural number is its value
+    Natural(const Natural&) = default;
+    Natural(Natural&&) noexcept = default;
+    Natural& operator=(const Natural&) = default;
+    // Qt 6.4's QVarLengthArray loses its own heap buffer when another is moved onto it, so the
+    // buffer is given back first.
+    Natural& operator=(Natural&& other) noexcept;
 
     bool isZero() const { return limbs_.isEmpty(); }
     // The value when it fits in 64 bits.
