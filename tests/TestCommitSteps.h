@@ -15,8 +15,9 @@
 // A set of files written in a forked child that is stopped at a chosen step of its commit, as
 // a crash or a power cut would stop it, for the tests of what the next reader or writer finds.
 
-// The steps of writing `files` together, one name each, as a child run records them.
-inline QStringList commitSteps(const QList<FileContent>& files)
+// The steps of writing `files` together, one name each, as a child run records them. With
+// `reported`, the writer says what it wrote as the tool does, a step "reported".
+inline QStringList commitSteps(const QList<FileContent>& files, bool reported = false)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -25,12 +26,19 @@ inline QStringList commitSteps(const QList<FileContent>& files)
     if (child == 0) {
         ::close(channel[0]);
         const int out = channel[1];
-        platform::testing::setCommitStepHook([out](std::string_view step) {
+        const auto record = [out](std::string_view step) {
             const std::string line = std::string(step) + '\n';
             (void)!::write(out, line.data(), line.size());
-        });
+        };
+        platform::testing::setCommitStepHook(record);
         try {
-            writeFilesTogether(files);
+            if (reported)
+                writeFilesTogether(files, [&record] {
+                    record("reported");
+                    return true;
+                });
+            else
+                writeFilesTogether(files);
         } catch (...) {
             ::_exit(1);
         }
@@ -51,18 +59,25 @@ inline QStringList commitSteps(const QList<FileContent>& files)
 }
 
 // Writes `files` together in a child killed with SIGKILL right after its `step`-th step
-// (counted from 1). True when the child died so.
-inline bool writeKilledAfterStep(const QList<FileContent>& files, int step)
+// (counted from 1, as commitSteps gives them). True when the child died so.
+inline bool writeKilledAfterStep(const QList<FileContent>& files, int step, bool reported = false)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         int seen = 0;
-        platform::testing::setCommitStepHook([&seen, step](std::string_view) {
+        const auto record = [&seen, step](std::string_view) {
             if (++seen == step)
                 ::kill(::getpid(), SIGKILL);
-        });
+        };
+        platform::testing::setCommitStepHook(record);
         try {
-            writeFilesTogether(files);
+            if (reported)
+                writeFilesTogether(files, [&record] {
+                    record("reported");
+                    return true;
+                });
+            else
+                writeFilesTogether(files);
         } catch (...) {
             ::_exit(1);
         }

@@ -1,6 +1,6 @@
-// The file layer on Windows. Every system call of the file layer and of the tool's checks is
-// here; PlatformFiles.h says what each function promises, and this file keeps the shape of
-// PlatformFilesPosix.cpp so that the two read side by side.
+// The file layer's primitives on Windows, and the tool's checks and standard streams. Every
+// system call of the file layer is here; PlatformPrimitives.h says what each primitive
+// promises, and FileCommit.cpp puts them together.
 //
 // Paths come as UTF-8 and go to the system as UTF-16, made absolute and given in the
 // extended-length form (\\?\C:\...), so that a long folder path is no limit. Errors are given
@@ -9,9 +9,7 @@
 // removing a lock file races with its next user); where POSIX works relative to an open
 // folder, this works by the folder's full path.
 
-#include "PlatformFiles.h"
-
-#include "FileJournal.h"
+#include "PlatformPrimitives.h"
 
 #include <windows.h>
 
@@ -19,10 +17,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstring>
-#include <random>
 #include <thread>
 #include <utility>
 
@@ -105,11 +101,6 @@ int errorNumberOf(DWORD error)
     }
 }
 
-[[noreturn]] void fail(int error)
-{
-    throw FileFailure(FailureKind::System, error);
-}
-
 [[noreturn]] void failWith(DWORD error)
 {
     fail(errorNumberOf(error));
@@ -153,123 +144,21 @@ std::string narrow(std::wstring_view text)
     return utf8;
 }
 
-// The names the layer gives its own files in a target's folder: a temporary file or backup is
-// ".ulvrik-" and six letters or digits, the record of a set being put in place the journal.
-constexpr std::wstring_view OwnPrefix = L".ulvrik-";
-constexpr std::size_t OwnNameLength = OwnPrefix.size() + 6;
-const wchar_t* const JournalName = L".ulvrik-journal";
 const wchar_t* const LockName = L".ulvrik-lock";
 
-// How long a reader or writer waits for a folder that another writer holds, and for a busy
-// named pipe.
-constexpr std::chrono::seconds LockWait{10};
-
-std::function<void(std::string_view)>& stepHook()
+HANDLE handleOf(const os::OpenFile& file)
 {
-    static std::function<void(std::string_view)> hook;
-    return hook;
+    return reinterpret_cast<HANDLE>(file.handle());
 }
 
-void step(std::string_view name)
+os::OpenFile openHandle(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+                        DWORD flags = FILE_ATTRIBUTE_NORMAL)
 {
-    if (const auto& hook = stepHook())
-        hook(name);
+    return os::OpenFile(reinterpret_cast<std::intptr_t>(
+        CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr)));
 }
-
-// Closes the handle when the scope ends unless it was closed and checked before.
-class Handle
-{
-public:
-    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
-    Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
-    Handle& operator=(Handle&& other) noexcept
-    {
-        reset(std::exchange(other.handle_, INVALID_HANDLE_VALUE));
-        return *this;
-    }
-    ~Handle() { reset(); }
-
-    HANDLE get() const { return handle_; }
-    bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
-    void reset(HANDLE handle = INVALID_HANDLE_VALUE)
-    {
-        if (handle_ != INVALID_HANDLE_VALUE) {
-            const DWORD saved = GetLastError();
-            CloseHandle(handle_);
-            SetLastError(saved);
-        }
-        handle_ = handle;
-    }
-    // A close can report a write that failed late (a network share does).
-    void closeChecked()
-    {
-        if (!CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)))
-            failLast();
-    }
-
-private:
-    HANDLE handle_;
-};
 
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-Handle openHandle(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
-                  DWORD flags = FILE_ATTRIBUTE_NORMAL)
-{
-    return Handle(CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr));
-}
-
-// Writes every byte at the handle's position, or throws with the system's reason.
-void writeAll(HANDLE handle, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 30));
-        DWORD written = 0;
-        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr))
-            failLast();
-        if (written == 0)
-            fail(EIO);
-        bytes.remove_prefix(written);
-    }
-}
-
-// Reads into `data` until `size` bytes are in or the end comes (of a file, or a pipe whose
-// writer has gone), from `offset` when it is given and else at the handle's position.
-std::size_t readUpTo(HANDLE handle, char* data, std::size_t size,
-                     std::optional<std::uint64_t> offset = std::nullopt)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size - done, 1 << 30));
-        DWORD got = 0;
-        OVERLAPPED at{};
-        if (offset) {
-            const std::uint64_t position = *offset + done;
-            at.Offset = static_cast<DWORD>(position);
-            at.OffsetHigh = static_cast<DWORD>(position >> 32);
-        }
-        if (!ReadFile(handle, data + done, wanted, &got, offset ? &at : nullptr)) {
-            const DWORD error = GetLastError();
-            // The end of a file, or of a pipe whose other end has closed or let go.
-            if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE ||
-                error == ERROR_PIPE_NOT_CONNECTED)
-                break;
-            failWith(error);
-        }
-        if (got == 0)
-            break;
-        done += got;
-    }
-    return done;
-}
-
-// Flushes the file's data and size to the disk.
-void syncData(HANDLE handle)
-{
-    if (!FlushFileBuffers(handle))
-        failLast();
-}
 
 void seekTo(HANDLE handle, std::uint64_t position)
 {
@@ -306,6 +195,12 @@ std::wstring joinPath(const std::wstring& folder, std::wstring_view name)
         path += L'\\';
     path += name;
     return path;
+}
+
+// An entry of a folder by its full path.
+std::wstring pathIn(const os::Folder& folder, const std::string& name)
+{
+    return joinPath(wide(folder.path), wide(name));
 }
 
 // The absolute path, '/' turned to '\', "." and ".." taken away (GetFullPathNameW is a
@@ -402,36 +297,10 @@ std::optional<DWORD> entryAttributes(const std::wstring& path)
     failWith(error);
 }
 
-bool entryExists(const std::wstring& path)
-{
-    return entryAttributes(path).has_value();
-}
-
-// The identity of the entry itself (a link not followed); nothing when there is none.
-std::optional<FileIdentity> entryIdentity(const std::wstring& path)
-{
-    Handle handle = openHandle(path, 0, ShareAll, OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
-    if (!handle.isOpen()) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND)
-            return std::nullopt;
-        failWith(error);
-    }
-    return identityOf(informationOf(handle.get()));
-}
-
-// Removes a name of the layer's own; one already gone is no error.
-void removeEntry(const std::wstring& path)
-{
-    if (!DeleteFileW(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
-        failLast();
-}
-
-// Renames within a folder, replacing the target, written through to the disk before it
-// returns; 0 or the error. A target that another program (a virus scanner, an indexer) holds
-// open for a moment refuses the rename, so that is tried again for a while.
-int renameEntry(const std::wstring& from, const std::wstring& to)
+// Renames, replacing the target, written through to the disk before it returns; 0 or the
+// error. A target that another program (a virus scanner, an indexer) holds open for a moment
+// refuses the rename, so that is tried again for a while.
+int renamePath(const std::wstring& from, const std::wstring& to)
 {
     for (int attempt = 0;; ++attempt) {
         if (MoveFileExW(from.c_str(), to.c_str(),
@@ -444,70 +313,26 @@ int renameEntry(const std::wstring& from, const std::wstring& to)
     }
 }
 
-std::mt19937_64& randomNumbers()
-{
-    static std::mt19937_64 numbers = [] {
-        std::random_device device;
-        return std::mt19937_64((std::uint64_t{device()} << 32) ^ device() ^ GetCurrentProcessId());
-    }();
-    return numbers;
-}
-
-std::string randomLetters(std::size_t count)
-{
-    static constexpr std::string_view letters =
-        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i)
-        text += letters[pick(randomNumbers())];
-    return text;
-}
-
-std::wstring ownName()
-{
-    const std::string letters = randomLetters(6);
-    return std::wstring(OwnPrefix) + std::wstring(letters.begin(), letters.end());
-}
-
-bool isOwnLeftoverName(std::wstring_view name)
-{
-    return name.size() == OwnNameLength && startsWith(name, OwnPrefix) &&
-           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(OwnPrefix.size()), name.end(),
-                       [](wchar_t c) {
-                           return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') ||
-                                  (c >= L'a' && c <= L'z');
-                       });
-}
-
-// A new file of the layer's own in the folder, open for writing and shared with nobody while
-// it is written; its name in `name`.
-Handle createOwnFile(const std::wstring& folder, std::wstring& name)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = ownName();
-        Handle handle = openHandle(joinPath(folder, name), GENERIC_READ | GENERIC_WRITE | WRITE_DAC,
-                                   0, CREATE_NEW);
-        if (handle.isOpen())
-            return handle;
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-            failWith(error);
-    }
-    fail(EEXIST);
-}
-
-// --- Folders -------------------------------------------------------------------------------
-
 FileIdentity folderIdentity(const std::wstring& folder)
 {
-    Handle handle = openHandle(folder, 0, ShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    const os::OpenFile handle =
+        openHandle(folder, 0, ShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
     if (!handle.isOpen())
         failLast();
-    const BY_HANDLE_FILE_INFORMATION information = informationOf(handle.get());
+    const BY_HANDLE_FILE_INFORMATION information = informationOf(handleOf(handle));
     if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         fail(ENOTDIR);
     return identityOf(information);
+}
+
+// The folder at a full path in its extended-length form.
+os::Folder folderAt(const std::wstring& path)
+{
+    os::Folder folder;
+    folder.identity = folderIdentity(path);
+    folder.path = narrow(path);
+    folder.shownPath = narrow(classicPath(path));
+    return folder;
 }
 
 // The destination of a symbolic link, as its reparse data gives it; nothing for a reparse
@@ -522,13 +347,14 @@ struct LinkDestination
 
 std::optional<LinkDestination> linkDestination(const std::wstring& path)
 {
-    Handle handle = openHandle(path, 0, ShareAll, OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+    const os::OpenFile handle =
+        openHandle(path, 0, ShareAll, OPEN_EXISTING,
+                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
     if (!handle.isOpen())
         failLast();
     std::string data(MAXIMUM_REPARSE_DATA_BUFFER_SIZE, '\0');
     DWORD got = 0;
-    if (!DeviceIoControl(handle.get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
+    if (!DeviceIoControl(handleOf(handle), FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
                          static_cast<DWORD>(data.size()), &got, nullptr))
         failLast();
     const auto field = [&](std::size_t offset, auto value) {
@@ -559,484 +385,15 @@ std::optional<LinkDestination> linkDestination(const std::wstring& path)
     return LinkDestination{text, (flags & SYMLINK_FLAG_RELATIVE) != 0};
 }
 
-// Where a file at `path` is written: a link is followed to its destination, also one that
-// does not exist yet, a relative link from the link's own folder. A device has no folder.
-struct Place
-{
-    std::wstring folder; // empty for a device
-    std::wstring name;   // the device's whole name for a device
-};
-
-Place resolvePlace(const std::string& path)
-{
-    const SystemPath given = systemPath(path);
-    if (given.device)
-        return {std::wstring(), given.path};
-    auto [folder, name] = splitPath(given.path);
-    for (int hop = 0; hop <= 40; ++hop) {
-        if (name.empty() || name == L"." || name == L"..")
-            fail(EISDIR);
-        const auto attributes = entryAttributes(joinPath(folder, name));
-        if (!attributes || !(*attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
-            (*attributes & FILE_ATTRIBUTE_DIRECTORY))
-            return {folder, name};
-        const auto destination = linkDestination(joinPath(folder, name));
-        if (!destination)
-            return {folder, name};
-        if (destination->path.empty())
-            fail(ENOENT);
-        const std::wstring full =
-            fullPath(destination->relative ? joinPath(classicPath(folder), destination->path)
-                                           : destination->path);
-        if (isDevicePath(full))
-            return {std::wstring(), full};
-        std::tie(folder, name) = splitPath(extendedPath(full));
-    }
-    fail(ELOOP);
-}
-
-// The folder's lock file, opened (made, hidden, when it is not there yet); nothing when the
-// folder takes no lock file and has none. It is shared for reading and writing only: while
-// it is open nobody removes it, so that two writers never lock two different files.
-Handle openLockFile(const std::wstring& folder)
-{
-    const std::wstring path = joinPath(folder, LockName);
-    Handle handle =
-        openHandle(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                   OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN);
-    if (!handle.isOpen())
-        handle = openHandle(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
-    return handle;
-}
-
-// Takes the lock, waiting a while for another holder. False when the file system has no
-// locks (the write then goes on without).
-bool lockFile(HANDLE handle, bool exclusive, const std::string& path)
-{
-    const auto deadline = std::chrono::steady_clock::now() + LockWait;
-    auto pause = std::chrono::milliseconds(1);
-    for (;;) {
-        OVERLAPPED at{};
-        if (LockFileEx(handle,
-                       (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY, 0, 1,
-                       0, &at))
-            return true;
-        const DWORD error = GetLastError();
-        if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING)
-            return false;
-        if (std::chrono::steady_clock::now() >= deadline)
-            throw FileFailure(FailureKind::FolderBusy, EWOULDBLOCK, path);
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(20));
-    }
-}
-
-void unlockFile(HANDLE handle)
-{
-    OVERLAPPED at{};
-    UnlockFileEx(handle, 0, 1, 0, &at);
-}
-
-// Puts the folder's entries on the disk where the system lets a folder be flushed; the
-// renames themselves were written through already.
-void syncFolder(const std::wstring& folder)
-{
-    Handle handle =
-        openHandle(folder, GENERIC_WRITE, ShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
-    if (!handle.isOpen())
-        return;
-    if (!FlushFileBuffers(handle.get())) {
-        const DWORD error = GetLastError();
-        if (error != ERROR_ACCESS_DENIED && error != ERROR_INVALID_FUNCTION &&
-            error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED &&
-            error != ERROR_INVALID_HANDLE)
-            failWith(error);
-    }
-}
-
-// --- The journal ---------------------------------------------------------------------------
-
-// A name within a folder, and a full path in the extended-length form (\\?\...).
-const JournalNames journalNames{
-    [](std::string_view name) { return name.find_first_of("/\\:") == std::string_view::npos; },
-    [](std::string_view path) { return path.substr(0, 4) == "\\\\?\\"; }};
-
-// The journal in the folder, or nothing when there is none.
-std::optional<Journal> readJournal(const std::wstring& folder, const std::string& folderPath)
-{
-    Handle handle =
-        openHandle(joinPath(folder, JournalName), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
-    if (!handle.isOpen()) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND)
-            return std::nullopt;
-        failWith(error);
-    }
-    const BY_HANDLE_FILE_INFORMATION information = informationOf(handle.get());
-    const std::uint64_t size =
-        (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
-    constexpr std::uint64_t MaxJournalBytes = 1 << 20;
-    if (GetFileType(handle.get()) != FILE_TYPE_DISK ||
-        (information.dwFileAttributes &
-         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
-        size > MaxJournalBytes)
-        throw FileFailure(FailureKind::DamagedJournal, 0, folderPath);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    text.resize(readUpTo(handle.get(), text.data(), text.size(), 0));
-    auto journal = decodeJournal(text, journalNames);
-    if (!journal)
-        throw FileFailure(FailureKind::DamagedJournal, 0, folderPath);
-    return journal;
-}
-
-// Puts the journal in the folder whole or not at all, and on the disk.
-void writeJournal(const std::wstring& folder, const Journal& journal)
-{
-    std::wstring temporary;
-    Handle handle = createOwnFile(folder, temporary);
-    try {
-        writeAll(handle.get(), encodeJournal(journal));
-        syncData(handle.get());
-        handle.closeChecked();
-        if (const int error =
-                renameEntry(joinPath(folder, temporary), joinPath(folder, JournalName)))
-            fail(error);
-    } catch (...) {
-        DeleteFileW(joinPath(folder, temporary).c_str());
-        throw;
-    }
-    syncFolder(folder);
-}
-
-// Removes the folder's journal if it is the one of set `id`.
-void removeJournal(const std::wstring& folder, const std::string& folderPath, const std::string& id)
-{
-    const auto journal = readJournal(folder, folderPath);
-    if (!journal || journal->id != id)
-        return;
-    removeEntry(joinPath(folder, JournalName));
-    syncFolder(folder);
-}
-
-// --- Locked folders ------------------------------------------------------------------------
-
-struct Folder
-{
-    std::wstring path;     // full, extended-length
-    std::string shownPath; // for messages: without the \\?\ of the extended-length form
-    FileIdentity identity;
-    Handle lock;
-    bool locked = false;
-};
-
-// The folders a writer (or a reader that completes an interrupted write) holds, each once,
-// locked in the order of their identities so that two writers of overlapping sets never wait
-// for each other.
-class LockedFolders
-{
-public:
-    LockedFolders() = default;
-    LockedFolders(const LockedFolders&) = delete;
-    LockedFolders& operator=(const LockedFolders&) = delete;
-    ~LockedFolders() { unlockAll(); }
-
-    // The index of the folder, added if it is not there yet under another name.
-    std::size_t add(const std::wstring& path, const std::string& shownPath)
-    {
-        const FileIdentity identity = folderIdentity(path);
-        for (std::size_t i = 0; i < folders_.size(); ++i)
-            if (folders_[i].identity == identity)
-                return i;
-        folders_.push_back({path, shownPath, identity, Handle(), false});
-        return folders_.size() - 1;
-    }
-
-    Folder& operator[](std::size_t index) { return folders_[index]; }
-    const Folder& operator[](std::size_t index) const { return folders_[index]; }
-    std::size_t size() const { return folders_.size(); }
-
-    void lockAll()
-    {
-        std::vector<std::size_t> order(folders_.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-            const FileIdentity& x = folders_[a].identity;
-            const FileIdentity& y = folders_[b].identity;
-            return std::pair(x.device, x.file) < std::pair(y.device, y.file);
-        });
-        for (const std::size_t i : order) {
-            Folder& folder = folders_[i];
-            if (folder.locked)
-                continue;
-            if (!folder.lock.isOpen())
-                folder.lock = openLockFile(folder.path);
-            if (folder.lock.isOpen())
-                folder.locked = lockFile(folder.lock.get(), true, folder.shownPath);
-        }
-    }
-
-    void unlockAll()
-    {
-        for (Folder& folder : folders_)
-            if (std::exchange(folder.locked, false))
-                unlockFile(folder.lock.get());
-    }
-
-    // Locks every folder, then completes or rolls back each interrupted write found in them;
-    // one that reaches into folders not held yet adds them, and all are locked anew in order.
-    void settle()
-    {
-        for (int round = 0; round < 20; ++round) {
-            lockAll();
-            if (!completeJournals())
-                return;
-            unlockAll();
-        }
-        throw FileFailure(FailureKind::FolderBusy, EWOULDBLOCK, folders_.front().shownPath);
-    }
-
-    // Removes the temporary files and backups that an abandoned write left, in the folders
-    // held locked (in any other a writer may still be at work).
-    void removeLeftovers()
-    {
-        for (Folder& folder : folders_) {
-            if (!folder.locked)
-                continue;
-            std::vector<std::wstring> leftovers;
-            WIN32_FIND_DATAW entry;
-            HANDLE search =
-                FindFirstFileExW(joinPath(folder.path, std::wstring(OwnPrefix) + L"*").c_str(),
-                                 FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
-            if (search == INVALID_HANDLE_VALUE)
-                continue;
-            do {
-                if (isOwnLeftoverName(entry.cFileName))
-                    leftovers.emplace_back(entry.cFileName);
-            } while (FindNextFileW(search, &entry));
-            FindClose(search);
-            for (const std::wstring& name : leftovers)
-                DeleteFileW(joinPath(folder.path, name).c_str());
-        }
-    }
-
-    // The folders of a journal found in folder `home`, as indexes here; nothing for one that
-    // is gone. True in `added` when a folder had to be added (and so is not locked yet).
-    std::vector<std::optional<std::size_t>> foldersOf(const Journal& journal, std::size_t home,
-                                                      bool& added)
-    {
-        std::vector<std::optional<std::size_t>> indexes{home};
-        for (std::size_t i = 1; i < journal.folders.size(); ++i) {
-            try {
-                const std::size_t before = folders_.size();
-                const std::wstring path = wide(journal.folders[i]);
-                indexes.push_back(add(path, narrow(classicPath(path))));
-                added = added || folders_.size() > before;
-            } catch (const FileFailure& failure) {
-                if (failure.error != ENOENT && failure.error != ENOTDIR)
-                    throw;
-                indexes.push_back(std::nullopt);
-            }
-        }
-        return indexes;
-    }
-
-private:
-    // True when folders were added and the round must start again.
-    bool completeJournals()
-    {
-        for (std::size_t home = 0; home < folders_.size(); ++home) {
-            const auto journal = readJournal(folders_[home].path, folders_[home].shownPath);
-            if (!journal)
-                continue;
-            bool added = false;
-            const auto indexes = foldersOf(*journal, home, added);
-            if (added)
-                return true;
-            if (!journal->pointer)
-                completeSet(*journal, indexes, nullptr);
-            else if (completePointer(*journal, indexes))
-                return true;
-        }
-        return false;
-    }
-
-    // A pointer leads to the set's journal in one of its folders; without one the set never
-    // reached its renames, and its pointers go. True when folders were added.
-    bool completePointer(const Journal& pointer,
-                         const std::vector<std::optional<std::size_t>>& indexes)
-    {
-        for (const auto& index : indexes) {
-            if (!index)
-                continue;
-            const auto journal = readJournal(folders_[*index].path, folders_[*index].shownPath);
-            if (!journal || journal->id != pointer.id || journal->pointer)
-                continue;
-            bool added = false;
-            const auto setIndexes = foldersOf(*journal, *index, added);
-            if (added)
-                return true;
-            completeSet(*journal, setIndexes, nullptr);
-            return false;
-        }
-        for (const auto& index : indexes)
-            if (index)
-                removeJournal(folders_[*index].path, folders_[*index].shownPath, pointer.id);
-        return false;
-    }
-
-public:
-    // Puts a set in place from its journal (written, or only planned when `failedRename` is
-    // given): forward when every temporary file is still there, else back to the earlier
-    // files from their backups; a rename that fails turns it back. Then the folders are
-    // synced and the journal, the pointers and the backups go. 0, or the error of the rename
-    // that failed (`failedEntry` then names it).
-    int completeSet(const Journal& journal, const std::vector<std::optional<std::size_t>>& indexes,
-                    std::size_t* failedEntry, const std::function<bool()>& confirm = {},
-                    bool* cancelled = nullptr)
-    {
-        const auto folderOf = [&](const JournalEntry& entry) -> std::optional<std::wstring> {
-            if (!indexes[entry.folder])
-                return std::nullopt;
-            return folders_[*indexes[entry.folder]].path;
-        };
-        bool allTemporaries = true;
-        for (const JournalEntry& entry : journal.entries) {
-            const auto folder = folderOf(entry);
-            allTemporaries =
-                allTemporaries && folder && entryExists(joinPath(*folder, wide(entry.temporary)));
-        }
-
-        int error = 0;
-        if (allTemporaries) {
-            for (std::size_t i = 0; i < journal.entries.size() && error == 0; ++i) {
-                const JournalEntry& entry = journal.entries[i];
-                const std::wstring folder = *folderOf(entry);
-                error = renameEntry(joinPath(folder, wide(entry.temporary)),
-                                    joinPath(folder, wide(entry.target)));
-                if (error != 0) {
-                    if (failedEntry)
-                        *failedEntry = i;
-                } else {
-                    step("rename");
-                }
-            }
-        }
-        bool forward = allTemporaries && error == 0;
-        if (forward && confirm) {
-            // On the disk before the writer says so.
-            syncFolders(indexes);
-            if (!confirm()) {
-                forward = false;
-                *cancelled = true;
-            }
-        }
-        if (!forward)
-            for (const JournalEntry& entry : journal.entries)
-                if (const auto folder = folderOf(entry))
-                    rollBack(*folder, entry);
-
-        syncFolders(indexes);
-        step("folder synced");
-        // The journal first: once it is gone the set is in place, backups or not.
-        for (std::size_t i = 0; i < indexes.size(); ++i)
-            if (indexes[i])
-                removeJournal(folders_[*indexes[i]].path, folders_[*indexes[i]].shownPath,
-                              journal.id);
-        step("journal removed");
-        for (const JournalEntry& entry : journal.entries)
-            if (const auto folder = folderOf(entry); folder && !entry.backup.empty())
-                removeEntry(joinPath(*folder, wide(entry.backup)));
-        step("backups removed");
-        return error;
-    }
-
-private:
-    void syncFolders(const std::vector<std::optional<std::size_t>>& indexes)
-    {
-        for (const auto& index : indexes)
-            if (index)
-                syncFolder(folders_[*index].path);
-    }
-
-    // Puts the earlier file back, or removes a file that was new; the target is touched only
-    // while it is the set's own or the earlier file (never a later writer's).
-    static void rollBack(const std::wstring& folder, const JournalEntry& entry)
-    {
-        const std::wstring target = joinPath(folder, wide(entry.target));
-        const std::wstring temporary = joinPath(folder, wide(entry.temporary));
-        const auto targetIdentity = entryIdentity(target);
-        const bool temporaryThere = entryExists(temporary);
-        const bool targetIsOurs =
-            !temporaryThere && targetIdentity && targetIdentity->file == entry.temporaryFile;
-        if (!entry.backup.empty()) {
-            const std::wstring backup = joinPath(folder, wide(entry.backup));
-            if (const auto backupIdentity = entryIdentity(backup)) {
-                const bool targetIsEarlier = targetIdentity && *targetIdentity == *backupIdentity;
-                if ((!targetIdentity || targetIsOurs) && !targetIsEarlier)
-                    if (const int error = renameEntry(backup, target))
-                        fail(error);
-                removeEntry(backup);
-            }
-        } else if (targetIsOurs) {
-            removeEntry(target);
-        }
-        removeEntry(temporary);
-    }
-
-    std::vector<Folder> folders_;
-};
-
-// --- One file of a set ---------------------------------------------------------------------
-
-enum class Kind { Replace, Node, InPlace };
-
-constexpr std::size_t NoFolder = static_cast<std::size_t>(-1);
-
-struct Earlier
-{
-    DWORD attributes = 0;
-    std::uint64_t size = 0;
-};
-
-struct PendingFile
-{
-    std::size_t folder = NoFolder; // NoFolder: a device, written in place
-    std::wstring name;             // a device's whole name
-    std::string_view bytes;
-    Kind kind = Kind::Replace;
-    std::optional<Earlier> earlier;
-    std::wstring temporary;
-    std::uint64_t temporaryFile = 0;
-    std::wstring backup;
-    Handle inPlace;
-    std::string earlierBytes;
-    std::uint64_t earlierSize = 0;
-};
-
-std::optional<Earlier> earlierFile(const std::wstring& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND)
-            return std::nullopt;
-        failWith(error);
-    }
-    return Earlier{data.dwFileAttributes,
-                   (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow};
-}
-
 // The replaced file's attributes (hidden, system, archive, not indexed) and its access rights
 // on the new file. Rights that the folder gives are the new file's already; only those set
 // on the file itself are copied, and only where the system lets this user read them.
-void keepAttributesAndRights(HANDLE handle, const std::wstring& earlierPath, const Earlier& earlier)
+void keepAttributesAndRights(HANDLE handle, const std::wstring& earlierPath, DWORD attributes)
 {
     FILE_BASIC_INFO basic{};
     basic.FileAttributes =
-        earlier.attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                              FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+        attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     if (basic.FileAttributes == 0)
         basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
     if (!SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic))
@@ -1063,461 +420,369 @@ void keepAttributesAndRights(HANDLE handle, const std::wstring& earlierPath, con
         failWith(result);
 }
 
-void putBack(PendingFile& file)
-{
-    const HANDLE handle = file.inPlace.get();
-    seekTo(handle, 0);
-    writeAll(handle, file.earlierBytes);
-    seekTo(handle, file.earlierSize);
-    if (!SetEndOfFile(handle))
-        failLast();
-    syncData(handle);
-}
-
-class SetWriter
-{
-public:
-    explicit SetWriter(const std::vector<FileWrite>& files) : files_(files.size())
-    {
-        for (std::size_t i = 0; i < files.size(); ++i)
-            forFile(i, [&] {
-                Place place = resolvePlace(files[i].path);
-                if (!place.folder.empty())
-                    files_[i].folder =
-                        folders_.add(place.folder, narrow(classicPath(place.folder)));
-                else
-                    files_[i].kind = Kind::Node;
-                files_[i].name = std::move(place.name);
-                files_[i].bytes = files[i].bytes;
-            });
-    }
-    SetWriter(const SetWriter&) = delete;
-    SetWriter& operator=(const SetWriter&) = delete;
-
-    // Whatever a failure left: temporary files, backups, pointers.
-    ~SetWriter()
-    {
-        // A journal that could not be completed keeps every file it names for the next writer.
-        if (journalWritten_ && !setCompleted_)
-            return;
-        for (PendingFile& file : files_) {
-            if (file.folder == NoFolder)
-                continue;
-            const std::wstring& folder = folders_[file.folder].path;
-            if (!file.temporary.empty())
-                DeleteFileW(joinPath(folder, file.temporary).c_str());
-            if (!file.backup.empty())
-                DeleteFileW(joinPath(folder, file.backup).c_str());
-        }
-        if (!journalWritten_)
-            for (const std::size_t folder : pointers_)
-                try {
-                    removeJournal(folders_[folder].path, folders_[folder].shownPath, id_);
-                } catch (const FileFailure&) {
-                    // The next writer removes it.
-                }
-    }
-
-    bool write(const std::function<bool()>& confirm)
-    {
-        folders_.settle();
-        folders_.removeLeftovers();
-        writePointers();
-        for (std::size_t i = 0; i < files_.size(); ++i)
-            forFile(i, [&] { prepare(files_[i]); });
-
-        std::vector<std::size_t> replaced;
-        for (std::size_t i = 0; i < files_.size(); ++i)
-            if (files_[i].kind == Kind::Replace)
-                replaced.push_back(i);
-        Journal journal = planJournal(replaced);
-        // A set, or a file whose writer may yet take it back, is journaled with backups.
-        if (replaced.size() > 1 || (confirm && !replaced.empty()))
-            writeSetJournal(journal, replaced);
-
-        // Files written in place first; a failure there puts the earlier ones back.
-        std::vector<PendingFile*> written;
-        try {
-            for (std::size_t i = 0; i < files_.size(); ++i)
-                if (files_[i].kind != Kind::Replace) {
-                    written.push_back(&files_[i]);
-                    forFile(i, [&] { writeInPlace(files_[i]); });
-                }
-        } catch (const FileFailure&) {
-            restore(written);
-            if (journalWritten_)
-                completeWith(journal, replaced, /*rollBack=*/true);
-            throw;
-        }
-        if (replaced.empty()) {
-            if (confirm && !confirm()) {
-                restore(written);
-                return false;
-            }
-            return true;
-        }
-
-        std::size_t failedEntry = 0;
-        bool cancelled = false;
-        const int error = completeWith(journal, replaced, false, &failedEntry, confirm, &cancelled);
-        for (const std::size_t i : replaced)
-            files_[i].temporary.clear();
-        if (error != 0 || cancelled)
-            restore(written);
-        if (error != 0) {
-            FileFailure failure(FailureKind::System, error);
-            failure.file = static_cast<std::ptrdiff_t>(replaced[failedEntry]);
-            throw failure;
-        }
-        for (const std::size_t i : replaced)
-            files_[i].backup.clear();
-        return !cancelled;
-    }
-
-private:
-    template <typename Step> void forFile(std::size_t index, Step run)
-    {
-        try {
-            run();
-        } catch (FileFailure& failure) {
-            if (failure.file < 0 && failure.kind == FailureKind::System)
-                failure.file = static_cast<std::ptrdiff_t>(index);
-            throw;
-        }
-    }
-
-    const std::wstring& folderPath(std::size_t folder) const { return folders_[folder].path; }
-
-    std::wstring pathOf(const PendingFile& file, const std::wstring& name) const
-    {
-        return joinPath(folders_[file.folder].path, name);
-    }
-
-    // The folders that get a journal or a pointer: those of the set, in order.
-    std::vector<std::size_t> setFolders() const
-    {
-        std::vector<std::size_t> folders;
-        for (const PendingFile& file : files_)
-            if (file.folder != NoFolder &&
-                std::find(folders.begin(), folders.end(), file.folder) == folders.end())
-                folders.push_back(file.folder);
-        return folders;
-    }
-
-    // The other folders of the set by full path, as a journal in `home` names them.
-    std::vector<std::string> journalFolders(std::size_t home) const
-    {
-        std::vector<std::string> paths{std::string()};
-        for (const std::size_t folder : setFolders())
-            if (folder != home)
-                paths.push_back(narrow(folderPath(folder)));
-        return paths;
-    }
-
-    std::size_t journalIndexOf(std::size_t home, std::size_t folder) const
-    {
-        if (folder == home)
-            return 0;
-        std::size_t index = 1;
-        for (const std::size_t each : setFolders()) {
-            if (each == folder)
-                return index;
-            if (each != home)
-                ++index;
-        }
-        return 0;
-    }
-
-    // A set in several folders: before any temporary file is made there, each folder gets a
-    // pointer to the set, so that its temporary files are never taken for leftovers.
-    void writePointers()
-    {
-        const std::vector<std::size_t> folders = setFolders();
-        if (folders.size() < 2)
-            return;
-        id_ = randomLetters(16);
-        for (const std::size_t folder : folders) {
-            Journal pointer;
-            pointer.id = id_;
-            pointer.pointer = true;
-            pointer.folders = journalFolders(folder);
-            try {
-                writeJournal(folders_[folder].path, pointer);
-            } catch (const FileFailure& failure) {
-                // A folder that takes no new file gets no temporary file either.
-                if (failure.error == EACCES || failure.error == EPERM || failure.error == EROFS)
-                    continue;
-                throw;
-            }
-            pointers_.push_back(folder);
-            step("pointer");
-        }
-    }
-
-    // Everything that can fail before the target is touched: the new content is written and
-    // checked under a temporary name, or the target is opened for writing in place.
-    void prepare(PendingFile& file)
-    {
-        if (file.kind == Kind::Node)
-            return;
-        const std::wstring folder = folderPath(file.folder);
-        const std::wstring target = joinPath(folder, file.name);
-        file.earlier = earlierFile(target);
-        if (file.earlier && (file.earlier->attributes & FILE_ATTRIBUTE_DIRECTORY))
-            fail(EISDIR);
-        // A file the user may not write (read-only, or denied by its rights) is not replaced
-        // behind their back; Windows keeps a read-only file from an administrator too. One
-        // that another program holds open is left to the rename, which waits a while for it.
-        if (file.earlier) {
-            if (file.earlier->attributes & FILE_ATTRIBUTE_READONLY)
-                fail(EACCES);
-            Handle probe = openHandle(target, GENERIC_WRITE, ShareAll, OPEN_EXISTING);
-            if (!probe.isOpen() && GetLastError() != ERROR_SHARING_VIOLATION)
-                failLast();
-        }
-
-        Handle temporary;
-        try {
-            temporary = createOwnFile(folder, file.temporary);
-        } catch (const FileFailure& failure) {
-            file.temporary.clear();
-            if (!file.earlier || (failure.error != EACCES && failure.error != EPERM))
-                throw;
-            // The folder takes no new file, but the file itself may be written.
-            file.kind = Kind::InPlace;
-            openInPlace(target, file);
-            return;
-        }
-        if (file.earlier)
-            keepAttributesAndRights(temporary.get(), target, *file.earlier);
-        writeAll(temporary.get(), file.bytes);
-        syncData(temporary.get());
-        file.temporaryFile = fileIndexOf(informationOf(temporary.get()));
-        temporary.closeChecked();
-        step("temporary");
-    }
-
-    // Kept from other readers until the set is done: they would see the file half rewritten.
-    static void openInPlace(const std::wstring& target, PendingFile& file)
-    {
-        file.inPlace = openHandle(target, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
-        if (!file.inPlace.isOpen())
-            failLast();
-        // Only the bytes the new content covers are needed to put the earlier file back.
-        file.earlierSize = file.earlier->size;
-        file.earlierBytes.resize(
-            static_cast<std::size_t>(std::min<std::uint64_t>(file.earlierSize, file.bytes.size())));
-        file.earlierBytes.resize(
-            readUpTo(file.inPlace.get(), file.earlierBytes.data(), file.earlierBytes.size(), 0));
-    }
-
-    // A pipe or a character device (the console, a serial port) is written into; any other
-    // device (a disk) is refused. A named pipe whose every instance is busy is waited for.
-    static void writeDevice(const PendingFile& file)
-    {
-        Handle handle;
-        const auto deadline = std::chrono::steady_clock::now() + LockWait;
-        for (;;) {
-            handle = openHandle(file.name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                OPEN_EXISTING);
-            if (handle.isOpen())
-                break;
-            const DWORD error = GetLastError();
-            if (error != ERROR_PIPE_BUSY || std::chrono::steady_clock::now() >= deadline)
-                failWith(error);
-            WaitNamedPipeW(file.name.c_str(), 100);
-        }
-        const DWORD type = GetFileType(handle.get());
-        if (type != FILE_TYPE_PIPE && type != FILE_TYPE_CHAR)
-            fail(EINVAL);
-        writeAll(handle.get(), file.bytes);
-        handle.closeChecked();
-    }
-
-    void writeInPlace(PendingFile& file)
-    {
-        if (file.kind == Kind::Node) {
-            writeDevice(file);
-            return;
-        }
-        const HANDLE handle = file.inPlace.get();
-        seekTo(handle, 0);
-        writeAll(handle, file.bytes);
-        if (!SetEndOfFile(handle))
-            failLast();
-        syncData(handle);
-    }
-
-    // Writes the earlier bytes of in-place files back, after a later step failed.
-    static void restore(const std::vector<PendingFile*>& written) noexcept
-    {
-        for (PendingFile* file : written) {
-            if (file->kind != Kind::InPlace || !file->inPlace.isOpen())
-                continue;
-            try {
-                putBack(*file);
-            } catch (const FileFailure&) {
-                // The first error is the one reported.
-            }
-        }
-    }
-
-    std::size_t journalHome(const std::vector<std::size_t>& replaced) const
-    {
-        return replaced.empty() ? 0 : files_[replaced.front()].folder;
-    }
-
-    Journal planJournal(const std::vector<std::size_t>& replaced)
-    {
-        Journal journal;
-        journal.id = id_.empty() ? randomLetters(16) : id_;
-        id_ = journal.id;
-        if (replaced.empty())
-            return journal;
-        const std::size_t home = journalHome(replaced);
-        if (replaced.size() > 1 && setFolders().size() > 1)
-            journal.folders = journalFolders(home);
-        for (const std::size_t i : replaced) {
-            const PendingFile& file = files_[i];
-            journal.entries.push_back({journalIndexOf(home, file.folder), narrow(file.temporary),
-                                       narrow(file.name), std::string(), file.temporaryFile});
-        }
-        return journal;
-    }
-
-    // Backups of the earlier files, every new name on the disk, then the journal.
-    void writeSetJournal(Journal& journal, const std::vector<std::size_t>& replaced)
-    {
-        for (std::size_t n = 0; n < replaced.size(); ++n) {
-            PendingFile& file = files_[replaced[n]];
-            if (!file.earlier)
-                continue;
-            forFile(replaced[n], [&] { makeBackup(file); });
-            journal.entries[n].backup = narrow(file.backup);
-            step("backup");
-        }
-        for (const std::size_t folder : setFolders())
-            syncFolder(folders_[folder].path);
-        const std::size_t home = journalHome(replaced);
-        // From here on a failure leaves the files for the journal, should it have been written.
-        journalWritten_ = true;
-        writeJournal(folders_[home].path, journal);
-        step("journal");
-    }
-
-    void makeBackup(PendingFile& file)
-    {
-        const std::wstring target = pathOf(file, file.name);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            file.backup = ownName();
-            if (CreateHardLinkW(pathOf(file, file.backup).c_str(), target.c_str(), nullptr))
-                return;
-            const DWORD error = GetLastError();
-            if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
-                break;
-        }
-        // A file system without hard links (FAT, some shares): a copy, on the disk.
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            file.backup = ownName();
-            if (CopyFileW(target.c_str(), pathOf(file, file.backup).c_str(), TRUE))
-                break;
-            const DWORD error = GetLastError();
-            file.backup.clear();
-            if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
-                failWith(error);
-        }
-        if (file.backup.empty())
-            fail(EEXIST);
-        Handle copy = openHandle(pathOf(file, file.backup), GENERIC_WRITE, 0, OPEN_EXISTING);
-        try {
-            if (!copy.isOpen())
-                failLast();
-            syncData(copy.get());
-            copy.closeChecked();
-        } catch (...) {
-            DeleteFileW(pathOf(file, file.backup).c_str());
-            file.backup.clear();
-            throw;
-        }
-    }
-
-    // Puts the replaced files in place, or rolls them back; 0 or the error of the failed rename.
-    int completeWith(const Journal& journal, const std::vector<std::size_t>& replaced,
-                     bool rollBack, std::size_t* failedEntry = nullptr,
-                     const std::function<bool()>& confirm = {}, bool* cancelled = nullptr)
-    {
-        const std::size_t home = journalHome(replaced);
-        std::vector<std::optional<std::size_t>> indexes{home};
-        for (const std::size_t folder : setFolders())
-            if (folder != home)
-                indexes.emplace_back(folder);
-        if (rollBack) {
-            // Without every temporary file the set goes back.
-            for (const std::size_t i : replaced)
-                DeleteFileW(pathOf(files_[i], files_[i].temporary).c_str());
-        }
-        if (journal.entries.size() == 1 && !journalWritten_) {
-            // One file: its rename is the whole commit.
-            const PendingFile& file = files_[replaced.front()];
-            if (const int error =
-                    renameEntry(pathOf(file, file.temporary), pathOf(file, file.name))) {
-                DeleteFileW(pathOf(file, file.temporary).c_str());
-                if (failedEntry)
-                    *failedEntry = 0;
-                return error;
-            }
-            step("rename");
-            syncFolder(folderPath(file.folder));
-            step("folder synced");
-            return 0;
-        }
-        const int error = folders_.completeSet(journal, indexes, failedEntry, confirm, cancelled);
-        setCompleted_ = true;
-        return error;
-    }
-
-    std::vector<PendingFile> files_;
-    LockedFolders folders_;
-    std::string id_;
-    std::vector<std::size_t> pointers_;
-    bool journalWritten_ = false;
-    bool setCompleted_ = false;
-};
-
 } // namespace
 
-bool writeFiles(const std::vector<FileWrite>& files, const std::function<bool()>& confirm)
+// --- Open files ----------------------------------------------------------------------------
+
+void os::OpenFile::closeQuietly(std::intptr_t handle) noexcept
 {
+    if (handle != Closed) {
+        const DWORD saved = GetLastError();
+        CloseHandle(reinterpret_cast<HANDLE>(handle));
+        SetLastError(saved);
+    }
+}
+
+void os::OpenFile::write(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 30));
+        DWORD written = 0;
+        if (!WriteFile(handleOf(*this), bytes.data(), chunk, &written, nullptr))
+            failLast();
+        if (written == 0)
+            fail(EIO);
+        bytes.remove_prefix(written);
+    }
+}
+
+// Flushes the file's data and size to the disk.
+void os::OpenFile::sync()
+{
+    if (!FlushFileBuffers(handleOf(*this)))
+        failLast();
+}
+
+std::uint64_t os::OpenFile::fileId() const
+{
+    return fileIndexOf(informationOf(handleOf(*this)));
+}
+
+void os::OpenFile::closeChecked()
+{
+    if (!CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle_, Closed))))
+        failLast();
+}
+
+// The end of a file, or of a pipe whose writer has gone, ends the reading.
+std::size_t os::OpenFile::read(char* data, std::size_t size, std::optional<std::uint64_t> offset)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size - done, 1 << 30));
+        DWORD got = 0;
+        OVERLAPPED at{};
+        if (offset) {
+            const std::uint64_t position = *offset + done;
+            at.Offset = static_cast<DWORD>(position);
+            at.OffsetHigh = static_cast<DWORD>(position >> 32);
+        }
+        if (!ReadFile(handleOf(*this), data + done, wanted, &got, offset ? &at : nullptr)) {
+            const DWORD error = GetLastError();
+            // The end of a file, or of a pipe whose other end has closed or let go.
+            if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE ||
+                error == ERROR_PIPE_NOT_CONNECTED)
+                break;
+            failWith(error);
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+void os::OpenFile::rewrite(std::string_view bytes, std::uint64_t size)
+{
+    seekTo(handleOf(*this), 0);
+    write(bytes);
+    seekTo(handleOf(*this), size);
+    if (!SetEndOfFile(handleOf(*this)))
+        failLast();
+    sync();
+}
+
+// --- Folders -------------------------------------------------------------------------------
+
+os::Folder os::openFolder(const std::string& path)
+{
+    // A journal names its folders in full already.
+    if (path.substr(0, 4) == "\\\\?\\")
+        return folderAt(wide(path));
+    const SystemPath given = systemPath(path.empty() ? std::string(".") : path);
+    if (given.device)
+        fail(ENOTDIR);
+    return folderAt(given.path);
+}
+
+std::string os::journalPath(const Folder& folder)
+{
+    return folder.path;
+}
+
+// A name within a folder, and a full path in the extended-length form (\\?\...).
+const JournalNames os::journalNames{
+    [](std::string_view name) { return name.find_first_of("/\\:") == std::string_view::npos; },
+    [](std::string_view path) { return path.substr(0, 4) == "\\\\?\\"; }};
+
+// The folder's lock file, opened (made, hidden, when it is not there yet) the first time; none
+// when the folder takes no lock file and has none. It is shared for reading and writing only:
+// while it is open nobody removes it, so that two writers never lock two different files.
+os::Lock os::tryLock(Folder& folder, bool exclusive)
+{
+    if (!folder.handle.isOpen()) {
+        const std::wstring path = joinPath(wide(folder.path), LockName);
+        folder.handle =
+            openHandle(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN);
+        if (!folder.handle.isOpen())
+            folder.handle =
+                openHandle(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+        if (!folder.handle.isOpen())
+            return Lock::Unsupported;
+    }
+    OVERLAPPED at{};
+    if (LockFileEx(handleOf(folder.handle),
+                   (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                   &at))
+        return Lock::Taken;
+    const DWORD error = GetLastError();
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? Lock::Busy
+                                                                      : Lock::Unsupported;
+}
+
+void os::unlock(Folder& folder)
+{
+    OVERLAPPED at{};
+    UnlockFileEx(handleOf(folder.handle), 0, 1, 0, &at);
+}
+
+// The renames themselves were written through already.
+void os::syncFolder(const Folder& folder)
+{
+    const OpenFile handle = openHandle(wide(folder.path), GENERIC_WRITE, ShareAll, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS);
+    if (!handle.isOpen())
+        return;
+    if (!FlushFileBuffers(handleOf(handle))) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_INVALID_FUNCTION &&
+            error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED &&
+            error != ERROR_INVALID_HANDLE)
+            failWith(error);
+    }
+}
+
+std::vector<std::string> os::entriesStartingWith(const Folder& folder, std::string_view prefix)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileExW(joinPath(wide(folder.path), wide(prefix) + L"*").c_str(),
+                                     FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        try {
+            names.push_back(narrow(entry.cFileName));
+        } catch (const FileFailure&) {
+            // Not a name of the layer's own.
+        }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return names;
+}
+
+os::Place os::resolvePlace(const std::string& path)
+{
+    const SystemPath given = systemPath(path);
+    if (given.device)
+        return {std::nullopt, narrow(given.path), true};
+    auto [folder, name] = splitPath(given.path);
+    for (int hop = 0; hop <= 40; ++hop) {
+        if (name.empty() || name == L"." || name == L"..")
+            fail(EISDIR);
+        const auto attributes = entryAttributes(joinPath(folder, name));
+        if (!attributes || !(*attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+            (*attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return {folderAt(folder), narrow(name), false};
+        const auto destination = linkDestination(joinPath(folder, name));
+        if (!destination)
+            return {folderAt(folder), narrow(name), false};
+        if (destination->path.empty())
+            fail(ENOENT);
+        const std::wstring full =
+            fullPath(destination->relative ? joinPath(classicPath(folder), destination->path)
+                                           : destination->path);
+        if (isDevicePath(full))
+            return {std::nullopt, narrow(full), true};
+        std::tie(folder, name) = splitPath(extendedPath(full));
+    }
+    fail(ELOOP);
+}
+
+// --- Entries -------------------------------------------------------------------------------
+
+bool os::entryExists(const Folder& folder, const std::string& name)
+{
+    return entryAttributes(pathIn(folder, name)).has_value();
+}
+
+std::optional<FileIdentity> os::entryIdentity(const Folder& folder, const std::string& name)
+{
+    const OpenFile handle = openHandle(pathIn(folder, name), 0, ShareAll, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+    if (!handle.isOpen()) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND)
+            return std::nullopt;
+        failWith(error);
+    }
+    return identityOf(informationOf(handleOf(handle)));
+}
+
+void os::removeEntry(const Folder& folder, const std::string& name)
+{
+    if (!DeleteFileW(pathIn(folder, name).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
+        failLast();
+}
+
+int os::renameEntry(const Folder& folder, const std::string& from, const std::string& to)
+{
+    return renamePath(pathIn(folder, from), pathIn(folder, to));
+}
+
+// Shared with nobody while it is written.
+std::optional<os::OpenFile> os::createFile(const Folder& folder, const std::string& name)
+{
+    OpenFile file =
+        openHandle(pathIn(folder, name), GENERIC_READ | GENERIC_WRITE | WRITE_DAC, 0, CREATE_NEW);
+    if (file.isOpen())
+        return file;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+        failWith(error);
+    return std::nullopt;
+}
+
+std::optional<os::Earlier> os::earlierFile(const Folder& folder, const std::string& name)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(pathIn(folder, name).c_str(), GetFileExInfoStandard, &data)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND)
+            return std::nullopt;
+        failWith(error);
+    }
+    Earlier earlier;
+    earlier.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    earlier.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    earlier.mode = data.dwFileAttributes;
+    return earlier;
+}
+
+// Read-only, or denied by its rights; Windows keeps a read-only file from an administrator
+// too. One that another program holds open is left to the rename, which waits a while for it.
+void os::checkMayWrite(const Folder& folder, const std::string& name, const Earlier& earlier)
+{
+    if (earlier.mode & FILE_ATTRIBUTE_READONLY)
+        fail(EACCES);
+    const OpenFile probe = openHandle(pathIn(folder, name), GENERIC_WRITE, ShareAll, OPEN_EXISTING);
+    if (!probe.isOpen() && GetLastError() != ERROR_SHARING_VIOLATION)
+        failLast();
+}
+
+void os::keepAttributes(OpenFile& file, const Folder& folder, const std::string& name,
+                        const Earlier& earlier)
+{
+    keepAttributesAndRights(handleOf(file), pathIn(folder, name), earlier.mode);
+}
+
+bool os::mayLink(const Folder&, const Earlier&)
+{
+    return true;
+}
+
+os::Link os::linkEntry(const Folder& folder, const std::string& from, const std::string& to)
+{
+    if (CreateHardLinkW(pathIn(folder, to).c_str(), pathIn(folder, from).c_str(), nullptr))
+        return Link::Made;
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? Link::NameTaken
+                                                                       : Link::Impossible;
+}
+
+// A file system without hard links (FAT, some shares): a copy, on the disk.
+bool os::copyEntry(const Folder& folder, const std::string& from, const std::string& to,
+                   const Earlier&)
+{
+    const std::wstring copyPath = pathIn(folder, to);
+    if (!CopyFileW(pathIn(folder, from).c_str(), copyPath.c_str(), TRUE)) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+            failWith(error);
+        return false;
+    }
+    OpenFile copy = openHandle(copyPath, GENERIC_WRITE, 0, OPEN_EXISTING);
     try {
-        SetWriter writer(files);
-        return writer.write(confirm);
-    } catch (FileFailure& failure) {
-        // A step of the whole set (its journal, a folder's sync) is told as its first file's.
-        if (failure.file < 0 && failure.path.empty() && !files.empty())
-            failure.file = 0;
+        if (!copy.isOpen())
+            failLast();
+        copy.sync();
+        copy.closeChecked();
+    } catch (...) {
+        DeleteFileW(copyPath.c_str());
         throw;
     }
+    return true;
+}
+
+// Kept from other readers until the set is done: they would see the file half rewritten.
+os::OpenFile os::openInPlace(const Folder& folder, const std::string& name)
+{
+    OpenFile file =
+        openHandle(pathIn(folder, name), GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
+    if (!file.isOpen())
+        failLast();
+    return file;
+}
+
+// A pipe or a character device (the console, a serial port) is written into; any other
+// device (a disk) is refused. A named pipe whose every instance is busy is waited for.
+os::OpenFile os::openNode(const Folder* folder, const std::string& name)
+{
+    const std::wstring path = folder ? pathIn(*folder, name) : wide(name);
+    OpenFile node;
+    const auto deadline = std::chrono::steady_clock::now() + LockWait;
+    for (;;) {
+        node = openHandle(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+        if (node.isOpen())
+            break;
+        const DWORD error = GetLastError();
+        if (error != ERROR_PIPE_BUSY || std::chrono::steady_clock::now() >= deadline)
+            failWith(error);
+        WaitNamedPipeW(path.c_str(), 100);
+    }
+    const DWORD type = GetFileType(handleOf(node));
+    if (type != FILE_TYPE_PIPE && type != FILE_TYPE_CHAR)
+        fail(EINVAL);
+    return node;
+}
+
+void os::writeNode(OpenFile& node, std::string_view bytes)
+{
+    node.write(bytes);
+    node.closeChecked();
 }
 
 // --- Reading -------------------------------------------------------------------------------
 
-namespace {
-
-struct OpenedForReading
-{
-    Handle handle;
-    bool sized = false; // a file on a disk, whose size is known
-    std::uint64_t size = 0;
-};
-
-// The file opened for reading. Opening never waits on Windows (a named pipe without a free
-// instance fails at once); readers share the file with everyone, so that no reader holds up a
-// writer's rename.
-OpenedForReading openForReading(const std::string& path)
+// Opening never waits on Windows (a named pipe without a free instance fails at once);
+// readers share the file with everyone, so that no reader holds up a writer's rename.
+os::OpenedForReading os::openForReading(const std::string& path)
 {
     const SystemPath given = systemPath(path);
-    Handle handle = openHandle(given.path, GENERIC_READ, ShareAll, OPEN_EXISTING);
-    if (!handle.isOpen()) {
+    OpenedForReading reading;
+    reading.file = openHandle(given.path, GENERIC_READ, ShareAll, OPEN_EXISTING);
+    if (!reading.file.isOpen()) {
         const DWORD error = GetLastError();
         if (error == ERROR_ACCESS_DENIED) {
             const DWORD attributes = GetFileAttributesW(given.path.c_str());
@@ -1526,118 +791,41 @@ OpenedForReading openForReading(const std::string& path)
         }
         failWith(error);
     }
-    OpenedForReading opened;
-    opened.sized = GetFileType(handle.get()) == FILE_TYPE_DISK;
-    if (opened.sized) {
+    reading.sized = GetFileType(handleOf(reading.file)) == FILE_TYPE_DISK;
+    if (reading.sized) {
         LARGE_INTEGER size;
-        if (!GetFileSizeEx(handle.get(), &size))
+        if (!GetFileSizeEx(handleOf(reading.file), &size))
             failLast();
-        opened.size = static_cast<std::uint64_t>(size.QuadPart);
+        reading.size = static_cast<std::uint64_t>(size.QuadPart);
     }
-    opened.handle = std::move(handle);
-    return opened;
+    return reading;
 }
 
-[[noreturn]] void refuseTooLarge(std::uint64_t maxBytes)
+std::optional<os::OpenedForReading> os::openOwnFile(const Folder& folder, const std::string& name)
 {
-    FileFailure failure(FailureKind::TooLarge, 0);
-    failure.limit = maxBytes;
-    throw failure;
-}
-
-} // namespace
-
-std::string readFile(const std::string& path, std::uint64_t maxBytes, Accept accept)
-{
-    OpenedForReading opened = openForReading(path);
-    if (!opened.sized && accept == Accept::RegularFileOnly)
-        throw FileFailure(FailureKind::NotRegularFile, 0, path);
-    if (opened.sized && opened.size > maxBytes)
-        refuseTooLarge(maxBytes);
-
-    // One byte past the bound tells a file that grew, a pipe or a device, that is too large.
-    const std::uint64_t room = maxBytes + 1;
-    std::string bytes;
-    bytes.resize(opened.sized ? std::min<std::uint64_t>(opened.size + 1, room)
-                              : std::min<std::uint64_t>(room, 65536));
-    std::size_t done = 0;
-    for (;;) {
-        const std::size_t wanted = bytes.size() - done;
-        const std::size_t got = readUpTo(opened.handle.get(), bytes.data() + done, wanted);
-        done += got;
-        if (got < wanted || bytes.size() >= room)
-            break;
-        bytes.resize(std::min<std::uint64_t>(room, std::uint64_t{bytes.size()} * 2));
+    OpenedForReading reading;
+    reading.file =
+        openHandle(pathIn(folder, name), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
+    if (!reading.file.isOpen()) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND)
+            return std::nullopt;
+        failWith(error);
     }
-    if (done > maxBytes)
-        refuseTooLarge(maxBytes);
-    bytes.resize(done);
-    return bytes;
+    const BY_HANDLE_FILE_INFORMATION information = informationOf(handleOf(reading.file));
+    reading.sized =
+        GetFileType(handleOf(reading.file)) == FILE_TYPE_DISK &&
+        !(information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    reading.size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    return reading;
 }
 
-std::string readFilePart(const std::string& path, std::uint64_t offset, std::uint64_t size,
-                         std::uint64_t maxFileBytes)
-{
-    OpenedForReading opened = openForReading(path);
-    if (!opened.sized)
-        throw FileFailure(FailureKind::NotRegularFile, 0, path);
-    if (opened.size > maxFileBytes)
-        refuseTooLarge(maxFileBytes);
-    if (offset >= opened.size)
-        return {};
-    std::string bytes(static_cast<std::size_t>(std::min(size, opened.size - offset)), '\0');
-    bytes.resize(readUpTo(opened.handle.get(), bytes.data(), bytes.size(), offset));
-    return bytes;
-}
+void os::waitForData(OpenedForReading&, const std::string&) {}
 
-FolderReadLock::FolderReadLock(const std::string& folder)
+std::uint64_t os::processId()
 {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        std::wstring path;
-        Handle lock;
-        try {
-            const SystemPath given = systemPath(folder.empty() ? std::string(".") : folder);
-            if (given.device)
-                return;
-            path = given.path;
-            folderIdentity(path);
-        } catch (const FileFailure&) {
-            return; // the reads say why
-        }
-        // Without a lock (a folder that takes no lock file, a file system that has no locks)
-        // an interrupted write is still completed.
-        lock = openLockFile(path);
-        const bool locked = lock.isOpen() && lockFile(lock.get(), false, folder);
-        if (!entryExists(joinPath(path, JournalName))) {
-            if (locked)
-                handle_ = reinterpret_cast<std::intptr_t>(lock.release());
-            return;
-        }
-        if (locked)
-            unlockFile(lock.get());
-        lock.reset();
-        // An interrupted write: completed as its next writer would.
-        try {
-            LockedFolders folders;
-            folders.add(path, folder);
-            folders.settle();
-        } catch (const FileFailure& failure) {
-            if (failure.kind == FailureKind::System &&
-                (failure.error == EACCES || failure.error == EPERM || failure.error == EROFS))
-                throw FileFailure(FailureKind::Unfinished, failure.error, folder);
-            throw;
-        }
-    }
-    throw FileFailure(FailureKind::FolderBusy, EWOULDBLOCK, folder);
-}
-
-FolderReadLock::~FolderReadLock()
-{
-    if (handle_ != -1) {
-        const auto handle = reinterpret_cast<HANDLE>(handle_);
-        unlockFile(handle);
-        CloseHandle(handle);
-    }
+    return GetCurrentProcessId();
 }
 
 // --- The tool's checks ---------------------------------------------------------------------
@@ -1653,9 +841,10 @@ std::optional<FileIdentity> fileIdentity(const std::string& path)
     // Opening a named pipe would take its reader's place; a device is never an input's file.
     if (given.device)
         return std::nullopt;
-    Handle handle = openHandle(given.path, 0, ShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    const os::OpenFile handle =
+        openHandle(given.path, 0, ShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
     BY_HANDLE_FILE_INFORMATION information;
-    if (!handle.isOpen() || !GetFileInformationByHandle(handle.get(), &information))
+    if (!handle.isOpen() || !GetFileInformationByHandle(handleOf(handle), &information))
         return std::nullopt;
     return identityOf(information);
 }
@@ -1668,6 +857,19 @@ bool isConsole(HANDLE handle)
     return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
 }
 
+// Every byte to a handle the program does not own (a standard stream).
+void writeAll(HANDLE handle, std::string_view bytes)
+{
+    os::OpenFile borrowed(reinterpret_cast<std::intptr_t>(handle));
+    try {
+        borrowed.write(bytes);
+    } catch (...) {
+        static_cast<void>(borrowed.release());
+        throw;
+    }
+    static_cast<void>(borrowed.release());
+}
+
 } // namespace
 
 bool standardOutputIsTerminal()
@@ -1676,11 +878,10 @@ bool standardOutputIsTerminal()
     return output != INVALID_HANDLE_VALUE && output != nullptr && isConsole(output);
 }
 
-namespace {
-
-int writeStandardStream(DWORD stream, std::string_view bytes)
+int os::writeStream(Stream stream, std::string_view bytes)
 {
-    const HANDLE output = GetStdHandle(stream);
+    const HANDLE output =
+        GetStdHandle(stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     if (output == INVALID_HANDLE_VALUE || output == nullptr)
         return EBADF;
     try {
@@ -1715,18 +916,6 @@ int writeStandardStream(DWORD stream, std::string_view bytes)
     return 0;
 }
 
-} // namespace
-
-int writeStandardOutput(std::string_view bytes)
-{
-    return writeStandardStream(STD_OUTPUT_HANDLE, bytes);
-}
-
-int writeStandardError(std::string_view bytes)
-{
-    return writeStandardStream(STD_ERROR_HANDLE, bytes);
-}
-
 bool isDiskFull(int error)
 {
     return error == ENOSPC; // a full disk and an exceeded quota alike, see errorNumberOf
@@ -1738,11 +927,6 @@ void ignoreFileSignals()
     // an error already. What it does raise is a system box for a drive that is not ready (an
     // empty card reader), which would hold the tool until someone answers it.
     SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
-}
-
-void testing::setCommitStepHook(std::function<void(std::string_view step)> hook)
-{
-    stepHook() = std::move(hook);
 }
 
 } // namespace platform
