@@ -20,6 +20,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,6 +141,10 @@ private slots:
 
     void unwritableReportPutsTheEarlierFilesBack_data();
     void unwritableReportPutsTheEarlierFilesBack();
+    void ownNamesAreNotTargets_data();
+    void ownNamesAreNotTargets();
+    void theWorkingFolderIsNamed();
+    void fifoWaitsForItsReaderWithoutTheFolderLock();
     void fileSizeLimitIsAnErrorNotTheEnd_data();
     void fileSizeLimitIsAnErrorNotTheEnd();
     void namesThatAreNotUtf8AreRefused_data();
@@ -335,14 +340,26 @@ void CliFilesTest::refusesATooLargeInput()
 
 void CliFilesTest::unwritableReportPutsTheEarlierFilesBack_data()
 {
+    // Every command that writes files and says so on standard output.
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("import") << QStringList{"import", "lillby.json"};
-    QTest::newRow("build") << QStringList{"build", "tabell.txt"};
+    QTest::addColumn<QString>("written"); // a file the command writes
+    QTest::addColumn<bool>("closedPipe"); // else a file on a full disk
+    const QList<std::pair<const char*, QStringList>> commands{
+        {"import", {"import", "lillby.json"}},
+        {"build", {"build", "tabell.txt"}},
+        {"plan --ny", {"plan", "--ny", "lillby.json", "-o", "q.nplan"}}};
+    for (const auto& [name, arguments] : commands) {
+        const QString written = arguments.first() == "plan" ? "q.nplan" : "Kommundta.sav";
+        QTest::addRow("%s, full disk", name) << arguments << written << false;
+        QTest::addRow("%s, closed pipe", name) << arguments << written << true;
+    }
 }
 
 void CliFilesTest::unwritableReportPutsTheEarlierFilesBack()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, written);
+    QFETCH(bool, closedPipe);
 
     writeFile(path("lillby.json"), councilFile("Lillby"));
     writeFile(path("tabell.txt"), "valår;2026\nLillby;C;7\nLillby;KD;2\n");
@@ -351,12 +368,12 @@ void CliFilesTest::unwritableReportPutsTheEarlierFilesBack()
     const Files before = filesIn(dir_->path());
 
     // Standard output is a file on a disk that is full: the bound lies at its end, while the
-    // command's own files (under 1,000 bytes) fit.
+    // command's own files (under 1,000 bytes) fit. Or it is a pipe whose reader has gone.
     QTemporaryDir elsewhere;
     const QString report = elsewhere.filePath(QStringLiteral("rapport.txt"));
     const QByteArray earlierReport(1000, 'r');
     writeFile(report, earlierReport);
-    const auto fullReport = [&](QProcess& process) {
+    const std::function<void(QProcess&)> fullReport = [&](QProcess& process) {
         process.setStandardOutputFile(report, QIODevice::Append);
         process.setChildProcessModifier([] {
             std::signal(SIGXFSZ, SIG_IGN);
@@ -365,18 +382,93 @@ void CliFilesTest::unwritableReportPutsTheEarlierFilesBack()
                 _exit(99);
         });
     };
-    const CliRun run =
-        runCliProcess(QStringLiteral(ULVRIK_CLI), arguments, dir_->path(), fullReport);
+    const std::function<void(QProcess&)> closedReport = [](QProcess& process) {
+        process.setChildProcessModifier([] {
+            int ends[2];
+            if (pipe(ends) != 0 || close(ends[0]) != 0 || dup2(ends[1], STDOUT_FILENO) < 0)
+                _exit(99);
+        });
+    };
+    const CliRun run = runCliProcess(QStringLiteral(ULVRIK_CLI), arguments, dir_->path(),
+                                     closedPipe ? closedReport : fullReport);
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, "ulvrik-cli: kan inte skriva till standard ut: " + FileTooLarge + "\n");
+    QCOMPARE(run.err,
+             "ulvrik-cli: kan inte skriva till standard ut: " +
+                 (closedPipe ? QStringLiteral("mottagaren har slutat läsa") : FileTooLarge) + "\n");
     QCOMPARE(filesIn(dir_->path()), before);
     QCOMPARE(fileBytes(report), earlierReport);
 
     // With room for the report the same command writes its files and says so.
-    const CliRun written = runCli(dir_->path(), arguments);
-    QCOMPARE(written.exitCode, 0);
-    QVERIFY(!written.out.isEmpty());
-    QVERIFY(fileBytes(path("Kommundta.sav")) != before.value("Kommundta.sav"));
+    const CliRun done = runCli(dir_->path(), arguments);
+    QCOMPARE(done.exitCode, 0);
+    QVERIFY(!done.out.isEmpty());
+    QVERIFY(QFile::exists(path(written)));
+    QVERIFY(fileBytes(path(written)) != before.value(written));
+}
+
+void CliFilesTest::ownNamesAreNotTargets_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the journal") << ".ulvrik-journal";
+    QTest::newRow("a temporary file") << ".ulvrik-report";
+    QTest::newRow("the lock") << ".ulvrik-lock";
+}
+
+void CliFilesTest::ownNamesAreNotTargets()
+{
+    QFETCH(QString, name);
+
+    writeFile(path("val.pls"), seatFile());
+    const Files before = filesIn(dir_->path());
+    const CliRun run = runCli(dir_->path(), {"result", "--platser", "3", "val.pls", "-o", name});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("ulvrik-cli: kan inte skriva %1: Namnet %1 använder "
+                                     "programmet för sina egna arbetsfiler; välj ett annat "
+                                     "filnamn\n")
+                          .arg(name));
+    QCOMPARE(filesIn(dir_->path()), before);
+}
+
+void CliFilesTest::theWorkingFolderIsNamed()
+{
+    writeFile(path("tabell.txt"), "valår;2026\nLillby;C;7\nLillby;KD;2\n");
+    writeFile(path(".ulvrik-journal"), "not a journal");
+    const Files before = filesIn(dir_->path());
+    const CliRun run = runCli(dir_->path(), {"build", "tabell.txt"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("ulvrik-cli: kan inte skriva .: Förteckningen .ulvrik-journal "
+                                     "över en avbruten skrivning i mappen . kan inte läsas; ta "
+                                     "bort den och skriv filerna på nytt\n"));
+    QCOMPARE(filesIn(dir_->path()), before);
+}
+
+void CliFilesTest::fifoWaitsForItsReaderWithoutTheFolderLock()
+{
+    writeFile(path("val.pls"), seatFile());
+    const CliRun printed = runCli(dir_->path(), {"result", "--platser", "3", "val.pls"});
+    QCOMPARE(printed.exitCode, 0);
+    const QString fifo = path("skrivare");
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    // Another writer holds the folder all along: the FIFO's writer neither waits for its
+    // lock nor takes it, so that it waits for its reader alone.
+    const int folder = open(QFile::encodeName(dir_->path()).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(folder >= 0);
+    QCOMPARE(flock(folder, LOCK_EX | LOCK_NB), 0);
+    QProcess writer;
+    writer.setWorkingDirectory(dir_->path());
+    writer.start(QStringLiteral(ULVRIK_CLI),
+                 {"result", "--platser", "3", "val.pls", "-o", "skrivare"});
+    QVERIFY(writer.waitForStarted());
+    FifoReader reader(fifo);
+    const QByteArray received = reader.finish();
+    QVERIFY(writer.waitForFinished(60000));
+    close(folder);
+
+    QCOMPARE(writer.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(writer.readAllStandardError()), QString());
+    QCOMPARE(received, printed.out);
+    QVERIFY(isFifo(fifo));
 }
 
 void CliFilesTest::fileSizeLimitIsAnErrorNotTheEnd_data()

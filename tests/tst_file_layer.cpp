@@ -76,7 +76,8 @@ std::string shown(const std::vector<std::string>& list)
 std::string shown(FailureKind kind)
 {
     static const char* const names[] = {"System",     "TooLarge",   "NotRegularFile",
-                                        "FolderBusy", "Unfinished", "DamagedJournal"};
+                                        "FolderBusy", "Unfinished", "DamagedJournal",
+                                        "OwnName"};
     return names[static_cast<int>(kind)];
 }
 
@@ -387,6 +388,68 @@ void setOfThree(const Folder& folder)
         CHECK(platform::writeFiles(setOf(folder, later)));
         CHECK_EQ(setState(folder, later), "new");
         CHECK_EQ(folder.entries(), sorted(SetNames));
+    }
+}
+
+// A writer that says what it wrote is asked only once the journal marks the set committed:
+// a crash from there on, while it says so or after, completes the set forward, so that what
+// it said is never undone; before, the set goes back.
+void reportedSet(const Folder& folder)
+{
+    const std::vector<std::string> bytes{"ny tabell\r\n", "nya namn\r\n", "nya poster"};
+    const auto stateAfter = [&](const std::function<void()>& crash) {
+        putEarlierSet(folder);
+        crash();
+        std::string state;
+        {
+            const platform::FolderReadLock reading(folder.path());
+            state = setState(folder, bytes);
+        }
+        const std::vector<std::string> later{"senare tabell", "senare namn", "senare poster"};
+        CHECK(platform::writeFiles(setOf(folder, later)));
+        CHECK_EQ(setState(folder, later), "new");
+        CHECK_EQ(folder.entries(), sorted(SetNames));
+        return state;
+    };
+    const auto sayingYes = [&] { platform::writeFiles(setOf(folder, bytes), [] { return true; }); };
+    CHECK_EQ(stateAfter([&] { crashAt("rename", 3, sayingYes); }), "old");
+    CHECK_EQ(stateAfter([&] { crashAt("committed", 1, sayingYes); }), "new");
+    CHECK_EQ(stateAfter([&] {
+                 try {
+                     platform::writeFiles(setOf(folder, bytes), []() -> bool { throw Crash{}; });
+                 } catch (const Crash&) {
+                 }
+             }),
+             "new");
+    CHECK_EQ(stateAfter([&] { crashAt("folder synced", 1, sayingYes); }), "new");
+    CHECK_EQ(stateAfter([&] { crashAt("journal removed", 1, sayingYes); }), "new");
+    // A crash while the set is put back after a no: the earlier files.
+    CHECK_EQ(stateAfter([&] {
+                 crashAt("folder synced", 1,
+                         [&] { platform::writeFiles(setOf(folder, bytes), [] { return false; }); });
+             }),
+             "old");
+}
+
+// The names the layer gives its own files are never a target: a later writer could remove or
+// rename over them. The set is refused whole, the file named.
+void ownNames(const Folder& folder)
+{
+    folder.put("plan.txt", "förra");
+    for (const std::string name :
+         {".ulvrik-journal", ".ulvrik-lock", ".ulvrik-report", ".ulvrik-Ab12Cd"}) {
+        const FileFailure failure = FAILURE_OF(
+            platform::writeFiles({{folder.at("plan.txt"), "ny"}, {folder.at(name), "x"}}));
+        CHECK_EQ(failure.kind, FailureKind::OwnName);
+        CHECK_EQ(failure.file, 1);
+        CHECK_EQ(failure.path, name);
+    }
+    CHECK_EQ(folder.bytesOf("plan.txt"), "förra");
+    CHECK_EQ(folder.entries(), std::vector<std::string>{"plan.txt"});
+    // Names only like them are the user's.
+    for (const std::string name : {".ulvrik-journal.txt", ".ulvrik-abc", "ulvrik-report"}) {
+        CHECK(platform::writeFiles({{folder.at(name), name}}));
+        CHECK_EQ(folder.bytesOf(name), name);
     }
 }
 
@@ -732,6 +795,7 @@ const Case cases[] = {
     {"new file", newFile},
     {"replace", replace},
     {"set of three files", setOfThree},
+    {"set whose writer says so", reportedSet},
     {"set in two folders", setInTwoFolders},
     {"two writers and a reader at once", twoWriters},
     {"read-only target", readOnlyTarget},
@@ -741,6 +805,7 @@ const Case cases[] = {
     {"bounded read of a too-large file", boundedRead},
     {"pipe as target", pipeAsTarget},
     {"output that is an input", outputIsInput},
+    {"the layer's own names as targets", ownNames},
     {"standard output and error in files", standardOutput},
 };
 

@@ -430,25 +430,29 @@ void FileSafetyTest::killedWriterLeavesAllOldOrAllNew_data()
 {
     QTest::addColumn<QStringList>("names"); // below the test's folder; the reader reads "data"
     QTest::addColumn<QList<bool>>("earlier");
+    QTest::addColumn<bool>("reported"); // the writer says what it wrote, as the tool does
 
-    QTest::newRow("three files replaced")
-        << QStringList{"data/KommunNamn.txt", "data/Kommundta.sav", "data/kommuntabell.txt"}
-        << QList<bool>{true, true, true};
-    QTest::newRow("three new files")
-        << QStringList{"data/KommunNamn.txt", "data/Kommundta.sav", "data/kommuntabell.txt"}
-        << QList<bool>{false, false, false};
-    QTest::newRow("replaced and new")
-        << QStringList{"data/KommunNamn.txt", "data/Kommundta.sav"} << QList<bool>{true, false};
+    const QStringList three{"data/KommunNamn.txt", "data/Kommundta.sav", "data/kommuntabell.txt"};
+    QTest::newRow("three files replaced") << three << QList<bool>{true, true, true} << false;
+    QTest::newRow("three new files") << three << QList<bool>{false, false, false} << false;
+    QTest::newRow("replaced and new") << QStringList{"data/KommunNamn.txt", "data/Kommundta.sav"}
+                                      << QList<bool>{true, false} << false;
     // As import --tabell writes: the table in a folder of its own.
-    QTest::newRow("two folders") << QStringList{"table/kommuntabell.txt", "data/Kommundta.sav",
-                                                "data/KommunNamn.txt"}
-                                 << QList<bool>{true, true, true};
+    const QStringList twoFolders{"table/kommuntabell.txt", "data/Kommundta.sav",
+                                 "data/KommunNamn.txt"};
+    QTest::newRow("two folders") << twoFolders << QList<bool>{true, true, true} << false;
+    // Killed between its line and the clean-up, a writer that said what it wrote leaves the
+    // new set.
+    QTest::newRow("three files replaced, reported")
+        << three << QList<bool>{true, true, true} << true;
+    QTest::newRow("two folders, reported") << twoFolders << QList<bool>{true, true, true} << true;
 }
 
 void FileSafetyTest::killedWriterLeavesAllOldOrAllNew()
 {
     QFETCH(QStringList, names);
     QFETCH(QList<bool>, earlier);
+    QFETCH(bool, reported);
 
     const QString root = dir_.filePath(QStringLiteral("killed"));
     const auto setOf = [&](const QByteArray& tag) {
@@ -493,20 +497,25 @@ void FileSafetyTest::killedWriterLeavesAllOldOrAllNew()
 
     reset();
     const QList<QByteArray> before = state();
-    const QStringList steps = commitSteps(newSet);
+    const QStringList steps = commitSteps(newSet, reported);
     QCOMPARE(state(), bytesOf(newSet));
     QVERIFY2(steps.contains(QStringLiteral("journal")), qPrintable(steps.join(u',')));
+    QCOMPARE(steps.contains(QStringLiteral("reported")), reported);
+    const qsizetype committed = steps.indexOf(QStringLiteral("committed"));
+    QCOMPARE(committed >= 0, reported);
+    QCOMPARE(steps.indexOf(QStringLiteral("reported")), reported ? committed + 1 : -1);
 
     for (int stop = 1; stop <= steps.size(); ++stop) {
         // The renames go forward once the journal names every temporary file and back once
-        // one has been renamed; once the journal is gone the set is in place.
+        // one has been renamed; once the journal marks the set committed (before its writer
+        // says so) or is gone, the set is in place.
         const QString step = steps[stop - 1];
-        const bool forward =
-            step == "journal" || step == "journal removed" || step == "backups removed";
+        const bool forward = step == "journal" || (committed >= 0 && stop > committed) ||
+                             step == "journal removed" || step == "backups removed";
         const QString where = QStringLiteral("killed after step %1 (%2)").arg(stop).arg(step);
         for (const bool readerFirst : {true, false}) {
             reset();
-            QVERIFY2(writeKilledAfterStep(newSet, stop), qPrintable(where));
+            QVERIFY2(writeKilledAfterStep(newSet, stop, reported), qPrintable(where));
             if (readerFirst) {
                 const FileSetReading reading(QDir(root).filePath(QStringLiteral("data")));
                 QVERIFY2(state() == (forward ? bytesOf(newSet) : before), qPrintable(where));

@@ -70,7 +70,7 @@ protected:
         return writeOutputs(
                    {{target.filePath(MunicipalityFiles::Data), result.files->data},
                     {target.filePath(MunicipalityFiles::NameList), result.files->nameList}},
-                   [&report] { return writeTextToStandardOutput(report); })
+                   report)
                    ? Done
                    : Refused;
     }

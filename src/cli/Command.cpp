@@ -193,10 +193,14 @@ bool Command::outputIsAnInput(const QStringList& outputs, const QStringList& inp
     return false;
 }
 
-bool Command::writeOutputs(const QList<FileContent>& files, const std::function<bool()>& report)
+bool Command::writeOutputs(const QList<FileContent>& files, const QString& said)
 {
     try {
-        return writeFilesTogether(files, report);
+        if (said.isEmpty()) {
+            writeFilesTogether(files);
+            return true;
+        }
+        return writeFilesTogether(files, [&said] { return writeTextToStandardOutput(said); });
     } catch (const FileError& error) {
         printError(
             QStringLiteral("kan inte skriva %1: %2").arg(error.path(), fileErrorReason(error)));

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,12 +54,13 @@ public:
     // whether an output is one of the inputs, as a file (also through a link), which writing
     // it would replace;
     static bool outputIsAnInput(const QStringList& outputs, const QStringList& inputs);
-    // and writing the files together, false when one of them cannot be written. `report`,
-    // when given, says what was written (on standard output): it runs once every file is in
-    // place, before the set is final, and a report that cannot be written (false) puts every
-    // earlier file back, so that the exit status never disagrees with the files.
-    static bool writeOutputs(const QList<FileContent>& files,
-                             const std::function<bool()>& report = {});
+    // and writing the files together, false when one of them cannot be written. `said`, when
+    // given, is the line on standard output that says what was written: it is written once
+    // every file is in place and the set is committed (a crash after it completes the set),
+    // and a line that cannot be written puts every earlier file back, so that status 0 always
+    // means the new files and 1 the earlier ones. Every command that writes files and says so
+    // goes through here.
+    static bool writeOutputs(const QList<FileContent>& files, const QString& said = {});
 
 protected:
     // The command's own work, once the arguments are read and counted.

@@ -223,16 +223,12 @@ private:
                        QStringLiteral("ingen lottning väntar i %1; ingenting skrivet\n").arg(path))
                        ? Done
                        : Refused;
-        return writeOutputs(
-                   {{output, Count::countFileBytes(drawn)}},
-                   [&] {
-                       return writeTextToStandardOutput(
-                           QStringLiteral("%1 av programmet (slumpfrö %2); valräkningen skriven "
-                                          "till %3\n")
-                               .arg(counted(made, "lottning gjord", "lottningar gjorda"))
-                               .arg(seed)
-                               .arg(output));
-                   })
+        return writeOutputs({{output, Count::countFileBytes(drawn)}},
+                            QStringLiteral("%1 av programmet (slumpfrö %2); valräkningen skriven "
+                                           "till %3\n")
+                                .arg(counted(made, "lottning gjord", "lottningar gjorda"))
+                                .arg(seed)
+                                .arg(output))
                    ? Done
                    : Refused;
     }

@@ -121,7 +121,7 @@ int importFiles(const ImportArguments& arguments)
                {{arguments.tablePath, *result.table},
                 {target.filePath(MunicipalityFiles::Data), result.files->data},
                 {target.filePath(MunicipalityFiles::NameList), result.files->nameList}},
-               [&report] { return writeTextToStandardOutput(report); })
+               report)
                ? Done
                : Refused;
 }

@@ -265,15 +265,14 @@ private:
             printError(QStringLiteral("ingen plan skriven"));
             return Refused;
         }
-        if (!writeOutputs({{output, Planning::planFileBytes(*started.plan)}}))
-            return Refused;
         const Planning::Plan& plan = *started.plan;
-        return writeTextToStandardOutput(
-                   QStringLiteral("planen för %1 (valår %2, %3 med %4) skriven till %5\n")
-                       .arg(plan.municipality)
-                       .arg(plan.electionYear)
-                       .arg(counted(plan.parties.size(), "parti", "partier"),
-                            counted(Planning::totalMandates(plan), "mandat", "mandat"), output))
+        return writeOutputs({{output, Planning::planFileBytes(plan)}},
+                            QStringLiteral("planen för %1 (valår %2, %3 med %4) skriven till %5\n")
+                                .arg(plan.municipality)
+                                .arg(plan.electionYear)
+                                .arg(counted(plan.parties.size(), "parti", "partier"),
+                                     counted(Planning::totalMandates(plan), "mandat", "mandat"),
+                                     output))
                    ? Done
                    : Refused;
     }

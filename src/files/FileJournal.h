@@ -1,8 +1,8 @@
 #pragma once
 
-// The journal of a set of files being put in place: what both platforms' file layers write
-// before the first rename and read back to complete or roll back an interrupted write. Only
-// what a name or a full path may be differs between the platforms.
+// The journal of a set of files being put in place: what the set commit (FileCommit.cpp)
+// writes before the first rename and reads back to complete or roll back an interrupted write.
+// Only what a name or a full path may be differs between the platforms.
 
 #include <cstdint>
 #include <optional>
@@ -31,6 +31,9 @@ struct Journal
 {
     std::string id;
     bool pointer = false;
+    // Every file of the set is in place and on the disk, and its writer may have said so: the
+    // set goes forward, never back.
+    bool committed = false;
     std::vector<std::string> folders{std::string()};
     std::vector<JournalEntry> entries;
 };

@@ -18,7 +18,7 @@ std::string encodeJournal(const Journal& journal)
         text += '\0';
     };
     field(journal.id);
-    field(journal.pointer ? "pointer" : "set");
+    field(journal.pointer ? "pointer" : journal.committed ? "committed" : "set");
     field(std::to_string(journal.folders.size()));
     for (const std::string& folder : journal.folders)
         field(folder);
@@ -69,11 +69,12 @@ std::optional<Journal> decodeJournal(std::string_view text, const JournalNames& 
     const auto id = take();
     const auto kind = take();
     const auto folderCount = number();
-    if (!id || !kind || (*kind != "set" && *kind != "pointer") || !folderCount ||
-        *folderCount < 1 || *folderCount > fields.size())
+    if (!id || !kind || (*kind != "set" && *kind != "pointer" && *kind != "committed") ||
+        !folderCount || *folderCount < 1 || *folderCount > fields.size())
         return std::nullopt;
     journal.id = *id;
     journal.pointer = *kind == "pointer";
+    journal.committed = *kind == "committed";
     journal.folders.clear();
     for (std::uint64_t i = 0; i < *folderCount; ++i) {
         const auto folder = take();

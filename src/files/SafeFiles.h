@@ -34,8 +34,9 @@ struct FileContent
 // FileError names the file that failed (FileError::path), or the folder.
 void writeFilesTogether(const QList<FileContent>& files);
 
-// The same, with `confirm` run once every file is in place and on the disk, before the set is
-// final: false puts every earlier file back and returns false.
+// The same, with `confirm` run once every file is in place and on the disk and the set marked
+// committed (a crash after it completes the set forward): false puts every earlier file back
+// and returns false.
 bool writeFilesTogether(const QList<FileContent>& files, const std::function<bool()>& confirm);
 
 // The bound of readWholeFile for a caller that names none of its own format's.

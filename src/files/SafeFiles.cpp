@@ -29,9 +29,15 @@ QString decodedPath(const std::string& path)
     return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
 }
 
+// A folder as messages name it: the working folder is ".".
+QString folderPath(const std::string& folder)
+{
+    return folder.empty() ? QStringLiteral(".") : decodedPath(folder);
+}
+
 QString folderText(const std::string& folder)
 {
-    return QDir::toNativeSeparators(decodedPath(folder));
+    return QDir::toNativeSeparators(folderPath(folder));
 }
 
 // The system's text for an error number of errno's kind: Qt's texts (in its catalogue's
@@ -82,6 +88,10 @@ FileError fileErrorOf(const platform::FileFailure& failure, const QString& path,
                                         "skrivning i mappen %1 kan inte läsas; ta bort den och "
                                         "skriv filerna på nytt")
                              .arg(folderText(failure.path)));
+    case FailureKind::OwnName:
+        return FileError(QStringLiteral("Namnet %1 använder programmet för sina egna "
+                                        "arbetsfiler; välj ett annat filnamn")
+                             .arg(decodedPath(failure.path)));
     }
     return FileError(systemErrorText(failure.error), failure.error);
 }
@@ -103,7 +113,7 @@ bool writeFilesTogether(const QList<FileContent>& files, const std::function<boo
         return platform::writeFiles(writes, confirm);
     } catch (const platform::FileFailure& failure) {
         const QString path =
-            failure.file >= 0 ? files[failure.file].path : decodedPath(failure.path);
+            failure.file >= 0 ? files[failure.file].path : folderPath(failure.path);
         FileError error = fileErrorOf(failure, path, false);
         error.setPath(path);
         throw error;

@@ -2,19 +2,25 @@
 
 // The file layer's platform part, in standard C++: paths are UTF-8 (std::string; on POSIX
 // systems the bytes the system takes, on Windows turned to UTF-16 at the system's calls),
-// contents are bytes. One implementation file per platform holds every system call
-// (PlatformFilesPosix.cpp, PlatformFilesWindows.cpp); SafeFiles gives the program these
-// functions in Qt's types and texts.
+// contents are bytes. The set commit and the readers are written once (FileCommit.cpp) over
+// the platform's primitives (PlatformPrimitives.h), and one implementation file per platform
+// holds every system call (PlatformFilesPosix.cpp, PlatformFilesWindows.cpp); SafeFiles gives
+// the program these functions in Qt's types and texts.
 
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+namespace os {
+struct Folder;
+}
 
 enum class FailureKind {
     System,         // the system refused: `error` holds its error number (errno's values)
@@ -23,6 +29,7 @@ enum class FailureKind {
     FolderBusy,     // the folder stayed locked by another writer for longer than we wait
     Unfinished,     // an interrupted write of a set in the folder that we may not complete
     DamagedJournal, // the record of an interrupted write cannot be read
+    OwnName,        // the target bears a name the layer gives its own files (`path` holds it)
 };
 
 // Why a file operation failed. `file` is the index of the file of a set that failed, or -1
@@ -59,14 +66,17 @@ struct FileWrite
 // journal naming them; the renames follow, the folders are synced, and the journal and the
 // backups go. A rename that fails rolls the set back.
 //
-// `confirm`, when given, runs once every file is in place and on the disk, before the set is
-// final: false puts every earlier file back and returns false. The writer says there what it
-// wrote, so that a report that cannot be given leaves the earlier files.
+// `confirm`, when given, runs once every file is in place and on the disk and the journal says
+// that the set is committed (a crash from there on completes it forward): false puts every
+// earlier file back and returns false. The writer says there what it wrote, so that a report
+// that cannot be given leaves the earlier files, and one that was given is never undone.
 //
 // Links are followed to their destination, also one that does not exist yet. A target that
 // exists and is not a regular file (a FIFO, a device) is written into, and so is a writable
 // file in a folder that takes no new file (its earlier bytes written back should the writing
-// fail); neither is covered by the journal.
+// fail); neither is covered by the journal. A node is opened before any folder is locked, so
+// that a FIFO waiting for its reader holds up no other writer. A target named as the layer's
+// own files are (the journal, the lock, a temporary name) is refused (FailureKind::OwnName).
 bool writeFiles(const std::vector<FileWrite>& files, const std::function<bool()>& confirm = {});
 
 enum class Accept { AnyFile, RegularFileOnly };
@@ -95,7 +105,7 @@ public:
     ~FolderReadLock();
 
 private:
-    std::intptr_t handle_ = -1;
+    std::unique_ptr<os::Folder> folder_; // held locked; none when it could not be locked
 };
 
 // What tells two names of one file apart from two files.
