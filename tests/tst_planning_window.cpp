@@ -1063,10 +1063,13 @@ void PlanningWindowTest::lottaAsksAndKeepsTheSeedAndTheTime()
 }
 
 // Choosing another committee leaves the committees' rows where they are, though its draw
-// panel is of another height: a double click opens the row under the pointer.
+// panel is of another height and width: a double click opens the row under the pointer.
 void PlanningWindowTest::committeeRowsStayStillWhenAnotherIsChosen()
 {
     window->startPlan(manySeatsDrawnPlan());
+    // Tall enough for the parties' rows, a few committees and the panel of four seats to draw;
+    // a lower window takes the panel's room from the parties too.
+    window->resize(1000, 900);
     showWindow();
     QTableView* table = window->committees;
     QAbstractItemModel* model = table->model();
@@ -1083,7 +1086,7 @@ void PlanningWindowTest::committeeRowsStayStillWhenAnotherIsChosen()
     const auto centre = [&](int row) {
         return table->visualRect(model->index(row, CommitteesModel::Members)).center();
     };
-    for (int row : {1, 2, 0, 3, 4}) {
+    for (int row : {1, 2, 0, 3, 4, 5}) {
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre(row));
         settle();
         QCOMPARE(window->currentCommittee(), row);
