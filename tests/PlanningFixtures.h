@@ -22,5 +22,35 @@ inline Planning::RecordedDraw
 recordedDraw(Planning::Election election, Planning::Scenario scenario, const QStringList& winners,
              Planning::DrawOrigin origin = Planning::DrawOrigin::Meeting)
 {
-    return {election, scenario, winners, origin};
+    Planning::RecordedDraw draw;
+    draw.election = election;
+    draw.scenario = scenario;
+    draw.winners = winners;
+    draw.origin = origin;
+    return draw;
+}
+
+// A council where a committee of 13 draws its last 4 seats among 5 groups (S at 21/6 and M, SD,
+// C and V at 7/2), with and without the cooperation of MP and L; and committees of other sizes
+// around it, some with no drawing (2 seats), some with one of 3 seats among 5 (5 seats).
+inline Planning::Plan manySeatsDrawnPlan()
+{
+    Planning::Plan plan;
+    plan.municipality = QStringLiteral("Exempelby");
+    plan.electionYear = 2026;
+    plan.parties = {{QStringLiteral("S"), QStringLiteral("Socialdemokraterna"), 21},
+                    {QStringLiteral("M"), QStringLiteral("Moderaterna"), 7},
+                    {QStringLiteral("SD"), QStringLiteral("Sverigedemokraterna"), 7},
+                    {QStringLiteral("C"), QStringLiteral("Centerpartiet"), 7},
+                    {QStringLiteral("V"), QStringLiteral("Vänsterpartiet"), 7},
+                    {QStringLiteral("MP"), QStringLiteral("Miljöpartiet"), 1},
+                    {QStringLiteral("L"), QStringLiteral("Liberalerna"), 1}};
+    plan.cooperations = {{QStringLiteral("MP+L"), {"MP", "L"}}};
+    plan.committees = {{QStringLiteral("Kommunstyrelsen"), 13, 13, std::nullopt, {}},
+                       {QStringLiteral("Valnämnden"), 2, 2, std::nullopt, {}},
+                       {QStringLiteral("Barn- och utbildningsnämnden"), 5, 5, std::nullopt, {}},
+                       {QStringLiteral("Samhällsbyggnadsnämnden"), 2, 2, std::nullopt, {}},
+                       {QStringLiteral("Kultur- och fritidsnämnden"), 13, 13, std::nullopt, {}},
+                       {QStringLiteral("Överförmyndarnämnden"), 2, 2, std::nullopt, {}}};
+    return plan;
 }

@@ -285,10 +285,10 @@ void CliPlanTest::planWithProblemsIsRefused()
     QCOMPARE(fileBytes(path("rapport.txt")), QByteArray("earlier"));
 
     const CliRun newer =
-        runCli({"plan", writePlan(workedExampleWith("\"version\": 1", "\"version\": 2"))});
+        runCli({"plan", writePlan(workedExampleWith("\"version\": 1", "\"version\": 3"))});
     QCOMPARE(newer.exitCode, 1);
-    QCOMPARE(newer.err, QStringLiteral("ulvrik-cli: %1: version: planen är av version 2, men det "
-                                       "här programmet läser bara version 1; öppna den med en "
+    QCOMPARE(newer.err, QStringLiteral("ulvrik-cli: %1: version: planen är av version 3, men det "
+                                       "här programmet läser bara version 2; öppna den med en "
                                        "nyare version av programmet\n")
                             .arg(plan));
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 using namespace Planning;
 
@@ -102,6 +103,26 @@ QString problemsText(const PlanFileResult& result)
     return result.problems.join(u'\n');
 }
 
+// The full plan with what the minutes need: the meeting's date and paragraph, the program's
+// time of drawing and seed.
+Plan recordedPlan()
+{
+    Plan plan = fullPlan();
+    RecordedDraw& meeting = plan.committees[0].draws[0];
+    meeting.date = QDate(2026, 12, 10);
+    meeting.paragraph = QStringLiteral("§ 112");
+    RecordedDraw& program = plan.committees[0].draws[1];
+    program.date = QDate(2026, 12, 10);
+    program.time = QTime(14, 5, 9);
+    program.seed = std::numeric_limits<quint64>::max();
+    return plan;
+}
+
+const char* const RecordedDrawsText =
+    R"(        {"val": "ersattare", "scenario": "ensam", "vinnare": ["C"], "av": "sammantradet", "datum": "2026-12-10", "paragraf": "§ 112"},
+        {"val": "ersattare", "scenario": "samverkan", "vinnare": ["B"], "av": "programmet", "datum": "2026-12-10T14:05:09", "seed": "18446744073709551615"}
+)";
+
 } // namespace
 
 Q_DECLARE_METATYPE(Planning::Plan)
@@ -129,6 +150,9 @@ private slots:
     void invisibleCharactersAreWrittenAsEscapes();
     void planIsBounded_data();
     void planIsBounded();
+    void drawRecordsAreWrittenAsVersion2();
+    void drawRecordsAreChecked_data();
+    void drawRecordsAreChecked();
     void readAndWriteThroughTheFileLayer();
     void readIsBounded();
 };
@@ -284,9 +308,9 @@ void PlanFileTest::badFiles_data()
         << QString::fromUtf8("plan.nplan: format: filen är ingen nämndplan (formatet ska vara "
                              "\"orvanda-namndplan\")");
     QTest::newRow("newer version")
-        << changed({{"\"version\": 1,", "\"version\": 2,"}, {"\"samverkan\"", "\"grupper\""}})
-        << QString::fromUtf8("plan.nplan: version: planen är av version 2, men det här programmet "
-                             "läser bara version 1; öppna den med en nyare version av programmet");
+        << changed({{"\"version\": 1,", "\"version\": 3,"}, {"\"samverkan\"", "\"grupper\""}})
+        << QString::fromUtf8("plan.nplan: version: planen är av version 3, men det här programmet "
+                             "läser bara version 2; öppna den med en nyare version av programmet");
     QTest::newRow("version as text")
         << changed({{"\"version\": 1,", "\"version\": \"1\","}})
         << QString::fromUtf8("plan.nplan: version: ska vara ett heltal från 1");
@@ -419,6 +443,131 @@ void PlanFileTest::badFiles()
     const PlanFileResult read = parsePlanFile(bytes, Source);
     QVERIFY(!read.plan);
     QCOMPARE(problemsText(read), problems);
+}
+
+void PlanFileTest::drawRecordsAreWrittenAsVersion2()
+{
+    // A plan that uses nothing new is version 1, byte for byte as before.
+    QVERIFY(planFileBytes(fullPlan()).contains("\"version\": 1,\n"));
+    QCOMPARE(planFileVersion(fullPlan()), 1);
+
+    QByteArray expected(FullPlanText);
+    expected.replace("\"version\": 1,", "\"version\": 2,");
+    const qsizetype from = expected.indexOf("        {\"val\"");
+    const qsizetype to = expected.indexOf("      ]", from);
+    expected.replace(from, to - from, RecordedDrawsText);
+    QCOMPARE(QString::fromUtf8(planFileBytes(recordedPlan())), QString::fromUtf8(expected));
+    QCOMPARE(planFileVersion(recordedPlan()), 2);
+    const PlanFileResult read = parsePlanFile(expected, Source);
+    QCOMPARE(problemsText(read), QString());
+    QVERIFY(read.plan && *read.plan == recordedPlan());
+
+    // Each of the three alone makes the plan version 2.
+    for (int field = 0; field < 3; ++field) {
+        Plan plan = fullPlan();
+        RecordedDraw& draw = plan.committees[0].draws[1];
+        if (field == 0)
+            draw.date = QDate(2026, 12, 10);
+        else if (field == 1)
+            draw.paragraph = QStringLiteral("§ 1");
+        else
+            draw.seed = 0;
+        QCOMPARE(planFileVersion(plan), 2);
+        const PlanFileResult back = parsePlanFile(planFileBytes(plan), Source);
+        QVERIFY(back.plan && *back.plan == plan);
+    }
+
+    // What version 1 does not know is refused there, as any unknown key is, never dropped.
+    QByteArray older = expected;
+    older.replace("\"version\": 2,", "\"version\": 1,");
+    const QString unknown = QStringLiteral(
+        ": okänd nyckel; en plan av version 1 har ingen sådan (är filen skriven av en nyare "
+        "version av programmet?)");
+    const QString draws = QStringLiteral("plan.nplan: namnder[0] (\"Byggnadsnämnden\").lottningar");
+    QCOMPARE(problemsText(parsePlanFile(older, Source)),
+             QStringList({draws + "[0].datum" + unknown, draws + "[0].paragraf" + unknown,
+                          draws + "[1].datum" + unknown, draws + "[1].seed" + unknown})
+                 .join(u'\n'));
+
+    // A version 2 file that uses nothing new reads, and is written as version 1.
+    QByteArray plain(FullPlanText);
+    plain.replace("\"version\": 1,", "\"version\": 2,");
+    const PlanFileResult two = parsePlanFile(plain, Source);
+    QVERIFY(two.plan && *two.plan == fullPlan());
+    QCOMPARE(planFileBytes(*two.plan), QByteArray(FullPlanText));
+}
+
+void PlanFileTest::drawRecordsAreChecked_data()
+{
+    QTest::addColumn<QByteArray>("draw"); // what follows "av" in a draw of the small plan
+    QTest::addColumn<QString>("problem"); // after "plan.nplan: namnder[0] (...).lottningar[0]."
+    const QString date = QStringLiteral("datum: ska vara ett datum ÅÅÅÅ-MM-DD, för programmets "
+                                        "lottning med tiden ÅÅÅÅ-MM-DDTtt:mm:ss, inte ");
+    QTest::newRow("no such day") << QByteArray(R"("datum": "2026-02-29")")
+                                 << date + QStringLiteral("\"2026-02-29\"");
+    QTest::newRow("short date") << QByteArray(R"("datum": "2026-2-3")")
+                                << date + QStringLiteral("\"2026-2-3\"");
+    QTest::newRow("day first") << QByteArray(R"("datum": "10-12-2026")")
+                               << date + QStringLiteral("\"10-12-2026\"");
+    QTest::newRow("blank before the time") << QByteArray(R"("datum": "2026-12-10 14:05:09")")
+                                           << date + QStringLiteral("\"2026-12-10 14:05:09\"");
+    QTest::newRow("no such time") << QByteArray(R"("datum": "2026-12-10T24:00:00")")
+                                  << date + QStringLiteral("\"2026-12-10T24:00:00\"");
+    QTest::newRow("time without seconds") << QByteArray(R"("datum": "2026-12-10T14:05")")
+                                          << date + QStringLiteral("\"2026-12-10T14:05\"");
+    QTest::newRow("other digits") << QByteArray("\"datum\": \"\u0662026-12-10\"")
+                                  << date + QStringLiteral("\"\u0662026-12-10\"");
+    QTest::newRow("date as a number")
+        << QByteArray(R"("datum": 20261210)") << QStringLiteral("datum: ska vara en text");
+    QTest::newRow("year of three digits")
+        << QByteArray(R"("datum": "0999-12-10")")
+        << QStringLiteral("datum: Nämnden ”Socialnämnden”: lottningen 1 (ledamöterna, varje parti "
+                          "för sig) har datumet 0999-12-10, vars år inte har fyra siffror.");
+    QTest::newRow("empty paragraph") << QByteArray(R"("paragraf": "")")
+                                     << QStringLiteral("paragraf: ska inte vara tom; utelämna den "
+                                                       "hellre");
+    QTest::newRow("blank paragraph")
+        << QByteArray(R"("paragraf": "  ")")
+        << QStringLiteral("paragraf: Nämnden ”Socialnämnden”: lottningen 1 (ledamöterna, varje "
+                          "parti för sig) har en tom paragraf.");
+    QTest::newRow("long paragraph")
+        << QByteArray("\"paragraf\": \"") + QByteArray(41, 'x') + '"'
+        << QStringLiteral("paragraf: Nämnden ”Socialnämnden”: lottningen 1 (ledamöterna, varje "
+                          "parti för sig) har en paragraf på 41 tecken; den får ha högst 40.");
+    QTest::newRow("paragraph of two lines")
+        << QByteArray(R"("paragraf": "§ 1\n§ 2")")
+        << QStringLiteral("paragraf: Nämnden ”Socialnämnden”: lottningen 1 (ledamöterna, varje "
+                          "parti för sig) har en paragraf med ett styrtecken.");
+    QTest::newRow("paragraph as a number")
+        << QByteArray(R"("paragraf": 112)") << QStringLiteral("paragraf: ska vara en text");
+    const QString seed = QStringLiteral("seed: ska vara ett heltal 0–18446744073709551615 skrivet "
+                                        "med siffror som text, utan inledande nollor, inte ");
+    QTest::newRow("seed as a number")
+        << QByteArray(R"("seed": 12)") << QStringLiteral("seed: ska vara en text");
+    QTest::newRow("seed with a sign") << QByteArray(R"("seed": "-1")") << seed + "\"-1\"";
+    QTest::newRow("seed with a leading zero") << QByteArray(R"("seed": "012")") << seed + "\"012\"";
+    QTest::newRow("seed beyond 64 bits")
+        << QByteArray(R"("seed": "18446744073709551616")") << seed + "\"18446744073709551616\"";
+    QTest::newRow("empty seed") << QByteArray(R"("seed": "")") << seed + "\"\"";
+    QTest::newRow("seed of the meeting")
+        << QByteArray(R"("seed": "12")")
+        << QStringLiteral("seed: Nämnden ”Socialnämnden”: lottningen 1 (ledamöterna, varje parti "
+                          "för sig) har ett frö, men bara programmets lottning har ett.");
+}
+
+void PlanFileTest::drawRecordsAreChecked()
+{
+    QFETCH(QByteArray, draw);
+    QFETCH(QString, problem);
+    const QByteArray draws = "\"lottningar\": [{\"val\": \"ledamoter\", \"scenario\": \"ensam\", "
+                             "\"vinnare\": [\"A\"], \"av\": \"sammantradet\", " +
+                             draw + "}]";
+    const QByteArray bytes = changed(
+        {{"\"version\": 1,", "\"version\": 2,"}, {"\"lottningar\": []", draws.constData()}});
+    const PlanFileResult read = parsePlanFile(bytes, Source);
+    QVERIFY(!read.plan);
+    QCOMPARE(problemsText(read),
+             QStringLiteral("plan.nplan: namnder[0] (\"Socialnämnden\").lottningar[0].") + problem);
 }
 
 void PlanFileTest::problemsAreCounted()

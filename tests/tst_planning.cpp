@@ -112,6 +112,11 @@ private slots:
     void programDrawIsADrawToRecord();
     void programDrawGivesEveryTiedGroupAChance();
     void programDrawNeedsATie();
+    void programDrawKeepsItsSeed();
+
+    void whatHoldsWhileACommitteeBreaksARule();
+    void whatHoldsWhileACooperationBreaksARule();
+    void nothingHoldsWhileThePartiesBreakARule();
 
     void validation_data();
     void validation();
@@ -606,6 +611,137 @@ void PlanningTest::programDrawNeedsATie()
         onlyCommittee(calculatePlan(workedExamplePlan())).elections.at(0).alone;
     LotGenerator generator = seededGenerator(1);
     QVERIFY(!drawByProgram(members, generator));
+}
+
+// The seed a drawing used is kept with it, and draws the same winners again.
+void PlanningTest::programDrawKeepsItsSeed()
+{
+    Plan plan;
+    plan.parties = {{"A", "", 10}, {"B", "", 5}, {"C", "", 5}, {"D", "", 5}};
+    plan.committees = {{"Nämnden", 3, 0, std::nullopt, {}}};
+    const ElectionResult pending = onlyCommittee(calculatePlan(plan)).elections.at(0).alone;
+    QCOMPARE(pending.allocation.tie->seatsToDraw, 2);
+    // The run's seeds change from drawing to drawing; each draw keeps its own.
+    LotGenerator generator(LotGenerator::repeatableSeeds(5));
+    QSet<QString> outcomes;
+    for (quint64 drawing = 0; drawing < 20; ++drawing) {
+        const std::optional<RecordedDraw> draw = drawByProgram(pending, generator);
+        QVERIFY(draw);
+        QCOMPARE(draw->seed, std::optional<quint64>((drawing << 32) | 5));
+        LotGenerator again = seededGenerator(*draw->seed);
+        QCOMPARE(drawByProgram(pending, again)->winners, draw->winners);
+        outcomes.insert(draw->winners.join(u'+'));
+    }
+    QVERIFY(outcomes.size() > 1);
+}
+
+// A committee's fault leaves that committee alone without a result; the others are calculated
+// as they would be without it.
+void PlanningTest::whatHoldsWhileACommitteeBreaksARule()
+{
+    Plan plan = workedExamplePlan();
+    plan.committees.append({QStringLiteral("Socialnämnden"), 9, 5, 40, {}});
+    plan.committees.append({QStringLiteral("Kulturnämnden"), 5, 100, std::nullopt, {}});
+    plan.committees.append({QStringLiteral("Valnämnden"), 5, 3, 25, {}});
+    plan.electionYear = 26; // the year touches no committee
+    const QList<PlanProblem> problems = validatePlan(plan);
+    QCOMPARE(problems.size(), 3);
+    const std::optional<PartialPlanResult> partial = calculateWhatHolds(plan, problems);
+    QVERIFY(partial);
+    QCOMPARE(partial->committees.size(), 4);
+    QVERIFY(!partial->committees.at(1));
+    QVERIFY(!partial->committees.at(2));
+    QCOMPARE(partial->committeeProblems.at(1),
+             QStringList{"Nämnden ”Socialnämnden”: 40 närvarande ledamöter är fler än "
+                         "fullmäktiges 31 mandat."});
+    QCOMPARE(partial->committeeProblems.at(2),
+             QStringList{"Nämnden ”Kulturnämnden” har 100 ersättare; antalet ska vara 0–99."});
+    QVERIFY(partial->committeeProblems.at(0).isEmpty());
+    QVERIFY(partial->cooperationProblems.isEmpty());
+
+    Plan sound = plan;
+    sound.committees = {plan.committees.at(0), plan.committees.at(3)};
+    const PlanResult whole = calculatePlan(sound);
+    for (const auto& [row, at] : {std::pair(0, 0), std::pair(3, 1)}) {
+        QVERIFY(partial->committees.at(row));
+        const CommitteeResult& got = *partial->committees.at(row);
+        const CommitteeResult& expected = whole.committees.at(at);
+        QCOMPARE(got.name, expected.name);
+        QCOMPARE(got.present, expected.present);
+        QCOMPARE(got.elections.size(), expected.elections.size());
+        for (qsizetype e = 0; e < got.elections.size(); ++e) {
+            QCOMPARE(orderText(got.elections.at(e).alone),
+                     orderText(expected.elections.at(e).alone));
+            QVERIFY(got.elections.at(e).together);
+            QCOMPARE(orderText(*got.elections.at(e).together),
+                     orderText(*expected.elections.at(e).together));
+        }
+    }
+    QCOMPARE(partial->plan, plan);
+}
+
+// A cooperation's fault leaves out the seats with cooperation, in every committee, and its
+// draws; each party alone is calculated.
+void PlanningTest::whatHoldsWhileACooperationBreaksARule()
+{
+    Plan plan = workedExamplePlan();
+    plan.cooperations = {{QStringLiteral("G"), {"D"}}};
+    plan.committees[0].draws = {recordedDraw(Election::Substitutes, Scenario::Alone, {"B"}),
+                                recordedDraw(Election::Substitutes, Scenario::Cooperation, {"C"})};
+    plan.committees.append({QStringLiteral("Socialnämnden"), 9, 5, std::nullopt, {}});
+    const QList<PlanProblem> problems = validatePlan(plan);
+    const std::optional<PartialPlanResult> partial = calculateWhatHolds(plan, problems);
+    QVERIFY(partial);
+    QCOMPARE(partial->cooperationProblems,
+             QStringList{"Samverkan ”G” har bara ett parti; en samverkan behöver minst två "
+                         "partier."});
+    QVERIFY(partial->plan.cooperations.isEmpty());
+    QCOMPARE(partial->plan.committees.at(0).draws,
+             QList<RecordedDraw>{recordedDraw(Election::Substitutes, Scenario::Alone, {"B"})});
+    QVERIFY(partial->groupsTogether.isEmpty());
+
+    Plan alone = plan;
+    alone.cooperations.clear();
+    alone.committees[0].draws.removeLast();
+    const PlanResult expected = calculatePlan(alone);
+    for (int row = 0; row < 2; ++row) {
+        QVERIFY(partial->committees.at(row));
+        const CommitteeResult& got = *partial->committees.at(row);
+        QCOMPARE(got.elections.size(), 2);
+        for (qsizetype e = 0; e < 2; ++e) {
+            QVERIFY(!got.elections.at(e).together);
+            QCOMPARE(orderText(got.elections.at(e).alone),
+                     orderText(expected.committees.at(row).elections.at(e).alone));
+        }
+        QVERIFY(got.ignoredDraws.isEmpty());
+    }
+    // The draw at the meeting decides B's seat alone.
+    QCOMPARE(partial->committees.at(0)->elections.at(1).alone.decidedBy,
+             std::optional<DrawOrigin>(DrawOrigin::Meeting));
+}
+
+void PlanningTest::nothingHoldsWhileThePartiesBreakARule()
+{
+    for (int fault = 0; fault < 3; ++fault) {
+        Plan plan = workedExamplePlan();
+        if (fault == 0)
+            plan.parties[1].abbreviation.clear();
+        else if (fault == 1)
+            plan.parties[2].mandates = 256;
+        else
+            for (PlanParty& party : plan.parties)
+                party.mandates = 0;
+        const QList<PlanProblem> problems = validatePlan(plan);
+        QVERIFY(!problems.isEmpty());
+        QVERIFY(!calculateWhatHolds(plan, problems));
+    }
+    // Without a fault, everything: the same as the whole plan's calculation.
+    const Plan plan = workedExamplePlan();
+    const std::optional<PartialPlanResult> partial = calculateWhatHolds(plan, {});
+    QVERIFY(partial && partial->committees.at(0));
+    QCOMPARE(orderText(partial->committees.at(0)->elections.at(0).alone),
+             orderText(onlyCommittee(calculatePlan(plan)).elections.at(0).alone));
+    QCOMPARE(partial->groupsTogether.size(), 4);
 }
 
 void PlanningTest::validation_data()

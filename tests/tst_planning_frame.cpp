@@ -4,6 +4,7 @@
 // openbox and the xcb platform.
 #include "Application.h"
 #include "ClassicStyle.h"
+#include "CommitteesModel.h"
 #include "DrawPanel.h"
 #include "PlanningFixtures.h"
 #include "PlanningWindow.h"
@@ -170,6 +171,107 @@ private slots:
             QVERIFY(sentences->isVisible() || page.seatOrder->verticalScrollBar()->isVisible());
         QTabBar* tabs = window.result->elections->tabBar();
         QVERIFY(tabs->sizeHint().width() <= tabs->width());
+    }
+
+    // At 1024×700, the smallest size the window is made for, a drawing of many seats leaves the
+    // result readable: the groups and both seat orders without a horizontal scroll bar, every
+    // column as wide as its heading and its cells; the draw panel's boxes all inside.
+    void readableWithADrawOfManySeats_data()
+    {
+        QTest::addColumn<bool>("manySeats");
+        QTest::addColumn<int>("committee");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("worked example, ledamöter") << false << 0 << 0;
+        QTest::newRow("worked example, ersättare") << false << 0 << 1;
+        QTest::newRow("13 seats, 4 drawn among 5, ledamöter") << true << 0 << 0;
+        QTest::newRow("13 seats, 4 drawn among 5, ersättare") << true << 0 << 1;
+        QTest::newRow("5 seats, 3 drawn among 5, ledamöter") << true << 2 << 0;
+    }
+
+    void readableWithADrawOfManySeats()
+    {
+        QFETCH(bool, manySeats);
+        QFETCH(int, committee);
+        QFETCH(int, tab);
+        PlanningWindow& window = planning();
+        window.startPlan(manySeats ? manySeatsDrawnPlan() : workedExamplePlan());
+        window.resize(1024, 700);
+        QVERIFY(QTest::qWaitFor([&] { return window.size() == QSize(1024, 700); }, 3000));
+        window.setCurrentCommittee(committee);
+        window.result->elections->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        if (manySeats)
+            QCOMPARE(window.draws->winners.size(), committee == 0 ? 4 : 3);
+
+        const ResultView::ElectionPage& page =
+            tab == 0 ? window.result->members : window.result->substitutes;
+        for (QTableView* table : {page.groups, page.seatOrder}) {
+            QVERIFY2(table->horizontalScrollBar()->maximum() == 0,
+                     qPrintable(table->accessibleName()));
+            const QHeaderView* header = table->horizontalHeader();
+            QVERIFY2(header->length() <= table->viewport()->width(),
+                     qPrintable(table->accessibleName()));
+            const auto* view = static_cast<const QAbstractItemView*>(table);
+            const QFontMetrics metrics(table->font());
+            for (int column = 0; column < header->count(); ++column) {
+                // The groups whole on one line; the seat order's texts may wrap at their
+                // blanks, never within a word, each row as high as its lines.
+                int least = view->sizeHintForColumn(column);
+                if (table == page.seatOrder) {
+                    int text = 0;
+                    int word = 0;
+                    for (int row = 0; row < table->model()->rowCount(); ++row) {
+                        const QString cell = table->model()->index(row, column).data().toString();
+                        text = std::max(text, metrics.horizontalAdvance(cell));
+                        for (const QString& part : cell.split(u' '))
+                            word = std::max(word, metrics.horizontalAdvance(part));
+                    }
+                    least = least - text + word;
+                }
+                QVERIFY2(table->columnWidth(column) >=
+                             std::max(header->sectionSizeHint(column), least),
+                         qPrintable(QStringLiteral("%1 column %2: %3 < %4")
+                                        .arg(table->accessibleName())
+                                        .arg(column)
+                                        .arg(table->columnWidth(column))
+                                        .arg(least)));
+            }
+            for (int row = 0; row < table->model()->rowCount(); ++row)
+                QVERIFY2(
+                    table->rowHeight(row) >= view->sizeHintForRow(row),
+                    qPrintable(QStringLiteral("%1 row %2").arg(table->accessibleName()).arg(row)));
+        }
+        QVERIFY(page.groups->verticalScrollBar()->maximum() == 0);
+        const QRect inside = window.rect();
+        for (QWidget* widget : window.draws->findChildren<QWidget*>()) {
+            if (!widget->isVisible())
+                continue;
+            const QRect area(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+            QVERIFY2(inside.contains(area), qPrintable(nameOf(widget)));
+            if (qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractButton*>(widget))
+                QVERIFY2(widget->width() >= widget->sizeHint().width(), qPrintable(nameOf(widget)));
+        }
+        // The result keeps at least half the window.
+        QVERIFY(window.result->width() >= window.width() / 2);
+    }
+
+    // The committees' names whole at the default size.
+    void committeeNamesAreWhole()
+    {
+        PlanningWindow& window = planning();
+        window.startPlan(manySeatsDrawnPlan());
+        window.resize(1000, 700);
+        QVERIFY(QTest::qWaitFor([&] { return window.size() == QSize(1000, 700); }, 3000));
+        QCoreApplication::processEvents();
+        QTableView* table = window.committees;
+        QVERIFY2(
+            table->columnWidth(CommitteesModel::Name) >=
+                static_cast<QAbstractItemView*>(table)->sizeHintForColumn(CommitteesModel::Name),
+            qPrintable(QStringLiteral("%1 < %2")
+                           .arg(table->columnWidth(CommitteesModel::Name))
+                           .arg(static_cast<QAbstractItemView*>(table)->sizeHintForColumn(
+                               CommitteesModel::Name))));
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
     }
 };
 

@@ -28,6 +28,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -140,6 +141,12 @@ private slots:
     void committeesAreAddedRemovedAndMoved();
     void partiesAreAddedAndRemoved();
     void problemsOfThePlanAreShownInsteadOfAResult();
+    void anInvalidEntryBlanksOnlyTheCommitteesItTouches();
+    void choosingADrawShowsItsElection();
+    void recordingADrawKeepsTheTabAndTheMinutes();
+    void recordSaysWhyItIsDisabled();
+    void lottaAsksAndKeepsTheSeedAndTheTime();
+    void committeeRowsStayStillWhenAnotherIsChosen();
 
     void tabReachesEveryField();
     void mnemonicsAreUnique();
@@ -521,11 +528,20 @@ void PlanningWindowTest::cooperationChosenFromTheList()
     settle();
     QCOMPARE(window->plan().cooperations.size(), 1);
     QCOMPARE(window->plan().cooperations.at(0).parties, QStringList{"F"});
-    QVERIFY(window->result->elections->isHidden());
-    QCOMPARE(window->result->heading->text(), QStringLiteral("Planen kan inte beräknas:"));
+    // The seats of each party alone still show; those with cooperation wait for it.
+    QVERIFY(window->result->elections->isVisible());
     QCOMPARE(window->result->notices->text(),
+             QStringLiteral("Med samverkan beräknas inte förrän samverkan är rättad: Samverkan "
+                            "\u201dG\u201d har bara ett parti; en samverkan behöver minst två "
+                            "partier."));
+    QCOMPARE(rowOf(page(Election::Members).groupsModel, 0).mid(0, 3),
+             (QStringList{"A", "17", "5"}));
+    QCOMPARE(page(Election::Members).groupsModel->columnCount(), 6);
+    const QModelIndex marked = table->model()->index(5, PartiesModel::CooperationName);
+    QCOMPARE(marked.data(Qt::ToolTipRole).toString(),
              QStringLiteral("Samverkan \u201dG\u201d har bara ett parti; en samverkan behöver "
                             "minst två partier."));
+    QVERIFY(marked.data(Qt::BackgroundRole).isValid());
 }
 
 void PlanningWindowTest::substitutesWaitForADrawBetweenBAndC()
@@ -637,6 +653,7 @@ void PlanningWindowTest::lottaDrawsOnlyWhenAsked()
     panel.choice->setCurrentIndex(1); // with cooperation
     settle();
     QCOMPARE(seeds, 0);
+    dialogs.answerProceed(true);
     press(Qt::Key_L, Qt::AltModifier); // "&Lotta"
     settle();
     QCOMPARE(seeds, 1);
@@ -650,7 +667,7 @@ void PlanningWindowTest::lottaDrawsOnlyWhenAsked()
 
     QCOMPARE(panel.choice->itemText(1), QStringLiteral("Ersättare, med samverkan"));
     QCOMPARE(panel.choice->currentIndex(), 1);
-    QCOMPARE(plain(panel.sentence->text()),
+    QCOMPARE(plain(panel.sentence->text()).section(u'\n', 0, 0),
              QStringLiteral("Plats 4 lottades av programmet mellan B och C och gick till %1.")
                  .arg(winner));
     QCOMPARE(rowOf(page(Election::Substitutes).seatOrderModel, 3),
@@ -663,6 +680,7 @@ void PlanningWindowTest::lottaDrawsOnlyWhenAsked()
     settle();
     QVERIFY(window->plan().committees.at(0).draws.isEmpty());
     panel.choice->setCurrentIndex(1);
+    dialogs.answerProceed(true);
     press(Qt::Key_L, Qt::AltModifier);
     settle();
     QCOMPARE(window->plan().committees.at(0).draws.value(0).winners, QStringList{winner});
@@ -783,6 +801,319 @@ void PlanningWindowTest::problemsOfThePlanAreShownInsteadOfAResult()
     QVERIFY(window->result->elections->isVisible());
 }
 
+// A fault in one committee's entry marks the entry and blanks that committee only, with the
+// reason; the other committees show their results.
+void PlanningWindowTest::anInvalidEntryBlanksOnlyTheCommitteesItTouches()
+{
+    Plan plan = workedExamplePlan();
+    plan.committees.append({QStringLiteral("Socialnämnden"), 9, 5, std::nullopt, {}});
+    window->startPlan(plan);
+    showWindow();
+    QAbstractItemModel* model = window->committees->model();
+    window->committees->setFocus();
+    window->setCurrentCommittee(1);
+    window->committees->setCurrentIndex(model->index(1, CommitteesModel::Present));
+    type(QStringLiteral("40"));
+    press(Qt::Key_Return);
+    settle();
+    QCOMPARE(window->plan().committees.at(1).present, std::optional<int>(40));
+
+    const QString reason = QStringLiteral("Nämnden \u201dSocialnämnden\u201d: 40 närvarande "
+                                          "ledamöter är fler än fullmäktiges 31 mandat.");
+    QCOMPARE(window->currentCommittee(), 1);
+    QCOMPARE(window->result->heading->text(),
+             QStringLiteral("Socialnämnden kan inte beräknas förrän felen är rättade:"));
+    QCOMPARE(window->result->notices->text(), reason);
+    QVERIFY(window->result->elections->isHidden());
+    QCOMPARE(window->draws->title(), QStringLiteral("Lottning i Socialnämnden"));
+    QCOMPARE(window->draws->choice->count(), 0);
+    // The entry is marked, and no other.
+    const QModelIndex present = model->index(1, CommitteesModel::Present);
+    QCOMPARE(present.data(Qt::ToolTipRole).toString(), reason);
+    QVERIFY(present.data(Qt::BackgroundRole).isValid());
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (row != 1 || column != CommitteesModel::Present)
+                QVERIFY(!model->index(row, column).data(Qt::BackgroundRole).isValid());
+
+    // The other committee shows its whole result, drawings and all.
+    window->setCurrentCommittee(0);
+    settle();
+    QVERIFY(window->result->elections->isVisible());
+    QVERIFY(window->result->notices->isHidden());
+    QCOMPARE(window->result->heading->text().section(u':', 0, 0),
+             QStringLiteral("Byggnadsnämnden"));
+    QCOMPARE(rowOf(page(Election::Members).groupsModel, 0),
+             (QStringList{"A", "17", "5", "5", "", "4", "4", "", "-1", "ja"}));
+    QCOMPARE(window->draws->choice->count(), 2);
+    // The report waits for the whole plan.
+    QVERIFY(!window->report());
+
+    // Mended, the committee is calculated and the mark is gone.
+    window->setCurrentCommittee(1);
+    window->committees->setCurrentIndex(model->index(1, CommitteesModel::Present));
+    type(QStringLiteral("25"));
+    press(Qt::Key_Return);
+    settle();
+    QVERIFY(window->result->elections->isVisible());
+    QVERIFY(!present.data(Qt::BackgroundRole).isValid());
+    QVERIFY(window->report());
+}
+
+// Choosing the drawing of another election shows that election's page.
+void PlanningWindowTest::choosingADrawShowsItsElection()
+{
+    Plan plan = workedExamplePlan();
+    plan.committees[0].members = 9;
+    plan.committees[0].present = 25; // the ninth member waits for B and C at 5/2
+    window->startPlan(plan);
+    showWindow();
+    DrawPanel& panel = *window->draws;
+    QCOMPARE(panel.choice->count(), 3);
+    QCOMPARE(panel.choice->itemText(0), QStringLiteral("Ledamöter, varje parti för sig (väntar)"));
+    QCOMPARE(window->result->elections->currentWidget(), page(Election::Members).page);
+    press(Qt::Key_O, Qt::AltModifier); // "L&ottning gäller:"
+    press(Qt::Key_Down);
+    settle();
+    QCOMPARE(panel.choice->currentIndex(), 1);
+    QCOMPARE(window->result->elections->currentWidget(), page(Election::Substitutes).page);
+    press(Qt::Key_Up);
+    settle();
+    QCOMPARE(window->result->elections->currentWidget(), page(Election::Members).page);
+}
+
+// The meeting's drawing recorded with its date and paragraph: the page of its election stays
+// in view, and the plan is saved as version 2 of the plan file with both.
+void PlanningWindowTest::recordingADrawKeepsTheTabAndTheMinutes()
+{
+    startWorkedExample();
+    DrawPanel& panel = *window->draws;
+    press(Qt::Key_S, Qt::AltModifier); // the tab "Er&sättare"
+    QCOMPARE(window->result->elections->currentWidget(), page(Election::Substitutes).page);
+    press(Qt::Key_O, Qt::AltModifier);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), panel.winners.at(0));
+    press(Qt::Key_Down); // B
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), panel.date);
+    type(QStringLiteral("2026-12-10"));
+    press(Qt::Key_F, Qt::AltModifier); // "Paragra&f:"
+    QCOMPARE(QApplication::focusWidget(), panel.paragraph);
+    type(QStringLiteral("§ 112"));
+    QVERIFY(panel.record->isEnabled());
+    QVERIFY(panel.recordReason->isHidden());
+    press(Qt::Key_G, Qt::AltModifier); // "Re&gistrera lottningen"
+    settle();
+
+    QCOMPARE(window->result->elections->currentWidget(), page(Election::Substitutes).page);
+    RecordedDraw expected =
+        recordedDraw(Election::Substitutes, Scenario::Alone, {"B"}, DrawOrigin::Meeting);
+    expected.date = QDate(2026, 12, 10);
+    expected.paragraph = QStringLiteral("§ 112");
+    QCOMPARE(window->plan().committees.at(0).draws, QList<RecordedDraw>{expected});
+    QCOMPARE(plain(panel.sentence->text()),
+             QStringLiteral("Plats 4 lottades vid sammanträdet mellan B och C och gick till B.\n"
+                            "Sammanträdet 2026-12-10, protokollets paragraf § 112."));
+    QCOMPARE(panel.date->text(), QString());
+    QCOMPARE(panel.paragraph->text(), QString());
+
+    const QString path = files.filePath(QStringLiteral("protokollförd.nplan"));
+    QFile::remove(path);
+    dialogs.answerFile(path);
+    press(Qt::Key_S, Qt::ControlModifier);
+    const QByteArray saved = fileBytes(path);
+    QCOMPARE(saved, planFileBytes(window->plan()));
+    QVERIFY(saved.contains("\"version\": 2,"));
+    QVERIFY(saved.contains(R"("av": "sammantradet", "datum": "2026-12-10", "paragraf": "§ 112"})"));
+
+    // The members' drawing of another committee recorded from the substitutes' page: its own
+    // page comes into view.
+    Plan plan = workedExamplePlan();
+    plan.committees[0].members = 9;
+    plan.committees[0].present = 25;
+    window->startPlan(plan);
+    panel.choice->setCurrentIndex(0);
+    QCOMPARE(panel.choice->currentText(),
+             QStringLiteral("Ledamöter, varje parti för sig (väntar)"));
+    window->result->elections->setCurrentIndex(1);
+    panel.winners.at(0)->setCurrentIndex(2); // C
+    panel.record->click();
+    settle();
+    QCOMPARE(window->plan().committees.at(0).draws.value(0).election, Election::Members);
+    QCOMPARE(window->result->elections->currentWidget(), page(Election::Members).page);
+}
+
+// A drawing of several seats: the boxes two to a row, and the record button disabled with the
+// reason beside it until every seat has its own winner and the date is a date.
+void PlanningWindowTest::recordSaysWhyItIsDisabled()
+{
+    window->startPlan(manySeatsDrawnPlan());
+    showWindow();
+    DrawPanel& panel = *window->draws;
+    QCOMPARE(panel.choice->itemText(0), QStringLiteral("Ledamöter, varje parti för sig (väntar)"));
+    QCOMPARE(panel.winners.size(), 4);
+    QCOMPARE(panel.winnerLabels.at(0)->text(), QStringLiteral("Plats 10 vanns av:"));
+    QCOMPARE(panel.winnerLabels.at(3)->text(), QStringLiteral("Plats 13 vanns av:"));
+    // The boxes wrap within the panel's width, which is the same as for a committee with no
+    // drawing at all.
+    settle();
+    const int perRow = panel.winnersPerRow();
+    for (int k = 0; k < 4; ++k) {
+        QWidget* box = panel.winners.at(k);
+        QVERIFY(panel.contentsRect().contains(box->geometry()));
+        QCOMPARE(box->x(), panel.winners.at(k % perRow)->x());
+        QCOMPARE(box->y(), panel.winners.at(k - k % perRow)->y());
+        if (k >= perRow)
+            QVERIFY(box->y() >= panel.winners.at(k - perRow)->geometry().bottom());
+    }
+    const int width = panel.width();
+    window->setCurrentCommittee(1); // Valnämnden: no drawing
+    settle();
+    QCOMPARE(panel.choice->count(), 0);
+    QCOMPARE(panel.width(), width);
+    window->setCurrentCommittee(0);
+    settle();
+
+    const auto reason = [&panel] {
+        return panel.recordReason->isVisible() ? panel.recordReason->text() : QString();
+    };
+    QVERIFY(!panel.record->isEnabled());
+    QCOMPARE(reason(), QStringLiteral("Välj vem som vann plats 10, 11, 12 och 13."));
+    panel.winners.at(0)->setCurrentText(QStringLiteral("M"));
+    panel.winners.at(2)->setCurrentText(QStringLiteral("SD"));
+    QCOMPARE(reason(), QStringLiteral("Välj vem som vann plats 11 och 13."));
+    panel.winners.at(3)->setCurrentText(QStringLiteral("C"));
+    panel.winners.at(1)->setCurrentText(QStringLiteral("M"));
+    QVERIFY(!panel.record->isEnabled());
+    QCOMPARE(reason(), QStringLiteral("M är vald för två platser; en grupp kan vinna högst en "
+                                      "plats i lottningen."));
+    panel.winners.at(1)->setCurrentText(QStringLiteral("V"));
+    QVERIFY(panel.record->isEnabled());
+    QCOMPARE(reason(), QString());
+    panel.date->setFocus();
+    type(QStringLiteral("2026-02-30"));
+    QVERIFY(!panel.record->isEnabled());
+    QCOMPARE(reason(), QStringLiteral("Mötesdatumet 2026-02-30 är inget datum; skriv det "
+                                      "ÅÅÅÅ-MM-DD, till exempel 2026-12-10, eller lämna det "
+                                      "tomt."));
+    panel.date->clear();
+    QVERIFY(panel.record->isEnabled());
+    panel.record->click();
+    settle();
+    QCOMPARE(window->plan().committees.at(0).draws.value(0).winners,
+             (QStringList{"M", "V", "SD", "C"}));
+
+    // A drawing already decided has nothing to record, and says so.
+    panel.choice->setCurrentIndex(0);
+    QVERIFY(!panel.record->isEnabled());
+    QCOMPARE(reason(), QStringLiteral("Ingen plats väntar på lottning."));
+}
+
+// "Lotta" asks first; the drawing keeps the seed it was drawn with and the time.
+void PlanningWindowTest::lottaAsksAndKeepsTheSeedAndTheTime()
+{
+    startWorkedExample();
+    int seeds = 0;
+    window->lotGenerator = LotGenerator([&seeds] {
+        ++seeds;
+        return quint64(0x1234567890ull);
+    });
+    DrawPanel& panel = *window->draws;
+    panel.choice->setCurrentIndex(1); // with cooperation
+    settle();
+    press(Qt::Key_L, Qt::AltModifier); // "&Lotta", and "Avbryt" in the question
+    settle();
+    QCOMPARE(seeds, 0);
+    QVERIFY(window->plan().committees.at(0).draws.isEmpty());
+    QVERIFY(!window->isWindowModified());
+    const QStringList question{
+        QStringLiteral("Programmet lottar plats 4 i Byggnadsnämnden (ersättare, med samverkan) "
+                       "mellan B och C.\n\nLottningen registreras i planen med datum, tid och "
+                       "slumptalsfrö; den kan tas bort med \"Ta bort lottningen\". Vill du lotta "
+                       "nu?"),
+        QStringLiteral("&Lotta")};
+    QCOMPARE(dialogs.proceedQuestions, QList<QStringList>{question});
+
+    dialogs.answerProceed(true);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    press(Qt::Key_L, Qt::AltModifier);
+    settle();
+    const QDateTime after = QDateTime::currentDateTime();
+    QCOMPARE(seeds, 1);
+    QCOMPARE(dialogs.proceedQuestions.size(), 2);
+    const QList<RecordedDraw>& recorded = window->plan().committees.at(0).draws;
+    QCOMPARE(recorded.size(), 1);
+    const RecordedDraw& draw = recorded.at(0);
+    QCOMPARE(draw.origin, DrawOrigin::Program);
+    QCOMPARE(draw.seed, std::optional<quint64>(0x1234567890ull));
+    const QDateTime drawn(draw.date, draw.time);
+    QVERIFY2(drawn >= before && drawn <= after, qPrintable(drawn.toString(Qt::ISODate)));
+    QCOMPARE(draw.time.msec(), 0);
+    QVERIFY(draw.paragraph.isEmpty());
+    QCOMPARE(window->result->elections->currentWidget(), page(Election::Substitutes).page);
+    QVERIFY2(plain(panel.sentence->text())
+                 .endsWith(QStringLiteral("\nProgrammet lottade %1 kl. %2, slumptalsfröet "
+                                          "78187493520.")
+                               .arg(draw.date.toString(Qt::ISODate),
+                                    draw.time.toString(QStringLiteral("HH:mm:ss")))),
+             qPrintable(panel.sentence->text()));
+    // The same seed draws the same winner.
+    LotGenerator again([] { return quint64(0x1234567890ull); });
+    const PartialPlanResult whole = *calculateWhatHolds(workedExamplePlan(), {});
+    const ElectionResult& pending = *whole.committees.at(0)->elections.at(1).together;
+    QCOMPARE(Planning::drawByProgram(pending, again)->winners, draw.winners);
+}
+
+// Choosing another committee leaves the committees' rows where they are, though its draw
+// panel is of another height and width: a double click opens the row under the pointer.
+void PlanningWindowTest::committeeRowsStayStillWhenAnotherIsChosen()
+{
+    window->startPlan(manySeatsDrawnPlan());
+    // Tall enough for the parties' rows, a few committees and the panel of four seats to draw;
+    // a lower window takes the panel's room from the parties too.
+    window->resize(1000, 900);
+    showWindow();
+    QTableView* table = window->committees;
+    QAbstractItemModel* model = table->model();
+    const auto rowsInWindow = [&] {
+        QList<QRect> rows;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QRect cell = table->visualRect(model->index(row, CommitteesModel::Name));
+            rows.append(QRect(table->viewport()->mapTo(window.get(), cell.topLeft()), cell.size()));
+        }
+        return rows;
+    };
+    const QList<QRect> still = rowsInWindow();
+    const int panelHeight = window->draws->height();
+    const auto centre = [&](int row) {
+        return table->visualRect(model->index(row, CommitteesModel::Members)).center();
+    };
+    for (int row : {1, 2, 0, 3, 4, 5}) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre(row));
+        settle();
+        QCOMPARE(window->currentCommittee(), row);
+        QCOMPARE(rowsInWindow(), still);
+    }
+    QVERIFY(window->draws->height() != panelHeight);
+
+    // A double click on a row whose draw panel differs from the chosen one's.
+    window->setCurrentCommittee(0);
+    settle();
+    const QPoint target = centre(1);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, target);
+    settle();
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, target);
+    settle();
+    // The editor opened is the one of the cell under the pointer.
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(qobject_cast<QSpinBox*>(editor));
+    QCOMPARE(editor->parentWidget(), table->viewport());
+    QVERIFY(table->visualRect(model->index(1, CommitteesModel::Members))
+                .contains(editor->geometry().center()));
+    QCOMPARE(table->currentIndex(), model->index(1, CommitteesModel::Members));
+    QCOMPARE(rowsInWindow(), still);
+}
+
 // Tab from the first field visits every field of the window, each once, and comes back.
 void PlanningWindowTest::tabReachesEveryField()
 {
@@ -811,6 +1142,8 @@ void PlanningWindowTest::tabReachesEveryField()
                                    window->moveCommitteeDown,
                                    panel.choice,
                                    panel.winners.at(0),
+                                   panel.date,
+                                   panel.paragraph,
                                    panel.drawLots,
                                    window->result->elections->tabBar(),
                                    page(Election::Members).groups,
@@ -852,7 +1185,7 @@ void PlanningWindowTest::mnemonicsAreUnique()
     QTabWidget* tabs = window->result->elections;
     for (int tab = 0; tab < tabs->count(); ++tab)
         add(tabs->tabText(tab));
-    QCOMPARE(seen.size(), 18);
+    QCOMPARE(seen.size(), 20);
 }
 
 void PlanningWindowTest::altLettersRunCommands_data()
@@ -890,6 +1223,8 @@ void PlanningWindowTest::altLettersRunCommands()
     window->municipality->setFocus();
     if (key == Qt::Key_K)
         window->electionYear->setFocus();
+    if (what == "draw")
+        dialogs.answerProceed(true);
 
     press(key, Qt::AltModifier);
     settle();

@@ -27,7 +27,8 @@ LotGenerator::SeedSource LotGenerator::repeatableSeeds(quint32 seed)
 
 void LotGenerator::reseed()
 {
-    engine_.state = seedSource_();
+    seed_ = seedSource_();
+    engine_.state = seed_;
 }
 
 int LotGenerator::pick(int upper)

@@ -16,6 +16,8 @@ public:
     explicit LotGenerator(SeedSource seedSource);
 
     void reseed();
+    // The seed of the last reseed: the same seed draws the same again.
+    quint64 seed() const { return seed_; }
     // A uniformly distributed integer in 0..upper.
     int pick(int upper);
 
@@ -48,6 +50,7 @@ private:
 
     SeedSource seedSource_;
     SplitMix64 engine_;
+    quint64 seed_ = 0;
 };
 
 // One drawing among the positions 0..tieCount of a tie list: each draw picks uniformly until it

@@ -306,12 +306,12 @@ std::optional<QJsonObject> ownFormatObject(const QByteArray& bytes, const OwnFor
     return root;
 }
 
-QString unknownKeyText(const OwnFormat& format)
+QString unknownKeyText(const OwnFormat& format, int version)
 {
     return QStringLiteral("okänd nyckel; %1 av version %2 har ingen sådan (är filen skriven av en "
                           "nyare version av programmet?)")
         .arg(format.item)
-        .arg(format.version);
+        .arg(version);
 }
 
 QString alternatives(const QStringList& words)

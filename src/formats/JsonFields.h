@@ -129,7 +129,7 @@ std::optional<QJsonObject> ownFormatObject(const QByteArray& bytes, const OwnFor
 
 // The problem of a key that the version does not have: refused, not dropped, so that a newer
 // program's file never loses what it said by being saved here.
-QString unknownKeyText(const OwnFormat& format);
+QString unknownKeyText(const OwnFormat& format, int version);
 
 // "\"a\" eller \"b\"", "\"a\", \"b\" eller \"c\"": the words a value may be.
 QString alternatives(const QStringList& words);
@@ -179,7 +179,8 @@ protected:
     {
         for (const QString& key : object.keys())
             if (!keys.contains(key))
-                add(memberPlace(place, Names::visibleName(key)), unknownKeyText(format_));
+                add(memberPlace(place, Names::visibleName(key)),
+                    unknownKeyText(format_, version_ > 0 ? version_ : format_.version));
     }
 
     // The object that an item of a list must be, or nothing.
@@ -211,6 +212,7 @@ protected:
 
     const OwnFormat& format_;
     FileProblems& problems_;
+    int version_ = 0; // the version of the file being read, once the reader knows it
 };
 
 } // namespace JsonFields

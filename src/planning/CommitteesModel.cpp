@@ -33,6 +33,8 @@ QVariant CommitteesModel::data(const QModelIndex& index, int role) const
         return {};
     const Committee& committee = plan_.committees.at(index.row());
     const int column = index.column();
+    if (const QVariant mark = marks_.data(index.row(), column, role); mark.isValid())
+        return mark;
     if (role == Qt::DisplayRole) {
         switch (column) {
         case Name:
@@ -180,6 +182,25 @@ void CommitteesModel::reload()
 {
     beginResetModel();
     endResetModel();
+}
+
+void CommitteesModel::setProblems(const QList<Planning::PlanProblem>& problems)
+{
+    ProblemMarks::Cells cells;
+    for (const Planning::PlanProblem& problem : problems) {
+        const Planning::PlanPlace& place = problem.place;
+        if (place.part != Planning::PlanPlace::Part::Committee || place.index >= rowCount())
+            continue;
+        // A draw's fault is the committee's, named by its name.
+        const int column = place.key == QStringLiteral("ledamoter")    ? Members
+                           : place.key == QStringLiteral("ersattare")  ? Substitutes
+                           : place.key == QStringLiteral("narvarande") ? Present
+                                                                       : Name;
+        cells[{place.index, column}].append(problem.text);
+    }
+    if (marks_.set(cells) && rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1),
+                         {Qt::BackgroundRole, Qt::ToolTipRole});
 }
 
 void CommitteesModel::councilChanged()

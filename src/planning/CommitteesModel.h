@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plan.h"
+#include "ProblemMarks.h"
 
 #include <QAbstractTableModel>
 
@@ -32,10 +33,13 @@ public:
     // The council's mandates have changed: the present members shown for "the whole council"
     // follow.
     void councilChanged();
+    // Marks the cells of the committees' problems among these.
+    void setProblems(const QList<Planning::PlanProblem>& problems);
 
 signals:
     void edited();
 
 private:
     Planning::Plan& plan_;
+    ProblemMarks marks_;
 };

@@ -1,8 +1,10 @@
 #include "DrawPanel.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
@@ -37,9 +39,55 @@ int order(const DrawEntry& entry)
     return 2 * static_cast<int>(entry.election) + static_cast<int>(entry.scenario);
 }
 
+// What a recorded draw keeps for the minutes, as a sentence; empty when it keeps nothing.
+QString recordSentence(const RecordedDraw& draw)
+{
+    QStringList parts;
+    if (draw.origin == DrawOrigin::Program && !draw.date.isNull()) {
+        QString when = drawDateKey(draw.date);
+        if (!draw.time.isNull())
+            when += QStringLiteral(" kl. ") + draw.time.toString(QStringLiteral("HH:mm:ss"));
+        parts.append(QStringLiteral("Programmet lottade %1").arg(when));
+    } else if (!draw.date.isNull()) {
+        parts.append(QStringLiteral("Sammanträdet %1").arg(drawDateKey(draw.date)));
+    }
+    if (!draw.paragraph.isEmpty())
+        parts.append(QStringLiteral("protokollets paragraf %1").arg(draw.paragraph));
+    if (draw.seed)
+        parts.append(QStringLiteral("slumptalsfröet %1").arg(*draw.seed));
+    if (parts.isEmpty())
+        return {};
+    QString sentence = parts.join(QStringLiteral(", ")) + u'.';
+    sentence[0] = sentence.at(0).toUpper();
+    return sentence;
+}
+
+// Why the winners chosen cannot be recorded, or nothing when they can.
+QString recordProblem(const QStringList& names, int firstSeat)
+{
+    QStringList open;
+    for (qsizetype k = 0; k < names.size(); ++k)
+        if (names.at(k).isEmpty())
+            open.append(QString::number(firstSeat + k));
+    if (!open.isEmpty()) {
+        const QString seats = open.size() == 1
+                                  ? open.constFirst()
+                                  : open.mid(0, open.size() - 1).join(QStringLiteral(", ")) +
+                                        QStringLiteral(" och ") + open.constLast();
+        return QStringLiteral("Välj vem som vann plats %1.").arg(seats);
+    }
+    for (qsizetype k = 0; k < names.size(); ++k)
+        if (names.indexOf(names.at(k)) != k)
+            return QStringLiteral("%1 är vald för två platser; en grupp kan vinna högst en "
+                                  "plats i lottningen.")
+                .arg(names.at(k));
+    return {};
+}
+
 } // namespace
 
-QList<DrawEntry> drawEntries(const CommitteeResult& result, const ReportCommittee& report)
+QList<DrawEntry> drawEntries(const Committee& committee, const CommitteeResult& result,
+                             const ReportCommittee& report)
 {
     QList<DrawEntry> entries;
     for (qsizetype e = 0; e < result.elections.size(); ++e) {
@@ -74,6 +122,12 @@ QList<DrawEntry> drawEntries(const CommitteeResult& result, const ReportCommitte
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const DrawEntry& a, const DrawEntry& b) { return order(a) < order(b); });
+    for (DrawEntry& entry : entries)
+        for (const RecordedDraw& draw : committee.draws)
+            if (draw.election == entry.election && draw.scenario == entry.scenario) {
+                entry.draw = draw;
+                break;
+            }
     return entries;
 }
 
@@ -91,7 +145,29 @@ DrawPanel::DrawPanel(QWidget* parent) : QGroupBox(QStringLiteral("Lottning"), pa
     sentence = new QLabel(this);
     sentence->setWordWrap(true);
     sentence->setTextFormat(Qt::PlainText);
-    winnersLayout_ = new QHBoxLayout;
+    winnersLayout_ = new QGridLayout;
+    auto* minutes = new QHBoxLayout;
+    date = new QLineEdit(this);
+    date->setPlaceholderText(QStringLiteral("ÅÅÅÅ-MM-DD"));
+    date->setMaxLength(10);
+    date->setAccessibleName(QStringLiteral("Mötesdatum"));
+    dateLabel = new QLabel(QStringLiteral("M&ötesdatum:"), this);
+    dateLabel->setBuddy(date);
+    paragraph = new QLineEdit(this);
+    paragraph->setMaxLength(MaxParagraphLength);
+    paragraph->setPlaceholderText(QStringLiteral("§ 1"));
+    paragraph->setAccessibleName(QStringLiteral("Paragraf"));
+    paragraphLabel = new QLabel(QStringLiteral("Paragra&f:"), this);
+    paragraphLabel->setBuddy(paragraph);
+    // As wide as a date; the paragraph a little less.
+    date->setMinimumWidth(date->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 12);
+    date->setMaximumWidth(date->minimumWidth() * 3 / 2);
+    paragraph->setMaximumWidth(date->maximumWidth());
+    minutes->addWidget(dateLabel);
+    minutes->addWidget(date, 1);
+    minutes->addWidget(paragraphLabel);
+    minutes->addWidget(paragraph, 1);
+    minutes->addStretch(1);
     auto* buttons = new QHBoxLayout;
     record = new QPushButton(QStringLiteral("Re&gistrera lottningen"), this);
     record->setToolTip(QStringLiteral("Registrerar vinnaren av lottningen vid sammanträdet."));
@@ -103,21 +179,38 @@ DrawPanel::DrawPanel(QWidget* parent) : QGroupBox(QStringLiteral("Lottning"), pa
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
-    winnersLayout_->addStretch(1);
+    recordReason = new QLabel(this);
+    recordReason->setWordWrap(true);
+    recordReason->setTextFormat(Qt::PlainText);
     layout->addLayout(choiceRow);
     layout->addWidget(sentence);
     layout->addLayout(winnersLayout_);
+    layout->addLayout(minutes);
     layout->addLayout(buttons);
+    layout->addWidget(recordReason);
 
-    connect(choice, &QComboBox::currentIndexChanged, this, &DrawPanel::showChosen);
+    connect(choice, &QComboBox::currentIndexChanged, this, [this] {
+        showChosen();
+        if (const DrawEntry* entry = chosen())
+            emit electionChosen(entry->election);
+    });
+    connect(date, &QLineEdit::textChanged, this, &DrawPanel::updateRecord);
     connect(record, &QPushButton::clicked, this, [this] {
         const DrawEntry* entry = chosen();
-        if (!entry)
+        if (!entry || !record->isEnabled())
             return;
-        QStringList names;
+        RecordedDraw draw;
+        draw.election = entry->election;
+        draw.scenario = entry->scenario;
         for (const QComboBox* winner : winners)
-            names.append(winner->currentText());
-        emit recordRequested(entry->election, entry->scenario, names);
+            draw.winners.append(winner->currentText());
+        if (const auto day = drawDateFromKey(date->text().trimmed()))
+            draw.date = day->first;
+        draw.paragraph = paragraph->text().trimmed();
+        emit recordRequested(draw);
+        // Recorded: the next drawing starts empty.
+        date->clear();
+        paragraph->clear();
     });
     connect(drawLots, &QPushButton::clicked, this, [this] {
         if (const DrawEntry* entry = chosen())
@@ -127,6 +220,23 @@ DrawPanel::DrawPanel(QWidget* parent) : QGroupBox(QStringLiteral("Lottning"), pa
         if (const DrawEntry* entry = chosen())
             emit removeRequested(entry->election, entry->scenario);
     });
+    // As wide as its widest drawing from the start (a seat to draw, the longest choice, every
+    // button), so that the council's side of the window keeps its width, and the committees
+    // their columns, whichever committee is chosen.
+    DrawEntry widest;
+    widest.title = titleOf(Election::Substitutes, Scenario::Alone);
+    widest.text = {QStringLiteral("M")};
+    widest.tied = {QStringLiteral("MMMMMMMM")};
+    widest.firstSeat = MaxCommitteeSeats;
+    widest.seatsToDraw = 1;
+    showEntries(QStringLiteral("M"), {widest});
+    setMinimumWidth(sizeHint().width());
+    const int spacing = std::max(0, winnersLayout_->horizontalSpacing());
+    const int pair = winnerLabels.constFirst()->sizeHint().width() +
+                     winners.constFirst()->sizeHint().width() + 2 * spacing;
+    const QMargins margins = contentsMargins() + layout->contentsMargins();
+    winnersPerRow_ =
+        std::max(1, (minimumWidth() - margins.left() - margins.right() + spacing) / pair);
     showEntries(QString(), {});
 }
 
@@ -182,16 +292,26 @@ void DrawPanel::showChosen()
 
     const DrawEntry* entry = chosen();
     const bool any = entry != nullptr;
+    const bool waiting = any && entry->seatsToDraw > 0;
     choiceLabel->setVisible(any);
     choice->setVisible(any);
-    record->setVisible(any);
-    drawLots->setVisible(any);
-    remove->setVisible(any);
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{dateLabel, date, paragraphLabel, paragraph})
+        widget->setVisible(waiting);
     if (!entry) {
+        drawLots->setEnabled(false);
+        remove->setEnabled(false);
         sentence->setText(QStringLiteral("Ingen plats i nämnden väntar på lottning."));
+        updateRecord();
         return;
     }
-    sentence->setText(entry->text.join(u'\n'));
+    QStringList text = entry->text;
+    if (entry->draw) {
+        const QString kept = recordSentence(*entry->draw);
+        if (!kept.isEmpty())
+            text.append(kept);
+    }
+    sentence->setText(text.join(u'\n'));
     QWidget* previous = choice;
     for (int k = 0; k < entry->seatsToDraw; ++k) {
         auto* label =
@@ -202,33 +322,56 @@ void DrawPanel::showChosen()
         winner->setMinimumContentsLength(8);
         winner->setAccessibleName(label->text());
         label->setBuddy(winner);
-        // Before the stretch that keeps them to the left.
-        const int at = winnersLayout_->count() - 1;
-        winnersLayout_->insertWidget(at, label);
-        winnersLayout_->insertWidget(at + 1, winner);
+        const int row = k / winnersPerRow_;
+        const int column = 2 * (k % winnersPerRow_);
+        winnersLayout_->addWidget(label, row, column);
+        winnersLayout_->addWidget(winner, row, column + 1);
         winnerLabels.append(label);
         winners.append(winner);
         setTabOrder(previous, winner);
         previous = winner;
         connect(winner, &QComboBox::currentIndexChanged, this, &DrawPanel::updateRecord);
     }
+    // The boxes keep to the left, however many columns the layout had before.
+    for (int column = 0; column < winnersLayout_->columnCount(); ++column)
+        winnersLayout_->setColumnStretch(column, 0);
+    winnersLayout_->setColumnStretch(2 * winnersPerRow_, 1);
     if (previous != choice) {
-        setTabOrder(previous, record);
+        setTabOrder(previous, date);
+        setTabOrder(date, paragraph);
+        setTabOrder(paragraph, record);
         setTabOrder(record, drawLots);
         setTabOrder(drawLots, remove);
     }
-    drawLots->setEnabled(entry->seatsToDraw > 0);
+    drawLots->setEnabled(waiting);
     remove->setEnabled(entry->recorded);
     updateRecord();
 }
 
-// A drawing can be recorded once every seat has a winner, each a different group.
+// A drawing can be recorded once every seat has a winner, each a different group, and the
+// date, when given, is a date; otherwise the panel says why not.
 void DrawPanel::updateRecord()
 {
-    QStringList names;
-    for (const QComboBox* winner : winners)
-        names.append(winner->currentText());
-    const bool complete = !winners.isEmpty() && !names.contains(QString()) &&
-                          QSet<QString>(names.cbegin(), names.cend()).size() == names.size();
-    record->setEnabled(complete);
+    const DrawEntry* entry = chosen();
+    QString problem;
+    if (!entry) {
+        problem.clear();
+    } else if (winners.isEmpty()) {
+        problem = QStringLiteral("Ingen plats väntar på lottning.");
+    } else {
+        QStringList names;
+        for (const QComboBox* winner : winners)
+            names.append(winner->currentText());
+        problem = recordProblem(names, entry->firstSeat);
+        const QString day = date->text().trimmed();
+        const auto parsed = drawDateFromKey(day);
+        if (problem.isEmpty() && !day.isEmpty() &&
+            (day.size() != 10 || !parsed || parsed->first.year() < 1000))
+            problem = QStringLiteral("Mötesdatumet %1 är inget datum; skriv det ÅÅÅÅ-MM-DD, "
+                                     "till exempel 2026-12-10, eller lämna det tomt.")
+                          .arg(day);
+    }
+    record->setEnabled(entry && problem.isEmpty());
+    recordReason->setText(problem);
+    recordReason->setVisible(!problem.isEmpty());
 }

@@ -5,9 +5,11 @@
 
 #include <QGroupBox>
 #include <QList>
+#include <optional>
 
 class QComboBox;
-class QHBoxLayout;
+class QGridLayout;
+class QLineEdit;
 class QLabel;
 class QPushButton;
 
@@ -23,15 +25,21 @@ struct DrawEntry
     int firstSeat = 0;   // its first seat
     int seatsToDraw = 0; // 0: no drawing waits
     bool recorded = false;
+    // The plan's draw for this election and scenario, used or not: its date, paragraph, seed.
+    std::optional<Planning::RecordedDraw> draw;
 };
 
-// The drawings of a committee, in the order of its elections and scenarios.
-QList<DrawEntry> drawEntries(const Planning::CommitteeResult& result,
+// The drawings of a committee, in the order of its elections and scenarios, each with the
+// committee's recorded draw for it.
+QList<DrawEntry> drawEntries(const Planning::Committee& committee,
+                             const Planning::CommitteeResult& result,
                              const Planning::ReportCommittee& report);
 
 // The drawings of lots of the chosen committee: the tie named in a sentence, the winners of a
-// drawing held at the meeting to record, "Lotta" to let the program draw, and a recorded
-// drawing to take back.
+// drawing held at the meeting to record with the meeting's date and the minutes' paragraph,
+// "Lotta" to let the program draw, and a recorded drawing to take back. The panel is as wide
+// for every committee, and the winners' boxes go as many to a row as that width holds, so that
+// a drawing of many seats makes it taller, not wider.
 class DrawPanel : public QGroupBox
 {
     Q_OBJECT
@@ -48,13 +56,23 @@ public:
     QLabel* sentence;
     QList<QLabel*> winnerLabels;
     QList<QComboBox*> winners; // one per seat to draw
-    QPushButton* record;       // "Re&gistrera lottningen"
-    QPushButton* drawLots;     // "&Lotta"
-    QPushButton* remove;       // "Ta &bort lottningen"
+    QLabel* dateLabel;
+    QLineEdit* date; // the meeting's date, "ÅÅÅÅ-MM-DD", may be left empty
+    QLabel* paragraphLabel;
+    QLineEdit* paragraph;  // the minutes' paragraph, may be left empty
+    QPushButton* record;   // "Re&gistrera lottningen"
+    QPushButton* drawLots; // "&Lotta"
+    QPushButton* remove;   // "Ta &bort lottningen"
+    QLabel* recordReason;  // why the drawing cannot be recorded yet
+
+    // The winners' boxes to a row: as many as the panel's width holds.
+    int winnersPerRow() const { return winnersPerRow_; }
 
 signals:
-    void recordRequested(Planning::Election election, Planning::Scenario scenario,
-                         const QStringList& winners);
+    // The meeting's drawing: its election, scenario, winners, date and paragraph.
+    void recordRequested(const Planning::RecordedDraw& draw);
+    // The user chose the drawing of another election.
+    void electionChosen(Planning::Election election);
     void drawRequested(Planning::Election election, Planning::Scenario scenario);
     void removeRequested(Planning::Election election, Planning::Scenario scenario);
 
@@ -64,5 +82,6 @@ private:
     const DrawEntry* chosen() const;
 
     QList<DrawEntry> entries_;
-    QHBoxLayout* winnersLayout_;
+    QGridLayout* winnersLayout_;
+    int winnersPerRow_ = 1;
 };

@@ -36,6 +36,8 @@ QVariant PartiesModel::data(const QModelIndex& index, int role) const
         return {};
     const PlanParty& party = plan_.parties.at(index.row());
     const int column = index.column();
+    if (const QVariant mark = marks_.data(index.row(), column, role); mark.isValid())
+        return mark;
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         switch (column) {
         case Abbreviation:
@@ -203,6 +205,30 @@ void PartiesModel::removeParty(int row)
         leaveCooperation(party);
     endRemoveRows();
     emit edited();
+}
+
+void PartiesModel::setProblems(const QList<Planning::PlanProblem>& problems)
+{
+    using Planning::PlanPlace;
+    ProblemMarks::Cells cells;
+    for (const Planning::PlanProblem& problem : problems) {
+        const PlanPlace& place = problem.place;
+        if (place.part == PlanPlace::Part::Party && place.index < rowCount()) {
+            const int column = place.key == QStringLiteral("mandat")       ? Mandates
+                               : place.key == QStringLiteral("beteckning") ? FullName
+                                                                           : Abbreviation;
+            cells[{place.index, column}].append(problem.text);
+        } else if (place.part == PlanPlace::Part::Cooperation &&
+                   place.index < plan_.cooperations.size()) {
+            const QStringList& members = plan_.cooperations.at(place.index).parties;
+            for (int row = 0; row < rowCount(); ++row)
+                if (members.contains(plan_.parties.at(row).abbreviation))
+                    cells[{row, CooperationName}].append(problem.text);
+        }
+    }
+    if (marks_.set(cells) && rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1),
+                         {Qt::BackgroundRole, Qt::ToolTipRole});
 }
 
 void PartiesModel::reload()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plan.h"
+#include "ProblemMarks.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -34,6 +35,10 @@ public:
     // The cooperation the party of that row belongs to, or the empty text.
     QString cooperationOf(int row) const;
 
+    // Marks the cells of the parties' and the cooperations' problems among these; a
+    // cooperation's in the rows of its parties.
+    void setProblems(const QList<Planning::PlanProblem>& problems);
+
 signals:
     // The plan has changed through this table.
     void edited();
@@ -44,4 +49,5 @@ private:
     void leaveCooperation(const QString& party);
 
     Planning::Plan& plan_;
+    ProblemMarks marks_;
 };

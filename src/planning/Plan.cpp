@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace Planning {
 
 namespace {
@@ -336,7 +338,42 @@ private:
                 checkName(PlanPlace::Part::Committee, index, QStringLiteral("vinnare"),
                           QStringLiteral("%1: vinnare %2").arg(which).arg(w + 1),
                           draw.winners.at(w), d);
+            checkDrawRecord(index, d, draw, which);
         }
+    }
+
+    // The date, paragraph and seed that a draw may keep for the minutes.
+    void checkDrawRecord(int index, int d, const RecordedDraw& draw, const QString& which)
+    {
+        if (!draw.date.isNull() &&
+            (draw.date.year() < FirstElectionYear || draw.date.year() > LastElectionYear))
+            add(PlanPlace::Part::Committee, index, QStringLiteral("datum"),
+                QStringLiteral("%1 har datumet %2, vars år inte har fyra siffror.")
+                    .arg(which, drawDateKey(draw.date)),
+                d);
+        if (!draw.time.isNull() && draw.date.isNull())
+            add(PlanPlace::Part::Committee, index, QStringLiteral("datum"),
+                QStringLiteral("%1 har en tid men inget datum.").arg(which), d);
+        if (!draw.paragraph.isEmpty()) {
+            if (draw.paragraph.trimmed().isEmpty())
+                add(PlanPlace::Part::Committee, index, QStringLiteral("paragraf"),
+                    QStringLiteral("%1 har en tom paragraf.").arg(which), d);
+            else if (draw.paragraph.size() > MaxParagraphLength)
+                add(PlanPlace::Part::Committee, index, QStringLiteral("paragraf"),
+                    QStringLiteral("%1 har en paragraf på %2 tecken; den får ha högst %3.")
+                        .arg(which)
+                        .arg(draw.paragraph.size())
+                        .arg(MaxParagraphLength),
+                    d);
+            else if (std::any_of(draw.paragraph.cbegin(), draw.paragraph.cend(),
+                                 [](QChar c) { return c.category() == QChar::Other_Control; }))
+                add(PlanPlace::Part::Committee, index, QStringLiteral("paragraf"),
+                    QStringLiteral("%1 har en paragraf med ett styrtecken.").arg(which), d);
+        }
+        if (draw.seed && draw.origin != DrawOrigin::Program)
+            add(PlanPlace::Part::Committee, index, QStringLiteral("seed"),
+                QStringLiteral("%1 har ett frö, men bara programmets lottning har ett.").arg(which),
+                d);
     }
 
     const Plan& plan_;
@@ -386,6 +423,43 @@ std::optional<DrawOrigin> drawOriginFromKey(const QString& key)
     return std::nullopt;
 }
 
+QString drawDateKey(const QDate& date, const QTime& time)
+{
+    const QLatin1Char zero('0');
+    QString key = QStringLiteral("%1-%2-%3")
+                      .arg(date.year(), 4, 10, zero)
+                      .arg(date.month(), 2, 10, zero)
+                      .arg(date.day(), 2, 10, zero);
+    if (!time.isNull())
+        key += QStringLiteral("T%1:%2:%3")
+                   .arg(time.hour(), 2, 10, zero)
+                   .arg(time.minute(), 2, 10, zero)
+                   .arg(time.second(), 2, 10, zero);
+    return key;
+}
+
+std::optional<std::pair<QDate, QTime>> drawDateFromKey(const QString& key)
+{
+    // Digits and separators exactly where "2026-12-10T14:05:09" has them.
+    const QString pattern = QStringLiteral("0000-00-00T00:00:00");
+    if (key.size() != 10 && key.size() != pattern.size())
+        return std::nullopt;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar c = key.at(i);
+        if (pattern.at(i) == u'0' ? !(c >= u'0' && c <= u'9') : c != pattern.at(i))
+            return std::nullopt;
+    }
+    const auto number = [&key](qsizetype from, qsizetype length) {
+        return QStringView(key).mid(from, length).toInt();
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time =
+        key.size() == 10 ? QTime() : QTime(number(11, 2), number(14, 2), number(17, 2));
+    if (!date.isValid() || (key.size() > 10 && !time.isValid()))
+        return std::nullopt;
+    return std::pair(date, time);
+}
+
 int totalMandates(const Plan& plan)
 {
     int total = 0;
@@ -407,6 +481,21 @@ int seatsOf(const Committee& committee, Election election)
 QList<PlanProblem> validatePlan(const Plan& plan)
 {
     return Validation(plan).run();
+}
+
+ProblemReach reachOf(const PlanPlace& place)
+{
+    switch (place.part) {
+    case PlanPlace::Part::Plan:
+        return place.key == QStringLiteral("valar") ? ProblemReach::Nothing : ProblemReach::Council;
+    case PlanPlace::Part::Party:
+        return ProblemReach::Council;
+    case PlanPlace::Part::Cooperation:
+        return ProblemReach::Cooperations;
+    case PlanPlace::Part::Committee:
+        break;
+    }
+    return ProblemReach::Committee;
 }
 
 } // namespace Planning

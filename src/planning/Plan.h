@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <optional>
+#include <utility>
 
 // Committee planning: the council's parties, their technical cooperations and the committees
 // to elect, as the plan file and the planning window hold them.
@@ -11,6 +14,8 @@ namespace Planning {
 
 constexpr int MaxPartyMandates = 255;
 constexpr int MaxCommitteeSeats = 99;
+// A paragraph of the minutes is a short reference ("§ 112", "KF § 45").
+constexpr int MaxParagraphLength = 40;
 
 // What a plan may hold, from what Swedish councils have, with room to spare: the README
 // ("Committee planning") gives each bound's reason. Every plan within them is read, calculated,
@@ -54,6 +59,13 @@ struct RecordedDraw
     Scenario scenario = Scenario::Alone;
     QStringList winners; // the groups that won the drawn seats, in seat order
     DrawOrigin origin = DrawOrigin::Meeting;
+    // What the minutes need, each optional: the meeting's date (the program's: when it drew,
+    // with the time of day), the paragraph of the minutes, and the seed the program drew with,
+    // so that its drawing can be done again.
+    QDate date;                  // "datum"; null: not given
+    QTime time;                  // with the date; null: not given
+    QString paragraph;           // "paragraf"; empty: not given
+    std::optional<quint64> seed; // "seed", the program's draw only
 
     friend bool operator==(const RecordedDraw&, const RecordedDraw&) = default;
 };
@@ -87,6 +99,10 @@ QString drawOriginKey(DrawOrigin origin); // "sammantradet", "programmet"
 std::optional<Election> electionFromKey(const QString& key);
 std::optional<Scenario> scenarioFromKey(const QString& key);
 std::optional<DrawOrigin> drawOriginFromKey(const QString& key);
+// A draw's "datum": "2026-12-10", with a time of day "2026-12-10T14:05:09".
+QString drawDateKey(const QDate& date, const QTime& time = QTime());
+// The date (and time) of such a text, a real one; nothing for any other text.
+std::optional<std::pair<QDate, QTime>> drawDateFromKey(const QString& key);
 
 int totalMandates(const Plan& plan);
 // The members present at the election: as given, or the whole council.
@@ -109,6 +125,13 @@ struct PlanProblem
     PlanPlace place;
     QString text; // one Swedish sentence that names the party, cooperation or committee
 };
+
+// What a problem keeps from being calculated, by its place: the election year nothing; a
+// party (or the parties as a whole) every committee, since all seats rest on the council; a
+// cooperation the seats with cooperation, in every committee; a committee's value only that
+// committee.
+enum class ProblemReach { Nothing, Council, Cooperations, Committee };
+ProblemReach reachOf(const PlanPlace& place);
 
 // Every rule a plan must keep beyond its types: the bounds above, names that keep the rule of
 // Names::nameFault, ranges, unique names (compared in Names::normalName's form), each party in

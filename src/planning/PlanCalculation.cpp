@@ -281,14 +281,62 @@ PlanResult calculatePlan(const Plan& plan)
     return result;
 }
 
+std::optional<PartialPlanResult> calculateWhatHolds(const Plan& plan,
+                                                    const QList<PlanProblem>& problems)
+{
+    PartialPlanResult partial;
+    partial.plan = plan;
+    partial.committees.resize(plan.committees.size());
+    partial.committeeProblems.resize(plan.committees.size());
+    for (const PlanProblem& problem : problems) {
+        switch (reachOf(problem.place)) {
+        case ProblemReach::Nothing:
+            break;
+        case ProblemReach::Council:
+            return std::nullopt;
+        case ProblemReach::Cooperations:
+            partial.cooperationProblems.append(problem.text);
+            break;
+        case ProblemReach::Committee:
+            partial.committeeProblems[problem.place.index].append(problem.text);
+            break;
+        }
+    }
+    if (!partial.cooperationProblems.isEmpty()) {
+        partial.plan.cooperations.clear();
+        for (Committee& committee : partial.plan.committees)
+            committee.draws.removeIf(
+                [](const RecordedDraw& draw) { return draw.scenario == Scenario::Cooperation; });
+    }
+    Plan calculated = partial.plan;
+    calculated.committees.clear();
+    QList<int> rows;
+    for (qsizetype i = 0; i < partial.plan.committees.size(); ++i) {
+        if (!partial.committeeProblems.at(i).isEmpty())
+            continue;
+        calculated.committees.append(partial.plan.committees.at(i));
+        rows.append(static_cast<int>(i));
+    }
+    PlanResult result = calculatePlan(calculated);
+    partial.groupsAlone = std::move(result.groupsAlone);
+    partial.groupsTogether = std::move(result.groupsTogether);
+    for (qsizetype k = 0; k < rows.size(); ++k)
+        partial.committees[rows.at(k)] = std::move(result.committees[k]);
+    return partial;
+}
+
 std::optional<RecordedDraw> drawByProgram(const ElectionResult& result, LotGenerator& generator)
 {
     if (result.allocation.status != AllocationStatus::AwaitingDraw)
         return std::nullopt;
     const Tie& tie = *result.allocation.tie;
     QList<Contender> remaining = tie.contenders;
-    RecordedDraw draw{result.election, result.scenario, {}, DrawOrigin::Program};
+    RecordedDraw draw;
+    draw.election = result.election;
+    draw.scenario = result.scenario;
+    draw.origin = DrawOrigin::Program;
     generator.reseed();
+    draw.seed = generator.seed();
     for (int seat = 0; seat < tie.seatsToDraw; ++seat) {
         const int pick = generator.pick(static_cast<int>(remaining.size()) - 1);
         draw.winners.append(result.groups.at(remaining.takeAt(pick).group).name);

@@ -109,9 +109,28 @@ struct PlanResult
 // The whole plan, committee by committee. The plan must keep the rules of validatePlan.
 PlanResult calculatePlan(const Plan& plan);
 
+// A plan that breaks rules, calculated as far as its problems allow (each problem's reach):
+// every committee that no problem touches, with cooperation only while every cooperation keeps
+// the rules.
+struct PartialPlanResult
+{
+    // The plan as calculated, committee for committee as the plan's: without its cooperations
+    // (and their draws) while one of them breaks a rule.
+    Plan plan;
+    QList<Group> groupsAlone;
+    QList<Group> groupsTogether;
+    QList<std::optional<CommitteeResult>> committees; // none where a problem touches it
+    QList<QStringList> committeeProblems;             // per committee: why it has none
+    QStringList cooperationProblems;                  // why the seats with cooperation are left out
+};
+
+// Nothing when a problem touches the council, on which every committee's seats rest.
+std::optional<PartialPlanResult> calculateWhatHolds(const Plan& plan,
+                                                    const QList<PlanProblem>& problems);
+
 // A drawing of lots by this program for the seats that wait for one, as a draw to record in
-// the committee: the winners picked uniformly among the tied groups, at most one seat each.
-// Nothing when no draw waits.
+// the committee: the winners picked uniformly among the tied groups, at most one seat each,
+// and the seed they were picked with. Nothing when no draw waits.
 std::optional<RecordedDraw> drawByProgram(const ElectionResult& result, LotGenerator& generator);
 
 } // namespace Planning

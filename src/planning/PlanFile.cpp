@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace Planning {
 
@@ -40,7 +41,13 @@ const QString Election = QStringLiteral("val");
 const QString Scenario = QStringLiteral("scenario");
 const QString Winners = QStringLiteral("vinnare");
 const QString Origin = QStringLiteral("av");
+const QString Date = QStringLiteral("datum");
+const QString Paragraph = QStringLiteral("paragraf");
+const QString Seed = QStringLiteral("seed");
 } // namespace Key
+
+// The first version whose draws may keep a date, a paragraph and a seed.
+constexpr int DrawRecordVersion = 2;
 
 // "namnder[2] ("Socialnämnden")": an item of a list, with its name where it has one (what the
 // name holds that is not seen made visible, a long one cut: the line must read as it is).
@@ -54,6 +61,25 @@ QString itemPlace(const QString& list, qsizetype index, const QString& name)
 const OwnFormat PlanFormat{PlanFileFormat, PlanFileVersion, QStringLiteral("nämndplan"),
                            QStringLiteral("planen"), QStringLiteral("en plan")};
 
+// A seed as the file writes it: the digits of a 64-bit number, no sign, no leading zero.
+std::optional<quint64> parseSeed(const QString& text)
+{
+    const bool digits = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    });
+    if (!digits || (text.size() > 1 && text.startsWith(u'0')))
+        return std::nullopt;
+    bool ok = false;
+    const quint64 seed = text.toULongLong(&ok, 10);
+    return ok ? std::optional<quint64>(seed) : std::nullopt;
+}
+
+bool usesDrawRecord(const RecordedDraw& draw)
+{
+    return !draw.date.isNull() || !draw.time.isNull() || !draw.paragraph.isEmpty() ||
+           draw.seed.has_value();
+}
+
 // Reads the plan's values out of the parsed document, every problem named by its place.
 class PlanReader : public OwnFormatReader
 {
@@ -64,6 +90,7 @@ public:
     Plan read(const QJsonObject& root)
     {
         Plan plan;
+        version_ = root.value(Key::Version).toInt();
         knownKeys(root, QString(),
                   {Key::Format, Key::Version, Key::Municipality, Key::Year, Key::Parties,
                    Key::Cooperations, Key::Committees});
@@ -237,7 +264,10 @@ private:
         const auto object = this->object(item, place);
         if (!object)
             return draw;
-        knownKeys(*object, place, {Key::Election, Key::Scenario, Key::Winners, Key::Origin});
+        QStringList keys{Key::Election, Key::Scenario, Key::Winners, Key::Origin};
+        if (version_ >= DrawRecordVersion)
+            keys << Key::Date << Key::Paragraph << Key::Seed;
+        knownKeys(*object, place, keys);
         draw.election = word(*object, Key::Election, place, &electionFromKey,
                              {electionKey(Election::Members), electionKey(Election::Substitutes)},
                              Election::Members);
@@ -252,7 +282,41 @@ private:
                 word(*object, Key::Origin, place, &drawOriginFromKey,
                      {drawOriginKey(DrawOrigin::Meeting), drawOriginKey(DrawOrigin::Program)},
                      DrawOrigin::Meeting);
+        drawRecord(*object, place, draw);
         return draw;
+    }
+
+    // What a draw of version 2 may keep for the minutes; the rules between its values (a seed
+    // only for the program's draw) are validatePlan's.
+    void drawRecord(const QJsonObject& object, const QString& place, RecordedDraw& draw)
+    {
+        const QString datePlace = memberPlace(place, Key::Date);
+        if (const auto date =
+                optionalField(object, Key::Date, datePlace, QJsonValue::String, problems_)) {
+            if (const auto dateTime = drawDateFromKey(date->toString()))
+                std::tie(draw.date, draw.time) = *dateTime;
+            else
+                add(datePlace, QStringLiteral("ska vara ett datum ÅÅÅÅ-MM-DD, för programmets "
+                                              "lottning med tiden ÅÅÅÅ-MM-DDTtt:mm:ss, inte %1")
+                                   .arg(quoted(Names::visibleName(date->toString()))));
+        }
+        const QString paragraphPlace = memberPlace(place, Key::Paragraph);
+        if (const auto paragraph = optionalField(object, Key::Paragraph, paragraphPlace,
+                                                 QJsonValue::String, problems_)) {
+            draw.paragraph = paragraph->toString();
+            if (draw.paragraph.isEmpty())
+                add(paragraphPlace, QStringLiteral("ska inte vara tom; utelämna den hellre"));
+        }
+        const QString seedPlace = memberPlace(place, Key::Seed);
+        if (const auto seed =
+                optionalField(object, Key::Seed, seedPlace, QJsonValue::String, problems_)) {
+            draw.seed = parseSeed(seed->toString());
+            if (!draw.seed)
+                add(seedPlace, QStringLiteral("ska vara ett heltal 0–%1 skrivet med siffror som "
+                                              "text, utan inledande nollor, inte %2")
+                                   .arg(std::numeric_limits<quint64>::max())
+                                   .arg(quoted(Names::visibleName(seed->toString()))));
+        }
     }
 };
 
@@ -299,15 +363,27 @@ std::optional<Plan> parse(const QByteArray& bytes, FileProblems& problems)
 // The writing: a JSON text of its own (JsonWriting), since QJsonDocument orders keys
 // alphabetically and indents by four.
 
+QStringList drawPairs(const RecordedDraw& draw)
+{
+    QStringList pairs{pair(Key::Election, jsonString(electionKey(draw.election))),
+                      pair(Key::Scenario, jsonString(scenarioKey(draw.scenario))),
+                      pair(Key::Winners, stringList(draw.winners)),
+                      pair(Key::Origin, jsonString(drawOriginKey(draw.origin)))};
+    if (!draw.date.isNull())
+        pairs.append(pair(Key::Date, jsonString(drawDateKey(draw.date, draw.time))));
+    if (!draw.paragraph.isEmpty())
+        pairs.append(pair(Key::Paragraph, jsonString(draw.paragraph)));
+    if (draw.seed)
+        pairs.append(pair(Key::Seed, jsonString(QString::number(*draw.seed))));
+    return pairs;
+}
+
 QString committeeJson(const Committee& committee)
 {
     const QString indent = QStringLiteral("      ");
     QStringList draws;
     for (const RecordedDraw& draw : committee.draws)
-        draws.append(inlineObject({pair(Key::Election, jsonString(electionKey(draw.election))),
-                                   pair(Key::Scenario, jsonString(scenarioKey(draw.scenario))),
-                                   pair(Key::Winners, stringList(draw.winners)),
-                                   pair(Key::Origin, jsonString(drawOriginKey(draw.origin)))}));
+        draws.append(inlineObject(drawPairs(draw)));
     QStringList members{pair(Key::Name, jsonString(committee.name)),
                         pair(Key::Members, QString::number(committee.members)),
                         pair(Key::Substitutes, QString::number(committee.substitutes))};
@@ -352,7 +428,7 @@ QByteArray planFileBytes(const Plan& plan)
         committees.append(committeeJson(committee));
 
     const QStringList members{pair(Key::Format, jsonString(PlanFileFormat)),
-                              pair(Key::Version, QString::number(PlanFileVersion)),
+                              pair(Key::Version, QString::number(planFileVersion(plan))),
                               pair(Key::Municipality, jsonString(plan.municipality)),
                               pair(Key::Year, QString::number(plan.electionYear)),
                               pair(Key::Parties, itemList(parties, indent)),
@@ -361,6 +437,14 @@ QByteArray planFileBytes(const Plan& plan)
     return (QStringLiteral("{\n  ") + members.join(QStringLiteral(",\n  ")) +
             QStringLiteral("\n}\n"))
         .toUtf8();
+}
+
+int planFileVersion(const Plan& plan)
+{
+    for (const Committee& committee : plan.committees)
+        if (std::any_of(committee.draws.cbegin(), committee.draws.cend(), &usesDrawRecord))
+            return DrawRecordVersion;
+    return 1;
 }
 
 void writePlanFile(const QString& path, const Plan& plan)

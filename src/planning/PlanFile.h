@@ -37,10 +37,18 @@
 // (an empty name, no cooperation, no committee, the council's mandates, no draw, a draw at the
 // meeting). A key the version does not know is refused, never dropped: a newer program's plan
 // must not lose what it said by being saved here.
+//
+// Version 2 adds three keys a draw may have: "datum" (the meeting's date, "2026-12-10"; the
+// program's draw "2026-12-10T14:05:09" with the time it drew), "paragraf" (the minutes'
+// paragraph, "§ 112") and, for the program's draw only, "seed" (the seed it drew with, as a
+// text of digits, since a JSON number holds only 53 bits exactly). A plan that uses any of them
+// is written as version 2, so that a program that reads only version 1 refuses it rather than
+// dropping them; any other plan is written as version 1.
 namespace Planning {
 
 inline const QString PlanFileFormat = QStringLiteral("orvanda-namndplan");
-inline constexpr int PlanFileVersion = 1;
+// The newest version this program reads.
+inline constexpr int PlanFileVersion = 2;
 inline const QString PlanFileSuffix = QStringLiteral("nplan");
 
 // The most bytes a plan file is read from. A real plan (a dozen parties, some twenty
@@ -66,6 +74,10 @@ PlanFileResult readPlanFile(const QString& path);
 // The file's bytes: UTF-8 without a byte-order mark, keys in the order above, two blanks of
 // indentation, lines ended by LF; the same plan always gives the same bytes.
 QByteArray planFileBytes(const Plan& plan);
+
+// The version the plan is written as: 2 when a draw keeps a date, a paragraph or a seed,
+// otherwise 1.
+int planFileVersion(const Plan& plan);
 
 // Saves the plan through the safe file layer. Throws FileError when it cannot.
 void writePlanFile(const QString& path, const Plan& plan);

@@ -7,11 +7,13 @@
 #include "LiveEditDelegate.h"
 #include "PartiesModel.h"
 #include "PlanningHelp.h"
+#include "ProblemMarks.h"
 #include "ResultView.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -54,6 +57,20 @@ QTableView* makeEditableTable(QAbstractItemModel* model, QWidget* parent)
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     return table;
+}
+
+// A field the plan's rules find fault with: the tables' mark, the faults as its tooltip.
+void markField(QWidget* field, const QStringList& faults)
+{
+    const QString tip = faults.join(u'\n');
+    if (field->toolTip() == tip)
+        return;
+    field->setToolTip(tip);
+    // Only the base colour set: the rest, and all of it once mended, as the window's.
+    QPalette palette;
+    if (!faults.isEmpty())
+        palette.setColor(QPalette::Base, ProblemMarks::colour());
+    field->setPalette(palette);
 }
 
 QLabel* makeLabel(const QString& text, QWidget* buddy, QWidget* parent)
@@ -143,8 +160,13 @@ void PlanningWindow::createControls()
     partiesLabel = makeLabel(QStringLiteral("Pa&rtier i fullmäktige"), parties, client);
     addParty = makeButton(QStringLiteral("Nytt &parti"), client);
     removeParty = makeButton(QStringLiteral("Ta bort part&i"), client);
+    // The parties as high as their rows; the committees take the rest, and what the draw panel
+    // needs for another committee comes from their foot, so that their rows stay where they
+    // are.
+    parties->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    parties->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
     left->addWidget(partiesLabel);
-    left->addWidget(parties, 3);
+    left->addWidget(parties, 0);
     auto* partyButtons = new QHBoxLayout;
     partyButtons->addWidget(addParty);
     partyButtons->addWidget(removeParty);
@@ -162,8 +184,12 @@ void PlanningWindow::createControls()
     removeCommittee = makeButton(QStringLiteral("Ta bort nämn&d"), client);
     moveCommitteeUp = makeButton(QStringLiteral("Flytta &upp"), client);
     moveCommitteeDown = makeButton(QStringLiteral("Flytta n&ed"), client);
+    committees->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    committees->setMinimumHeight(committees->horizontalHeader()->sizeHint().height() +
+                                 3 * committees->verticalHeader()->defaultSectionSize() +
+                                 2 * committees->frameWidth());
     left->addWidget(committeesLabel);
-    left->addWidget(committees, 2);
+    left->addWidget(committees, 1);
     auto* committeeButtons = new QHBoxLayout;
     for (QPushButton* button : {addCommittee, removeCommittee, moveCommitteeUp, moveCommitteeDown})
         committeeButtons->addWidget(button);
@@ -242,11 +268,10 @@ void PlanningWindow::connectHandlers()
     connectGuarded(moveCommitteeDown, &QPushButton::clicked, this,
                    &PlanningWindow::moveCommitteeDownClick);
 
-    connect(draws, &DrawPanel::recordRequested, this,
-            [this](Election election, Scenario scenario, const QStringList& winners) {
-                runGuarded(dialogs_, this,
-                           [&] { recordDraw(election, scenario, winners, DrawOrigin::Meeting); });
-            });
+    connect(draws, &DrawPanel::recordRequested, this, [this](const RecordedDraw& draw) {
+        runGuarded(dialogs_, this, [&] { recordDraw(draw); });
+    });
+    connect(draws, &DrawPanel::electionChosen, result, &ResultView::showElection);
     connect(draws, &DrawPanel::drawRequested, this, [this](Election election, Scenario scenario) {
         runGuarded(dialogs_, this, [&] { drawByProgram(election, scenario); });
     });
@@ -384,19 +409,40 @@ void PlanningWindow::recalculateNow()
 void PlanningWindow::recalculate()
 {
     problems_ = validatePlan(plan_);
-    if (problems_.isEmpty())
-        result_ = calculatePlan(plan_);
-    else
-        result_.reset();
+    result_ = calculateWhatHolds(plan_, problems_);
+    partiesModel_->setProblems(problems_);
+    committeesModel_->setProblems(problems_);
+    QStringList yearProblems;
+    for (const PlanProblem& problem : problems_)
+        if (reachOf(problem.place) == ProblemReach::Nothing)
+            yearProblems.append(problem.text);
+    markField(electionYear, yearProblems);
     committeesModel_->councilChanged();
+    fitCommitteeNames();
     showResult();
 }
 
 std::optional<PlanReportDocument> PlanningWindow::report() const
 {
-    if (!result_)
+    if (!problems_.isEmpty())
         return std::nullopt;
-    return buildPlanReport(plan_, *result_, QDate::currentDate());
+    return buildPlanReport(plan_, calculatePlan(plan_), QDate::currentDate());
+}
+
+// The committees' table wide enough for their names whole, up to a long name's width (the
+// longer ones are cut rather than squeeze the result).
+void PlanningWindow::fitCommitteeNames()
+{
+    const QHeaderView* header = committees->horizontalHeader();
+    int width = 2 * committees->frameWidth() + committees->verticalHeader()->sizeHint().width() +
+                committees->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < header->count(); ++column)
+        if (column != CommitteesModel::Name)
+            width += header->sectionSize(column);
+    const int longName = committees->fontMetrics().horizontalAdvance(QString(32, u'n'));
+    const int names =
+        static_cast<const QAbstractItemView*>(committees)->sizeHintForColumn(CommitteesModel::Name);
+    committees->setMinimumWidth(width + std::min(names, longName));
 }
 
 void PlanningWindow::showResult()
@@ -420,15 +466,31 @@ void PlanningWindow::showResult()
         draws->showEntries(QString(), {});
         return;
     }
+    const Committee& calculated = result_->plan.committees.at(row);
+    if (!result_->committees.at(row)) {
+        // Only this committee waits for its entries to be mended; the others show.
+        const QString name = calculated.name.trimmed().isEmpty()
+                                 ? QStringLiteral("Nämnd %1").arg(row + 1)
+                                 : calculated.name;
+        result->showNothing(
+            QStringLiteral("%1 kan inte beräknas förrän felen är rättade:").arg(name),
+            result_->committeeProblems.at(row));
+        draws->showEntries(calculated.name, {});
+        return;
+    }
+    const CommitteeResult& committee = *result_->committees.at(row);
     // The report's words for the committee: the same sentences as the printout.
-    PlanResult one = *result_;
-    one.committees = {result_->committees.at(row)};
-    Plan onePlan = plan_;
-    onePlan.committees = {plan_.committees.at(row)};
+    PlanResult one{result_->groupsAlone, result_->groupsTogether, {committee}};
+    Plan onePlan = result_->plan;
+    onePlan.committees = {calculated};
     const PlanReportDocument document = buildPlanReport(onePlan, one, QDate::currentDate());
-    const CommitteeResult& committee = result_->committees.at(row);
-    result->showCommittee(committee, document.committees.constFirst());
-    draws->showEntries(committee.name, drawEntries(committee, document.committees.constFirst()));
+    QStringList left;
+    for (const QString& problem : result_->cooperationProblems)
+        left.append(QStringLiteral("Med samverkan beräknas inte förrän samverkan är rättad: %1")
+                        .arg(problem));
+    result->showCommittee(committee, document.committees.constFirst(), left);
+    draws->showEntries(committee.name,
+                       drawEntries(calculated, committee, document.committees.constFirst()));
 }
 
 void PlanningWindow::helpClick()
@@ -488,36 +550,77 @@ void PlanningWindow::moveCommitteeDownClick()
         setCurrentCommittee(committeesModel_->moveCommittee(row, +1));
 }
 
-void PlanningWindow::recordDraw(Election election, Scenario scenario, const QStringList& winners,
-                                DrawOrigin origin)
+void PlanningWindow::recordDraw(const RecordedDraw& draw)
 {
     const int row = currentCommittee();
     if (row < 0)
         return;
     QList<RecordedDraw>& recorded = plan_.committees[row].draws;
-    recorded.removeIf([&](const RecordedDraw& draw) {
-        return draw.election == election && draw.scenario == scenario;
+    recorded.removeIf([&](const RecordedDraw& other) {
+        return other.election == draw.election && other.scenario == draw.scenario;
     });
-    recorded.append({election, scenario, winners, origin});
+    recorded.append(draw);
     planEdited();
     recalculateNow();
+    result->showElection(draw.election);
 }
+
+namespace {
+
+// "plats 4", "platserna 10–13".
+QString seatsWords(int first, int count)
+{
+    return count == 1 ? QStringLiteral("plats %1").arg(first)
+                      : QStringLiteral("platserna %1–%2").arg(first).arg(first + count - 1);
+}
+
+// "B och C", "A, B och C".
+QString groupsWords(const QStringList& names)
+{
+    if (names.size() < 2)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" och ") +
+           names.constLast();
+}
+
+} // namespace
 
 void PlanningWindow::drawByProgram(Election election, Scenario scenario)
 {
     const int row = currentCommittee();
-    if (!result_ || row < 0 || row >= result_->committees.size())
+    if (!result_ || row < 0 || row >= result_->committees.size() || !result_->committees.at(row))
         return;
-    for (const ElectionOutcome& outcome : result_->committees.at(row).elections) {
+    for (const ElectionOutcome& outcome : result_->committees.at(row)->elections) {
         if (outcome.election != election)
             continue;
         const ElectionResult* drawn = scenario == Scenario::Alone ? &outcome.alone
                                       : outcome.together          ? &*outcome.together
                                                                   : nullptr;
-        if (!drawn)
+        if (!drawn || drawn->allocation.status != AllocationStatus::AwaitingDraw)
             return;
-        if (const auto draw = Planning::drawByProgram(*drawn, lotGenerator))
-            recordDraw(election, scenario, draw->winners, DrawOrigin::Program);
+        const Tie& tie = *drawn->allocation.tie;
+        QStringList tied;
+        for (const Contender& contender : tie.contenders)
+            tied.append(drawn->groups.at(contender.group).name);
+        const QString question =
+            QStringLiteral("Programmet lottar %1 i %2 (%3, %4) mellan %5.\n\nLottningen "
+                           "registreras i planen med datum, tid och slumptalsfrö; den kan tas "
+                           "bort med \"Ta bort lottningen\". Vill du lotta nu?")
+                .arg(seatsWords(tie.firstSeat, tie.seatsToDraw), plan_.committees.at(row).name,
+                     election == Election::Members ? QStringLiteral("ledamöter")
+                                                   : QStringLiteral("ersättare"),
+                     scenario == Scenario::Alone ? QStringLiteral("varje parti för sig")
+                                                 : QStringLiteral("med samverkan"),
+                     groupsWords(tied));
+        if (!dialogs_.askToProceed(this, question, QStringLiteral("&Lotta")))
+            return;
+        const QDateTime now = QDateTime::currentDateTime();
+        if (auto draw = Planning::drawByProgram(*drawn, lotGenerator)) {
+            draw->date = now.date();
+            const QTime time = now.time();
+            draw->time = QTime(time.hour(), time.minute(), time.second());
+            recordDraw(*draw);
+        }
         return;
     }
 }

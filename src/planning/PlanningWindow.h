@@ -131,8 +131,10 @@ public:
     void removeCommitteeClick();
     void moveCommitteeUpClick();
     void moveCommitteeDownClick();
-    void recordDraw(Planning::Election election, Planning::Scenario scenario,
-                    const QStringList& winners, Planning::DrawOrigin origin);
+    // Records the draw in the chosen committee, in place of one for the same election and
+    // scenario; the result stays on the page of its election.
+    void recordDraw(const Planning::RecordedDraw& draw);
+    // "Lotta": asks first, then draws and records the winners with the seed and the time.
     void drawByProgram(Planning::Election election, Planning::Scenario scenario);
     void removeDraw(Planning::Election election, Planning::Scenario scenario);
 
@@ -147,6 +149,7 @@ private:
     void planEdited();
     void recalculate();
     void showResult();
+    void fitCommitteeNames();
     void updateTitle();
     void setModified(bool modified);
     void replacePlan(const Planning::Plan& plan, const QString& filePath);
@@ -168,6 +171,7 @@ private:
     PartiesModel* partiesModel_;
     CommitteesModel* committeesModel_;
     QTimer recalculation_;
-    std::optional<Planning::PlanResult> result_;
+    // What the plan gives as it stands: nothing while a problem touches the council.
+    std::optional<Planning::PartialPlanResult> result_;
     QList<Planning::PlanProblem> problems_;
 };

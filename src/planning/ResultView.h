@@ -22,8 +22,11 @@ class ResultView : public QWidget
 public:
     explicit ResultView(QWidget* parent = nullptr);
 
+    // `problems`: why part of the result is left out (a cooperation that breaks a rule).
     void showCommittee(const Planning::CommitteeResult& result,
-                       const Planning::ReportCommittee& report);
+                       const Planning::ReportCommittee& report, const QStringList& problems = {});
+    // The page of an election, shown when the committee has it.
+    void showElection(Planning::Election election);
     // No result: the plan breaks a rule (each problem a sentence), or has no committee.
     void showNothing(const QString& heading, const QStringList& reasons);
 
@@ -44,6 +47,9 @@ public:
     QTabWidget* elections;
     ElectionPage members;
     ElectionPage substitutes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ElectionPage makePage(const QString& name);

@@ -62,4 +62,7 @@ public:
     // "Spara ändringar", question icon, the buttons "Spara", "Spara inte" and "Avbryt" (also
     // Escape and the close box).
     virtual SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& text) = 0;
+    // A question before an act that is not undone by itself: question icon, the buttons
+    // `yes` and "Avbryt" (also Escape and the close box), "Avbryt" the default. True for `yes`.
+    virtual bool askToProceed(QWidget* parent, const QString& text, const QString& yes) = 0;
 };

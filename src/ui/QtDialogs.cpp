@@ -108,3 +108,15 @@ SaveChangesAnswer QtDialogs::askSaveChanges(QWidget* parent, const QString& text
         return SaveChangesAnswer::Discard;
     return SaveChangesAnswer::Cancel;
 }
+
+bool QtDialogs::askToProceed(QWidget* parent, const QString& text, const QString& yes)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                    QMessageBox::NoButton, parent);
+    QPushButton* proceed = box.addButton(yes, QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    showCentred(box);
+    return box.clickedButton() == proceed;
+}

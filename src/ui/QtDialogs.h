@@ -12,4 +12,5 @@ public:
     bool executeSave(QWidget* parent, FileDialogState& state) override;
     bool executePrint(QWidget* parent, PrintDialogState& state) override;
     SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& text) override;
+    bool askToProceed(QWidget* parent, const QString& text, const QString& yes) override;
 };

@@ -39,6 +39,11 @@ void ScriptedDialogs::answerSaveChanges(SaveChangesAnswer answer)
     saveChangesAnswers_.push_back(answer);
 }
 
+void ScriptedDialogs::answerProceed(bool proceed)
+{
+    proceedAnswers_.push_back(proceed);
+}
+
 QStringList ScriptedDialogs::messages() const
 {
     QStringList texts;
@@ -106,5 +111,15 @@ SaveChangesAnswer ScriptedDialogs::askSaveChanges(QWidget*, const QString& text)
         return SaveChangesAnswer::Cancel;
     const SaveChangesAnswer answer = saveChangesAnswers_.front();
     saveChangesAnswers_.pop_front();
+    return answer;
+}
+
+bool ScriptedDialogs::askToProceed(QWidget*, const QString& text, const QString& yes)
+{
+    proceedQuestions.append({text, yes});
+    if (proceedAnswers_.empty())
+        return false;
+    const bool answer = proceedAnswers_.front();
+    proceedAnswers_.pop_front();
     return answer;
 }

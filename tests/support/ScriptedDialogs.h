@@ -29,16 +29,21 @@ public:
     void answerPrintCancel();
     // The next question whether to save changes; with none queued it is cancelled.
     void answerSaveChanges(SaveChangesAnswer answer);
+    // The next question before an act: proceed or not; with none queued it is cancelled.
+    void answerProceed(bool proceed);
 
     QList<Shown> shown;
     // The questions whether to save changes, in order.
     QStringList saveChangesQuestions;
+    // The questions before an act, each its text and its button, in order.
+    QList<QStringList> proceedQuestions;
     // The texts of all information and error boxes, in order.
     QStringList messages() const;
     void clear()
     {
         shown.clear();
         saveChangesQuestions.clear();
+        proceedQuestions.clear();
     }
 
     void showInformation(QWidget* parent, const QString& text) override;
@@ -47,6 +52,7 @@ public:
     bool executeSave(QWidget* parent, FileDialogState& state) override;
     bool executePrint(QWidget* parent, PrintDialogState& state) override;
     SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& text) override;
+    bool askToProceed(QWidget* parent, const QString& text, const QString& yes) override;
 
 private:
     bool executeFile(Shown::Kind kind, FileDialogState& state);
@@ -59,4 +65,5 @@ private:
     std::deque<std::optional<FileAnswer>> fileAnswers_;
     std::deque<std::optional<PrintDialogState>> printAnswers_;
     std::deque<SaveChangesAnswer> saveChangesAnswers_;
+    std::deque<bool> proceedAnswers_;
 };
