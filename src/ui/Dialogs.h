@@ -62,4 +62,13 @@ public:
     // "Spara ändringar", question icon, the buttons "Spara", "Spara inte" and "Avbryt" (also
     // Escape and the close box).
     virtual SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& text) = 0;
+
+    // A question titled `title`, question icon, the buttons "Ja" and "Nej"; "Nej" is the
+    // default and the answer of Escape and the close box. True for "Ja".
+    virtual bool askYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
 };
+
+// A save dialog that asks before it replaces a file that is there ("Filen X finns redan. Vill
+// du ersätta den?", "Nej" the default); "Nej" opens the dialog again with the name chosen.
+// False when the user cancels the dialog.
+bool executeSaveAskingToReplace(Dialogs& dialogs, QWidget* parent, FileDialogState& state);

@@ -108,3 +108,14 @@ SaveChangesAnswer QtDialogs::askSaveChanges(QWidget* parent, const QString& text
         return SaveChangesAnswer::Discard;
     return SaveChangesAnswer::Cancel;
 }
+
+bool QtDialogs::askYesNo(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Nej"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    showCentred(box);
+    return box.clickedButton() == yes;
+}

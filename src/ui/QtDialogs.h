@@ -12,4 +12,5 @@ public:
     bool executeSave(QWidget* parent, FileDialogState& state) override;
     bool executePrint(QWidget* parent, PrintDialogState& state) override;
     SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
 };

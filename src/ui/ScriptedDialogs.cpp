@@ -39,6 +39,11 @@ void ScriptedDialogs::answerSaveChanges(SaveChangesAnswer answer)
     saveChangesAnswers_.push_back(answer);
 }
 
+void ScriptedDialogs::answerYesNo(bool yes)
+{
+    yesNoAnswers_.push_back(yes);
+}
+
 QStringList ScriptedDialogs::messages() const
 {
     QStringList texts;
@@ -107,4 +112,14 @@ SaveChangesAnswer ScriptedDialogs::askSaveChanges(QWidget*, const QString& text)
     const SaveChangesAnswer answer = saveChangesAnswers_.front();
     saveChangesAnswers_.pop_front();
     return answer;
+}
+
+bool ScriptedDialogs::askYesNo(QWidget*, const QString&, const QString& text)
+{
+    yesNoQuestions.append(text);
+    if (yesNoAnswers_.empty())
+        return false;
+    const bool yes = yesNoAnswers_.front();
+    yesNoAnswers_.pop_front();
+    return yes;
 }

@@ -29,16 +29,21 @@ public:
     void answerPrintCancel();
     // The next question whether to save changes; with none queued it is cancelled.
     void answerSaveChanges(SaveChangesAnswer answer);
+    // The next yes-or-no question; with none queued it is answered "Nej", its default.
+    void answerYesNo(bool yes);
 
     QList<Shown> shown;
     // The questions whether to save changes, in order.
     QStringList saveChangesQuestions;
+    // The yes-or-no questions, in order.
+    QStringList yesNoQuestions;
     // The texts of all information and error boxes, in order.
     QStringList messages() const;
     void clear()
     {
         shown.clear();
         saveChangesQuestions.clear();
+        yesNoQuestions.clear();
     }
 
     void showInformation(QWidget* parent, const QString& text) override;
@@ -47,6 +52,7 @@ public:
     bool executeSave(QWidget* parent, FileDialogState& state) override;
     bool executePrint(QWidget* parent, PrintDialogState& state) override;
     SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
 
 private:
     bool executeFile(Shown::Kind kind, FileDialogState& state);
@@ -59,4 +65,5 @@ private:
     std::deque<std::optional<FileAnswer>> fileAnswers_;
     std::deque<std::optional<PrintDialogState>> printAnswers_;
     std::deque<SaveChangesAnswer> saveChangesAnswers_;
+    std::deque<bool> yesNoAnswers_;
 };
