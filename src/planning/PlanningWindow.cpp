@@ -306,6 +306,15 @@ void PlanningWindow::guardClosingOf(QWidget* window)
 
 bool PlanningWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Exposed means framed: the window manager has put its frame around the window by then,
+    // and the window is placed again with the frame it really has.
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && !windowHandle()->frameMargins().isNull()) {
+            windowHandle()->removeEventFilter(this);
+            QTimer::singleShot(0, this, &PlanningWindow::placeOnScreen);
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Close && watched != this && isVisible()) {
         bool mayClose = false;
         runGuarded(dialogs_, this, [&] { mayClose = maySetPlanAside(); });
@@ -328,6 +337,9 @@ void PlanningWindow::showEvent(QShowEvent* event)
     if (!placed_) {
         placed_ = true;
         placeOnScreen();
+        // A window manager frames the window only once it is shown.
+        if (windowHandle()->frameMargins().isNull())
+            windowHandle()->installEventFilter(this);
     }
     QMainWindow::showEvent(event);
 }
