@@ -72,6 +72,18 @@ QStringList pdfLines(const QString& path)
     return lines;
 }
 
+// The parties of a plan file, "S 12, M 9".
+QString partiesOf(const QString& planPath)
+{
+    QStringList parties;
+    for (const QJsonValue& party :
+         QJsonDocument::fromJson(fileBytes(planPath)).object().value("partier").toArray())
+        parties << QStringLiteral("%1 %2")
+                       .arg(party.toObject().value("forkortning").toString())
+                       .arg(party.toObject().value("mandat").toInt());
+    return parties.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 class CliPlanTest : public QObject
@@ -91,6 +103,8 @@ private slots:
     void newPlanFromTheBundledData();
     void newPlanFromTheElectionAuthoritysZip();
     void newPlanRefusals();
+    void newPlanTakesTheShortNamesOfTheImport_data();
+    void newPlanTakesTheShortNamesOfTheImport();
     void resultSeatOrder();
     void refusals_data();
     void refusals();
@@ -404,6 +418,72 @@ void CliPlanTest::newPlanRefusals()
                                      "ulvrik-cli: ingen plan skriven\n")
                           .arg(QDir(DataDir).filePath("KommunNamn.txt")));
     QVERIFY(!QFile::exists(path("x.nplan")));
+}
+
+void CliPlanTest::newPlanTakesTheShortNamesOfTheImport_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after "plan --ny"
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("parties");
+    const QString zip = QStringLiteral("Val_2026_slutlig_0999_KF.zip");
+    QTest::newRow("short names") << QStringList{zip, "--kortnamn", "kortnamn.txt"} << 0 << ""
+                                 << "S 12, ÅL 3, MÅ 1";
+    QTest::newRow("none") << QStringList{zip} << 0 << ""
+                          << "S 12, ÅSBYLISTAN 3, Medborgare i Åsby 1";
+    QTest::newRow("a faulty file")
+        << QStringList{zip, "--kortnamn", "fel.txt"} << 1
+        << "ulvrik-cli: fel.txt, rad 1: raden ska ha tre fält: kommun;förkortning;kortnamn\n"
+           "ulvrik-cli: ingen plan skriven\n"
+        << "";
+    QTest::newRow("no such file") << QStringList{zip, "--kortnamn", "saknas.txt"} << 1
+                                  << "ulvrik-cli: kan inte läsa saknas.txt: filen finns inte\n"
+                                  << "";
+    QTest::newRow("with --kommun")
+        << QStringList{"--kommun", "Exempelby", "--kortnamn", "kortnamn.txt"} << 2
+        << "ulvrik-cli: --kortnamn gäller valmyndighetens filer, inte --kommun (se ulvrik-cli "
+           "plan --help)\n"
+        << "";
+}
+
+// With the short-name file of the import, a plan from the election authority's file has the
+// parties of a plan from the data files that the import makes.
+void CliPlanTest::newPlanTakesTheShortNamesOfTheImport()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    QFETCH(QString, parties);
+    QVERIFY(writeZip(path("Val_2026_slutlig_0999_KF.zip"),
+                     {{"Val_2026_slutlig_mandatfordelning_0999_KF.json",
+                       mandateFile("Åsby", "0999",
+                                   {{"S", "Arbetarepartiet-Socialdemokraterna", 12},
+                                    {"ÅSBYLISTAN", "Åsbylistan", 3},
+                                    {"", "Medborgare i Åsby", 1}})}}));
+    writeFile(path("kortnamn.txt"), "Åsby;ÅSBYLISTAN;ÅL\n;Medborgare i Åsby;MÅ\n");
+    writeFile(path("fel.txt"), "Åsby;ÅSBYLISTAN\n");
+    const CliRun run = runCli(
+        QStringList{"plan", "--ny"} + arguments + QStringList{"-o", "asby.nplan"}, dir_->path());
+    QCOMPARE(run.err, error);
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode != 0) {
+        QCOMPARE(fileBytes(path("asby.nplan")), QByteArray("<missing>"));
+        return;
+    }
+    QCOMPARE(partiesOf(path("asby.nplan")), parties);
+
+    if (arguments.size() < 3)
+        return;
+    // The import with the same short names, and a plan from the data files it makes.
+    const CliRun imported = runCli({"import", "--kortnamn", "kortnamn.txt", "--tabell",
+                                    "tabell.txt", "Val_2026_slutlig_0999_KF.zip"},
+                                   dir_->path());
+    QCOMPARE(imported.exitCode, 0);
+    const CliRun fromData =
+        runCli({"plan", "--ny", "--kommun", "Åsby", "-o", "data.nplan"}, dir_->path());
+    QCOMPARE(fromData.err, QString());
+    QCOMPARE(fromData.exitCode, 0);
+    QCOMPARE(partiesOf(path("data.nplan")), parties);
 }
 
 void CliPlanTest::resultSeatOrder()

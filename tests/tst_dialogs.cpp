@@ -1,10 +1,12 @@
 #include "Dialogs.h"
 #include "PrintSetupDialog.h"
 #include "QtDialogs.h"
+#include "ScriptedDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrinterInfo>
@@ -26,6 +28,20 @@ void whenModalOpens(std::function<void(QWidget*)> inspect)
     });
 }
 
+// A message box as the user sees it: its title, icon, text, buttons (sorted) and default button.
+QStringList boxSeen(const QMessageBox* box)
+{
+    if (!box)
+        return {QStringLiteral("(no message box)")};
+    QStringList buttons;
+    for (const QAbstractButton* button : box->buttons())
+        buttons << button->text();
+    buttons.sort();
+    return {box->windowTitle(), QString::number(box->icon()), box->text(),
+            buttons.join(QStringLiteral(", ")),
+            box->defaultButton() ? box->defaultButton()->text() : QString()};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(SaveChangesAnswer)
@@ -45,6 +61,11 @@ private slots:
     void realPrintDialogListsPdfAfterThePrinters();
     void asksRealSaveChangesQuestion_data();
     void asksRealSaveChangesQuestion();
+    void altLettersAnswerTheRealSaveChangesQuestion_data();
+    void altLettersAnswerTheRealSaveChangesQuestion();
+    void asksRealYesNoQuestion_data();
+    void asksRealYesNoQuestion();
+    void asksBeforeASaveReplacesAFile();
 };
 
 void DialogsTest::completesFileNames_data()
@@ -209,6 +230,111 @@ void DialogsTest::realPrintDialogListsPdfAfterThePrinters()
     QVERIFY(!state.pdf);
 }
 
+void DialogsTest::altLettersAnswerTheRealSaveChangesQuestion_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<SaveChangesAnswer>("answer");
+    QTest::newRow("Alt+S") << int(Qt::Key_S) << SaveChangesAnswer::Save;
+    QTest::newRow("Alt+I") << int(Qt::Key_I) << SaveChangesAnswer::Discard;
+}
+
+// The box's letters work as its buttons show them, whatever window it is asked over.
+void DialogsTest::altLettersAnswerTheRealSaveChangesQuestion()
+{
+    QFETCH(int, key);
+    QtDialogs dialogs;
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    bool seen = false;
+    whenModalOpens([&](QWidget* widget) {
+        QVERIFY(QTest::qWaitForWindowActive(widget));
+        seen = true;
+        QTest::keyClick(widget->windowHandle(), Qt::Key(key), Qt::AltModifier);
+        // The button shows pressed for a moment before it clicks. A box that the key left open
+        // is cancelled here, so that the test fails and goes on.
+        if (!QTest::qWaitFor([widget] { return !widget->isVisible(); }))
+            QTest::keyClick(widget, Qt::Key_Escape);
+    });
+    QTEST(dialogs.askSaveChanges(&owner, QStringLiteral("Fråga")), "answer");
+    QVERIFY(seen);
+}
+
+void DialogsTest::asksRealYesNoQuestion_data()
+{
+    QTest::addColumn<QString>("button"); // empty: Escape; "return": the default button
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Ja") << "&Ja" << true;
+    QTest::newRow("Nej") << "&Nej" << false;
+    QTest::newRow("Escape") << "" << false;
+    QTest::newRow("Return, the default") << "return" << false;
+}
+
+void DialogsTest::asksRealYesNoQuestion()
+{
+    QFETCH(QString, button);
+    QtDialogs dialogs;
+    bool seen = false;
+    whenModalOpens([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        QCOMPARE(boxSeen(box), (QStringList{"Rubrik", QString::number(QMessageBox::Question),
+                                            "Fråga?", "&Ja, &Nej", "&Nej"}));
+        seen = true;
+        if (button.isEmpty() || button == "return") {
+            QTest::keyClick(box, button.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+            return;
+        }
+        for (QAbstractButton* shown : box->buttons())
+            if (shown->text() == button)
+                shown->click();
+    });
+    QTEST(dialogs.askYesNo(nullptr, QStringLiteral("Rubrik"), QStringLiteral("Fråga?")), "answer");
+    QVERIFY(seen);
+}
+
+// A file that is there is replaced only on "Ja"; "Nej" gives the dialog again.
+void DialogsTest::asksBeforeASaveReplacesAFile()
+{
+    QTemporaryDir dir;
+    const QString there = dir.filePath(QStringLiteral("finns.txt"));
+    QFile file(there);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    FileDialogState state{QStringLiteral("Spara som"), QStringLiteral("Textfil (*.txt)|*.txt"),
+                          QStringLiteral("txt"), QString(), 1};
+    ScriptedDialogs dialogs;
+
+    dialogs.answerFile(dir.filePath(QStringLiteral("ny")));
+    QVERIFY(executeSaveAskingToReplace(dialogs, nullptr, state));
+    QCOMPARE(state.fileName, dir.filePath(QStringLiteral("ny.txt")));
+    QCOMPARE(dialogs.yesNoQuestions, QStringList());
+
+    dialogs.clear();
+    dialogs.answerFile(there);
+    dialogs.answerYesNo(false);
+    dialogs.answerFile(dir.filePath(QStringLiteral("annan")));
+    QVERIFY(executeSaveAskingToReplace(dialogs, nullptr, state));
+    QCOMPARE(state.fileName, dir.filePath(QStringLiteral("annan.txt")));
+    QCOMPARE(dialogs.yesNoQuestions,
+             QStringList{QStringLiteral("Filen finns.txt finns redan. Vill du ersätta den?")});
+    QCOMPARE(dialogs.shown.size(), 2);
+    QCOMPARE(dialogs.shown.at(1).fileState.fileName, there);
+
+    // Unanswered, the question takes its default, "Nej", and the dialog is cancelled.
+    dialogs.clear();
+    dialogs.answerFile(there);
+    QVERIFY(!executeSaveAskingToReplace(dialogs, nullptr, state));
+    QCOMPARE(dialogs.yesNoQuestions.size(), 1);
+    QCOMPARE(dialogs.shown.size(), 2);
+
+    dialogs.clear();
+    dialogs.answerFile(there);
+    dialogs.answerYesNo(true);
+    QVERIFY(executeSaveAskingToReplace(dialogs, nullptr, state));
+    QCOMPARE(state.fileName, there);
+    QCOMPARE(dialogs.yesNoQuestions.size(), 1);
+}
+
 QTEST_MAIN(DialogsTest)
 #include "tst_dialogs.moc"
 
@@ -229,16 +355,9 @@ void DialogsTest::asksRealSaveChangesQuestion()
     bool seen = false;
     whenModalOpens([&](QWidget* widget) {
         auto* box = qobject_cast<QMessageBox*>(widget);
-        QVERIFY(box);
-        QCOMPARE(box->windowTitle(), QStringLiteral("Spara ändringar"));
-        QCOMPARE(box->icon(), QMessageBox::Question);
-        QCOMPARE(box->text(), QStringLiteral("Fråga"));
-        QStringList texts;
-        for (QAbstractButton* shown : box->buttons())
-            texts << shown->text();
-        texts.sort();
-        QCOMPARE(texts, (QStringList{"&Spara", "Avbryt", "Spara &inte"}));
-        QCOMPARE(box->defaultButton()->text(), QStringLiteral("&Spara"));
+        QCOMPARE(boxSeen(box),
+                 (QStringList{"Spara ändringar", QString::number(QMessageBox::Question), "Fråga",
+                              "&Spara, Avbryt, Spara &inte", "&Spara"}));
         seen = true;
         if (button.isEmpty()) {
             QTest::keyClick(box, Qt::Key_Escape);

@@ -1,8 +1,12 @@
 #include "Application.h"
+#include "PlanningWindow.h"
+#include "QtDialogs.h"
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +53,8 @@ private slots:
     void calculationEmptiesTheStatusBar();
 
     void quitsWithTheOverviewOpen();
+    void quitsWithAnUnsavedPlanAfterOneQuestion();
+    void altIAnswersSparaInteWhenQuitting();
 
 private:
     void setPartyTable(const QStringList& names, const QStringList& mandates);
@@ -384,6 +390,61 @@ void MainWindowTest::quitsWithTheOverviewOpen()
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!form->isVisible());
+}
+
+// "&Avsluta" with an unsaved plan asks once; "Spara inte" closes both windows, and the program
+// ends without a second question.
+void MainWindowTest::quitsWithAnUnsavedPlanAfterOneQuestion()
+{
+    form->show();
+    form->Planeranmnder1->trigger();
+    PlanningWindow& planning = *form->PlanForm;
+    planning.addCommitteeClick();
+    dialogs.clear();
+    dialogs.answerSaveChanges(SaveChangesAnswer::Discard);
+    QTimer::singleShot(0, form->Avsluta1, &QAction::trigger);
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!form->isVisible());
+    QVERIFY(!planning.isVisible());
+    QCOMPARE(dialogs.saveChangesQuestions,
+             QStringList{QStringLiteral("Vill du spara den nya nämndplanen?")});
+    QCOMPARE(dialogs.shown.size(), 0);
+}
+
+// The real question box answers Alt+I as "Spara inte", as its button shows.
+void MainWindowTest::altIAnswersSparaInteWhenQuitting()
+{
+    // The main window's part: a window whose closing ends the program, guarded by the plan.
+    QtDialogs realDialogs;
+    QWidget main;
+    PlanningWindow planning(realDialogs);
+    planning.guardClosingOf(&main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    planning.openFromMainWindow();
+    planning.addCommitteeClick();
+    // Every question box is answered Alt+I once; one that the key leaves open stays until the
+    // event loop is ended below, which answers it "Avbryt".
+    int questions = 0;
+    QPointer<QMessageBox> answered;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, qApp, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == answered || !box->isVisible() || !box->isActiveWindow())
+            return;
+        answered = box;
+        ++questions;
+        QTest::keyClick(box->windowHandle(), Qt::Key_I, Qt::AltModifier);
+    });
+    answer.start();
+    QTimer::singleShot(0, &main, &QWidget::close);
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(questions, 1);
+    QVERIFY(!main.isVisible());
+    QVERIFY(!planning.isVisible());
 }
 
 QTEST_MAIN(MainWindowTest)

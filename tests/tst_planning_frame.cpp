@@ -6,6 +6,7 @@
 #include "ClassicStyle.h"
 #include "CommitteesModel.h"
 #include "DrawPanel.h"
+#include "Help.h"
 #include "PlanningFixtures.h"
 #include "PlanningWindow.h"
 #include "ResultView.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <memory>
 
 using namespace Planning;
@@ -94,6 +96,45 @@ private slots:
         QVERIFY(window.minimumSize() != window.maximumSize());
         QVERIFY(window.minimumSizeHint().width() <= window.width());
         QVERIFY(window.minimumSizeHint().height() <= window.height());
+    }
+
+    // Centred on the screen, where the window system is asked to put it.
+    void opensCentredOnTheScreen()
+    {
+        PlanningWindow& window = planning();
+        const QRect free = window.screen()->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        QVERIFY2(qAbs(frame.center().x() - free.center().x()) <= 1 &&
+                     qAbs(frame.center().y() - free.center().y()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())));
+    }
+
+    // F1's help closes with Escape, and the planning window is the active one again.
+    void helpClosesWithEscapeAndReturnsHere()
+    {
+        PlanningWindow& window = planning();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        bool shown = false;
+        bool closedByEscape = false;
+        QTimer::singleShot(0, &window, [&] {
+            auto* help = qobject_cast<TVisaForm*>(QApplication::activeModalWidget());
+            if (!help)
+                return;
+            shown = QTest::qWaitForWindowActive(help);
+            QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+            closedByEscape = !help->isVisible();
+            // Left open, it is closed here so that the test fails and goes on.
+            help->close();
+        });
+        QTest::keyClick(window.windowHandle(), Qt::Key_F1);
+        QVERIFY(shown);
+        QVERIFY(closedByEscape);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&window));
     }
 
     void nothingIsCut_data()

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "CommitteesModel.h"
 #include "DrawPanel.h"
+#include "ElectionImport.h"
 #include "Help.h"
 #include "LargestPlan.h"
 #include "MandateFiles.h"
@@ -13,6 +14,7 @@
 #include "PlanReportCsv.h"
 #include "PlanReportPdf.h"
 #include "PlanReportText.h"
+#include "PlanSources.h"
 #include "PlanningFixtures.h"
 #include "PlanningHelp.h"
 #include "PlanningWindow.h"
@@ -39,6 +41,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -115,6 +118,15 @@ QByteArray printedReport(const Plan& plan)
     return crlfLines(lines);
 }
 
+// Each party's abbreviation and mandates.
+QStringList abbreviationsAndMandates(const Plan& plan)
+{
+    QStringList parties;
+    for (const PlanParty& party : plan.parties)
+        parties << party.abbreviation << QString::number(party.mandates);
+    return parties;
+}
+
 } // namespace
 
 class PlanningWindowTest : public QObject
@@ -169,6 +181,17 @@ private slots:
     void printerGetsThePagesOfThePdf();
     void fullDiskKeepsTheEarlierFile_data();
     void fullDiskKeepsTheEarlierFile();
+    void saveAsNamesANewPlanAfterItsMunicipality();
+    void replacingAFileAsksFirst_data();
+    void replacingAFileAsksFirst();
+    void fileDialogsStartInThePlansFolder();
+    void fileErrorsNameTheFile_data();
+    void fileErrorsNameTheFile();
+    void closingTheProgramAsksOnceAndClosesBoth();
+    void opensInsideTheScreen();
+    void helpClosesWithEscape();
+    void zipPlanTakesTheShortNamesOfTheImport_data();
+    void zipPlanTakesTheShortNamesOfTheImport();
 
 private:
     void showWindow();
@@ -1060,7 +1083,7 @@ void PlanningWindowTest::lottaAsksAndKeepsTheSeedAndTheTime()
     // The same seed draws the same winner.
     LotGenerator again([] { return quint64(0x1234567890ull); });
     const PartialPlanResult whole = *calculateWhatHolds(workedExamplePlan(), {});
-    const ElectionResult& pending = *whole.committees.at(0)->elections.at(1).together;
+    const Planning::ElectionResult& pending = *whole.committees.at(0)->elections.at(1).together;
     QCOMPARE(Planning::drawByProgram(pending, again)->winners, draw.winners);
 }
 
@@ -1070,9 +1093,11 @@ void PlanningWindowTest::committeeRowsStayStillWhenAnotherIsChosen()
 {
     window->startPlan(manySeatsDrawnPlan());
     // Tall enough for the parties' rows, a few committees and the panel of four seats to draw;
-    // a lower window takes the panel's room from the parties too.
-    window->resize(1000, 900);
+    // a lower window takes the panel's room from the parties too. (Resized once shown: the
+    // window opens at its default size.)
     showWindow();
+    window->resize(1000, 900);
+    settle();
     QTableView* table = window->committees;
     QAbstractItemModel* model = table->model();
     const auto rowsInWindow = [&] {
@@ -1673,6 +1698,374 @@ void PlanningWindowTest::fullDiskKeepsTheEarlierFile()
              earlier.isEmpty() ? QStringList() : QStringList{name});
 }
 
+// A plan not yet saved is offered its municipality's name in the folder of the last plan, never
+// the last plan's own name; the last plan is replaced only after a question.
+void PlanningWindowTest::saveAsNamesANewPlanAfterItsMunicipality()
+{
+    startWorkedExample();
+    QTemporaryDir folder;
+    const QString last = folder.filePath(QStringLiteral("byggnad.nplan"));
+    dialogs.answerFile(last);
+    window->saveAsAction->trigger();
+    const QByteArray saved = fileBytes(last);
+    QCOMPARE(saved, planFileBytes(workedExamplePlan()));
+
+    Plan other = workedExamplePlan();
+    other.municipality = QStringLiteral("Åsby");
+    window->startPlan(other);
+    dialogs.clear();
+    window->saveAsAction->trigger();
+    press(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs.shown.size(), 2);
+    for (const ScriptedDialogs::Shown& shown : std::as_const(dialogs.shown)) {
+        QCOMPARE(shown.kind, Kind::Save);
+        QCOMPARE(shown.fileState.fileName, folder.filePath(QStringLiteral("Åsby.nplan")));
+    }
+
+    // The last plan chosen all the same: "Nej", the default, keeps it and asks for a name again.
+    dialogs.clear();
+    dialogs.answerFile(last);
+    window->saveAsAction->trigger();
+    QCOMPARE(dialogs.yesNoQuestions,
+             QStringList{QStringLiteral("Filen byggnad.nplan finns redan. Vill du ersätta den?")});
+    QCOMPARE(dialogs.shown.size(), 2);
+    QCOMPARE(dialogs.shown.at(1).kind, Kind::Save);
+    QCOMPARE(fileBytes(last), saved);
+    QCOMPARE(window->filePath(), QString());
+
+    dialogs.clear();
+    dialogs.answerFile(last);
+    dialogs.answerYesNo(true);
+    window->saveAsAction->trigger();
+    QCOMPARE(fileBytes(last), planFileBytes(other));
+    QCOMPARE(window->filePath(), last);
+    QCOMPARE(dialogs.messages(), QStringList());
+}
+
+void PlanningWindowTest::replacingAFileAsksFirst_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Spara som") << "save-as"
+                               << "plan.nplan";
+    QTest::newRow("Exportera PDF") << "pdf"
+                                   << "plan.pdf";
+    QTest::newRow("Exportera CSV") << "csv"
+                                   << "plan.csv";
+    QTest::newRow("Skriv ut till fil") << "print-text"
+                                       << "plan.txt";
+    QTest::newRow("Skriv ut, PDF-fil") << "print-pdf"
+                                       << "plan.pdf";
+}
+
+// Every file the window writes asks before it replaces one that is there, "Nej" the default.
+void PlanningWindowTest::replacingAFileAsksFirst()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    startWorkedExample();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    const QByteArray earlier("the user's own file\n");
+    const auto run = [&](bool replace) {
+        dialogs.clear();
+        if (command == "print-text")
+            dialogs.answerPrint(true);
+        else if (command == "print-pdf")
+            dialogs.answerPrintToPdf();
+        dialogs.answerFile(path);
+        dialogs.answerYesNo(replace);
+        QAction* action = command == "save-as" ? window->saveAsAction
+                          : command == "pdf"   ? window->exportPdfAction
+                          : command == "csv"   ? window->exportCsvAction
+                                               : window->printAction;
+        action->trigger();
+        QCOMPARE(
+            dialogs.yesNoQuestions,
+            QStringList{QStringLiteral("Filen %1 finns redan. Vill du ersätta den?").arg(name)});
+        QCOMPARE(dialogs.messages(), QStringList());
+    };
+    writeFile(path, earlier);
+    run(false);
+    QCOMPARE(fileBytes(path), earlier);
+    // "Nej" gives the dialog again, which the user cancels.
+    QCOMPARE(dialogs.shown.last().kind, Kind::Save);
+    QCOMPARE(dialogs.shown.last().fileState.fileName, path);
+    run(true);
+    QVERIFY(fileBytes(path) != earlier);
+    QVERIFY(fileBytes(path).size() > 100);
+}
+
+// The dialogs of the plan and its reports start in the plan's folder, whatever folder another
+// dialog went to; the election authority's file is looked for where the last one was.
+void PlanningWindowTest::fileDialogsStartInThePlansFolder()
+{
+    startWorkedExample();
+    QTemporaryDir planFolder;
+    QTemporaryDir zipFolder;
+    QTemporaryDir elsewhere;
+    dialogs.answerFile(planFolder.filePath(QStringLiteral("plan.nplan")));
+    window->saveAsAction->trigger();
+    QCOMPARE(window->filePath(), planFolder.filePath(QStringLiteral("plan.nplan")));
+
+    const auto startsIn = [&](QAction* action) {
+        // Choosing a file elsewhere makes that the current folder.
+        if (!QDir::setCurrent(elsewhere.path()))
+            return QStringLiteral("(the current folder is not changed)");
+        dialogs.clear();
+        if (action == window->printAction)
+            dialogs.answerPrint(true);
+        action->trigger();
+        return dialogs.shown.isEmpty() ? QStringLiteral("(no dialog)")
+                                       : dialogs.shown.last().fileState.fileName;
+    };
+    QCOMPARE(startsIn(window->exportPdfAction), planFolder.filePath(QStringLiteral("plan.pdf")));
+    QCOMPARE(startsIn(window->exportCsvAction), planFolder.filePath(QStringLiteral("plan.csv")));
+    QCOMPARE(startsIn(window->printAction), planFolder.filePath(QStringLiteral("plan.txt")));
+    QCOMPARE(startsIn(window->openAction), planFolder.filePath(QStringLiteral("plan.nplan")));
+    QCOMPARE(startsIn(window->saveAsAction), planFolder.filePath(QStringLiteral("plan.nplan")));
+
+    const QString zip = zipFolder.filePath(QStringLiteral("Val_2026_slutlig_0999_KF.zip"));
+    QVERIFY(writeZip(zip, {{"Val_2026_slutlig_mandatfordelning_0999_KF.json",
+                            mandateFile(QStringLiteral("Åsby"), QStringLiteral("0999"),
+                                        {{"S", "Socialdemokraterna", 20}})}}));
+    dialogs.answerFile(zip);
+    window->newFromElectionFile->trigger();
+    QCOMPARE(window->plan().municipality, QStringLiteral("Åsby"));
+    QCOMPARE(startsIn(window->newFromElectionFile), zip);
+    // The new plan has no file yet: its dialogs start in the last plan's folder.
+    QCOMPARE(startsIn(window->exportCsvAction),
+             planFolder.filePath(QStringLiteral("Nämndplan Åsby.csv")));
+    QCOMPARE(startsIn(window->saveAsAction), planFolder.filePath(QStringLiteral("Åsby.nplan")));
+    QCOMPARE(startsIn(window->openAction), planFolder.filePath(QStringLiteral("plan.nplan")));
+    QVERIFY(QDir::setCurrent(files.path()));
+}
+
+void PlanningWindowTest::fileErrorsNameTheFile_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name"); // a folder when it ends in "/"
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Öppna, a folder") << "open"
+                                     << "mapp.nplan/"
+                                     << "Filen mapp.nplan kan inte läsas: det är en mapp.";
+    QTest::newRow("Öppna, a loop of links") << "open"
+                                            << "slinga.nplan"
+                                            << "Filen slinga.nplan kan inte läsas: för många "
+                                               "nivåer av symboliska länkar.";
+    QTest::newRow("Spara som, no folder") << "save-as"
+                                          << "saknas/plan.nplan"
+                                          << "Filen plan.nplan kan inte sparas: filen eller "
+                                             "mappen finns inte.";
+    QTest::newRow("Exportera PDF, no folder") << "pdf"
+                                              << "saknas/plan.pdf"
+                                              << "Filen plan.pdf kan inte sparas: filen eller "
+                                                 "mappen finns inte.";
+    QTest::newRow("Exportera CSV, no folder") << "csv"
+                                              << "saknas/plan.csv"
+                                              << "Filen plan.csv kan inte sparas: filen eller "
+                                                 "mappen finns inte.";
+    QTest::newRow("Skriv ut till fil, no folder") << "print-text"
+                                                  << "saknas/plan.txt"
+                                                  << "Filen plan.txt kan inte sparas: filen "
+                                                     "eller mappen finns inte.";
+    QTest::newRow("Ny från platsfil, a folder") << "seat-file"
+                                                << "mapp.pls/"
+                                                << "Filen mapp.pls kan inte läsas: det är en "
+                                                   "mapp.";
+    QTest::newRow("Ny från Valmyndighetens fil, a folder")
+        << "election-file"
+        << "mapp.zip/"
+        << "Filen mapp.zip kan inte läsas: det är en mapp.";
+}
+
+// The window's file errors say which file and why, in Swedish, as the classic windows' do.
+void PlanningWindowTest::fileErrorsNameTheFile()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    startWorkedExample();
+    QTemporaryDir folder;
+    const bool isFolder = name.endsWith(u'/');
+    if (isFolder)
+        name.chop(1);
+    const QString path = folder.filePath(name);
+    if (isFolder)
+        QVERIFY(QDir().mkdir(path));
+    if (name.startsWith(QStringLiteral("slinga")))
+        QVERIFY(QFile::link(path, path));
+    if (command == "print-text")
+        dialogs.answerPrint(true);
+    dialogs.answerFile(path);
+    QAction* action = command == "open"            ? window->openAction
+                      : command == "save-as"       ? window->saveAsAction
+                      : command == "pdf"           ? window->exportPdfAction
+                      : command == "csv"           ? window->exportCsvAction
+                      : command == "seat-file"     ? window->newFromSeatFile
+                      : command == "election-file" ? window->newFromElectionFile
+                                                   : window->printAction;
+    action->trigger();
+    QFETCH(QString, message);
+    QCOMPARE(dialogs.messages(), QStringList{message});
+    QCOMPARE(dialogs.shown.last().kind, Kind::Error);
+    // The plan stays as it was.
+    QCOMPARE(planFileBytes(window->plan()), planFileBytes(workedExamplePlan()));
+    QCOMPARE(window->filePath(), QString());
+}
+
+// The program ends when the main window closes: an unsaved plan is asked about once, and
+// "Spara inte" closes both windows; the end of the program, which closes every window left,
+// asks nothing more.
+void PlanningWindowTest::closingTheProgramAsksOnceAndClosesBoth()
+{
+    QTemporaryDir dataFolder;
+    ApplicationWindows windows(dialogs, dataFolder.path());
+    TForm1& form = windows.Form1;
+    form.show();
+    form.Planeranmnder1->trigger();
+    PlanningWindow& planning = *form.PlanForm;
+    planning.addCommitteeClick();
+    dialogs.clear();
+    dialogs.answerSaveChanges(SaveChangesAnswer::Discard);
+    form.Avsluta1->trigger();
+    QVERIFY(!form.isVisible());
+    QVERIFY(!planning.isVisible());
+    for (QWindow* topLevel : QGuiApplication::topLevelWindows())
+        if (topLevel->handle())
+            topLevel->close();
+    QCOMPARE(dialogs.saveChangesQuestions,
+             QStringList{QStringLiteral("Vill du spara den nya nämndplanen?")});
+    QCOMPARE(dialogs.shown.size(), 0);
+}
+
+// At its default size where the screen has room for it, else as large as the screen allows;
+// centred, its frame inside the screen's free area.
+void PlanningWindowTest::opensInsideTheScreen()
+{
+    window->openFromMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRect free = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    QVERIFY2(free.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())
+                                                  .arg(free.width())
+                                                  .arg(free.height())));
+    const QMargins margins(
+        window->geometry().left() - frame.left(), window->geometry().top() - frame.top(),
+        frame.right() - window->geometry().right(), frame.bottom() - window->geometry().bottom());
+    QCOMPARE(window->size(), QSize(1000, 700).boundedTo(free.size().shrunkBy(margins)));
+    QVERIFY(qAbs(frame.center().x() - free.center().x()) <= 1);
+    QVERIFY(qAbs(frame.center().y() - free.center().y()) <= 1);
+}
+
+// The window's own help closes with Escape, as its other dialogs do.
+void PlanningWindowTest::helpClosesWithEscape()
+{
+    startWorkedExample();
+    bool shown = false;
+    bool closedByEscape = false;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
+        auto* help = qobject_cast<TVisaForm*>(QApplication::activeModalWidget());
+        if (!help)
+            return;
+        shown = true;
+        QTest::keyClick(help, Qt::Key_Escape);
+        closedByEscape = !help->isVisible();
+        // Left open, it is closed here so that the test fails and goes on.
+        help->close();
+    });
+    press(Qt::Key_F1);
+    QVERIFY(shown);
+    QVERIFY(closedByEscape);
+}
+
+void PlanningWindowTest::zipPlanTakesTheShortNamesOfTheImport_data()
+{
+    QTest::addColumn<bool>("give");
+    QTest::addColumn<QByteArray>("shortNames");
+    QTest::addColumn<QStringList>("parties"); // abbreviation and mandates
+    QTest::addColumn<QStringList>("messages");
+    const QByteArray shortNames("Åsby;Lokalp;LP\r\n;Åsbys väl;ÅV\r\nNorrby;S;SAP\r\n");
+    QTest::newRow("short names given")
+        << true << shortNames << QStringList{"S", "20", "ÅV", "3", "LP", "5", "M", "11"}
+        << QStringList();
+    QTest::newRow("none given") << false << QByteArray()
+                                << QStringList{"S",      "20", "Åsbys väl", "3",
+                                               "Lokalp", "5",  "M",         "11"}
+                                << QStringList();
+    QTest::newRow("a faulty short-name file")
+        << true << QByteArray("Åsby;Lokalp\n") << QStringList()
+        << QStringList{"Planen kunde inte göras:\nkortnamn.txt, rad 1: raden ska ha tre fält: "
+                       "kommun;förkortning;kortnamn"};
+}
+
+// A plan from the election authority's zip takes the short names that the import into the
+// data files takes, so that both ways of starting a plan give the same parties.
+void PlanningWindowTest::zipPlanTakesTheShortNamesOfTheImport()
+{
+    QFETCH(bool, give);
+    QFETCH(QByteArray, shortNames);
+    QFETCH(QStringList, parties);
+    QFETCH(QStringList, messages);
+    startWorkedExample();
+    QTemporaryDir folder;
+    const QString zip = folder.filePath(QStringLiteral("Val_2026_slutlig_0999_KF.zip"));
+    const ZipMembers members{{"Val_2026_slutlig_mandatfordelning_0999_KF.json",
+                              mandateFile(QStringLiteral("Åsby"), QStringLiteral("0999"),
+                                          {{"S", "Socialdemokraterna", 20},
+                                           {"", "Åsbys väl", 3},
+                                           {"Lokalp", "Lokalpartiet i Åsby", 5},
+                                           {"M", "Moderaterna", 11}})}};
+    QVERIFY(writeZip(zip, members));
+    const QString shortNamesPath = folder.filePath(QStringLiteral("kortnamn.txt"));
+    writeFile(shortNamesPath, shortNames);
+
+    dialogs.answerFile(zip);
+    dialogs.answerYesNo(give);
+    if (give)
+        dialogs.answerFile(shortNamesPath);
+    window->newFromElectionFile->trigger();
+    QCOMPARE(dialogs.yesNoQuestions,
+             QStringList{"Förkortningarna \"Åsbys väl\", \"Lokalp\" passar inte i kommundata "
+                         "(högst 5 tecken): importen från Valmyndighetens filer behöver ett "
+                         "kortnamn för var och en.\nVill du ge en fil med kortnamn "
+                         "(kommun;förkortning;kortnamn), så att planen får samma partier som "
+                         "importen ger?"});
+    QCOMPARE(dialogs.messages(), messages);
+    if (give) {
+        QCOMPARE(dialogs.shown.at(1).kind, Kind::Open);
+        QCOMPARE(dialogs.shown.at(1).text, QStringLiteral("Kortnamn för partierna"));
+    }
+    if (parties.isEmpty()) {
+        QCOMPARE(planFileBytes(window->plan()), planFileBytes(workedExamplePlan()));
+        return;
+    }
+    QCOMPARE(abbreviationsAndMandates(window->plan()), parties);
+    QCOMPARE(window->plan().parties.at(2).fullName, QStringLiteral("Lokalpartiet i Åsby"));
+    if (!give)
+        return;
+
+    // The import of the same files, and the plan from the data files it makes.
+    ElectionInputs inputs;
+    QFile zipFile(zip);
+    QVERIFY(zipFile.open(QIODevice::ReadOnly));
+    addElectionInput(inputs, zip, zipFile.readAll());
+    const ImportResult imported =
+        importElectionFiles(inputs, ShortNames(shortNamesPath, shortNames), false);
+    QCOMPARE(imported.problems, QStringList());
+    QVERIFY(imported.files);
+    QTemporaryDir data;
+    writeFile(data.filePath(MunicipalityFiles::NameList), imported.files->nameList);
+    writeFile(data.filePath(MunicipalityFiles::Data), imported.files->data);
+    const PlanFileResult fromData = planFromMunicipalityData(data.path(), QStringLiteral("Åsby"));
+    QVERIFY(fromData.plan);
+    QCOMPARE(abbreviationsAndMandates(*fromData.plan), parties);
+}
+
 // The child run: the worked example in the window, files bounded as on a full disk, then the
 // command. Writes the kind and text of every box the command showed.
 static int runChild()
@@ -1692,6 +2085,8 @@ static int runChild()
     if (action == "print-text")
         dialogs.answerPrint(true);
     dialogs.answerFile(target);
+    // "Ja" to replacing the earlier file.
+    dialogs.answerYesNo(true);
     if (action == "export-csv")
         window.exportCsvAction->trigger();
     else if (action == "export-pdf")

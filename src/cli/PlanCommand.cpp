@@ -30,11 +30,13 @@ const QString New = QStringLiteral("ny");
 const QString Municipality = QStringLiteral("kommun");
 const QString Folder = QStringLiteral("mapp");
 const QString Preliminary = QStringLiteral("preliminar");
+const QString ShortNames = QStringLiteral("kortnamn");
 } // namespace Option
 
 // A plan from the election authority's result file, read here so that a file that cannot be
 // read is reported in the tool's words.
-Planning::PlanFileResult planFromElectionFile(const QString& path, bool acceptPreliminary)
+Planning::PlanFileResult planFromElectionFile(const QString& path, bool acceptPreliminary,
+                                              const ShortNames& shortNames)
 {
     QByteArray bytes;
     try {
@@ -44,7 +46,7 @@ Planning::PlanFileResult planFromElectionFile(const QString& path, bool acceptPr
             std::nullopt,
             {error.sizeLimit() > 0 ? electionInputTooLargeText(path) : readErrorText(path, error)}};
     }
-    return ::planFromElectionFile(path, bytes, acceptPreliminary);
+    return ::planFromElectionFile(path, bytes, acceptPreliminary, shortNames);
 }
 
 class PlanCommand : public Command
@@ -53,10 +55,10 @@ public:
     PlanCommand()
     {
         name = QStringLiteral("plan");
-        synopsis =
-            QStringLiteral("PLAN [--pdf FIL | --csv] [-o FIL] [--datum ÅÅÅÅ-MM-DD]\n"
-                           "PLAN --ordning NAMND [--csv] [-o FIL]\n"
-                           "--ny (--kommun NAMN [--mapp MAPP] | FIL) [--preliminar] -o PLAN");
+        synopsis = QStringLiteral(
+            "PLAN [--pdf FIL | --csv] [-o FIL] [--datum ÅÅÅÅ-MM-DD]\n"
+            "PLAN --ordning NAMND [--csv] [-o FIL]\n"
+            "--ny (--kommun NAMN [--mapp MAPP] | FIL [--kortnamn FIL]) [--preliminar] -o PLAN");
         summary = QStringLiteral("Planerar fullmäktiges nämnder: rapporten för protokollet, "
                                  "platsernas ordning,\nen ny plan.");
         description = QStringLiteral(
@@ -78,7 +80,9 @@ public:
             "\n"
             "Med --ny startas en plan utan samverkan och nämnder och skrivs till -o PLAN: ur\n"
             "kommunen NAMN i KommunNamn.txt och Kommundta.sav, eller ur valmyndighetens\n"
-            "_KF.zip eller mandatfördelningens JSON-fil (då med partiernas fulla namn).\n");
+            "_KF.zip eller mandatfördelningens JSON-fil (då med partiernas fulla namn). Med\n"
+            "--kortnamn FIL får partierna kortnamnen ur FIL, som vid import, så att planen får\n"
+            "samma partier som kommundata som importen gör.\n");
         options = {
             {Option::Pdf, QStringLiteral("skriv rapporten som PDF till FIL"),
              QStringLiteral("FIL")},
@@ -99,6 +103,10 @@ public:
              QStringLiteral("MAPP")},
             {Option::Preliminary,
              QStringLiteral("med --ny: läs även valmyndighetens fil med preliminär räkning")},
+            {Option::ShortNames,
+             QStringLiteral("med --ny och valmyndighetens fil: kortnamnen i FIL, som import "
+                            "--kortnamn läser dem"),
+             QStringLiteral("FIL")},
         };
         argumentHelp = {
             {QStringLiteral("PLAN"), QStringLiteral("nämndplanen (.nplan)")},
@@ -120,7 +128,8 @@ protected:
     {
         if (parser.isSet(Option::New))
             return startPlan(parser);
-        for (const QString& option : {Option::Municipality, Option::Folder, Option::Preliminary})
+        for (const QString& option :
+             {Option::Municipality, Option::Folder, Option::Preliminary, Option::ShortNames})
             if (parser.isSet(option))
                 return usageError(QStringLiteral("--%1 gäller bara med --ny").arg(option));
         if (parser.positionalArguments().isEmpty())
@@ -233,16 +242,22 @@ private:
                                              "--kommun"));
         if (!fromData && parser.isSet(Option::Folder))
             return usageError(QStringLiteral("--mapp gäller bara med --kommun"));
+        if (fromData && parser.isSet(Option::ShortNames))
+            return usageError(QStringLiteral("--kortnamn gäller valmyndighetens filer, inte "
+                                             "--kommun"));
         const QString output = parser.value(Option::Output);
         if (output.isEmpty())
             return usageError(QStringLiteral("--ny behöver -o PLAN, filen som planen skrivs "
                                              "till"));
         const QString folder =
             parser.isSet(Option::Folder) ? parser.value(Option::Folder) : QStringLiteral(".");
-        const QStringList inputs =
-            fromData ? QStringList{QDir(folder).filePath(MunicipalityFiles::NameList),
-                                   QDir(folder).filePath(MunicipalityFiles::Data)}
-                     : files;
+        const QString shortNamesPath = parser.value(Option::ShortNames);
+        QStringList inputs = fromData
+                                 ? QStringList{QDir(folder).filePath(MunicipalityFiles::NameList),
+                                               QDir(folder).filePath(MunicipalityFiles::Data)}
+                                 : files;
+        if (!shortNamesPath.isEmpty())
+            inputs << shortNamesPath;
         if (outputIsAnInput({output}, inputs))
             return Usage;
 
@@ -257,7 +272,17 @@ private:
                 return Refused;
             }
         } else {
-            started = planFromElectionFile(files.first(), parser.isSet(Option::Preliminary));
+            ShortNames shortNames;
+            if (!shortNamesPath.isEmpty()) {
+                try {
+                    shortNames = ShortNames(shortNamesPath, readInputFile(shortNamesPath));
+                } catch (const FileError& error) {
+                    printError(readErrorText(shortNamesPath, error));
+                    return Refused;
+                }
+            }
+            started =
+                planFromElectionFile(files.first(), parser.isSet(Option::Preliminary), shortNames);
         }
         if (!started.plan) {
             for (const QString& problem : started.problems)

@@ -143,8 +143,7 @@ DraftTable draftTable(const QList<ElectionResult>& results, const ShortNames& sh
             // A user's own short name that does not fit is the table's to refuse, naming the
             // short-name file's line.
             if (!entry)
-                if (const auto fault = textFault(name, QStringLiteral("förkortningen"),
-                                                 MunicipalityNameMaxBytes)) {
+                if (const auto fault = shortNameFault(name)) {
                     problems.add(result.file, QStringLiteral("%1: %2; partiet behöver ett kortnamn")
                                                   .arg(partyWhere, *fault));
                     needingShortNames.append(party);

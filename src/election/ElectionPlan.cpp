@@ -4,8 +4,10 @@
 #include "PlanSources.h"
 
 Planning::PlanFileResult planFromElectionFile(const QString& name, const QByteArray& bytes,
-                                              bool acceptPreliminary)
+                                              bool acceptPreliminary, const ShortNames& shortNames)
 {
+    if (const QStringList problems = shortNames.problems(); !problems.isEmpty())
+        return {std::nullopt, problems};
     ElectionInputs inputs;
     addElectionInput(inputs, name, bytes);
     QStringList problems = inputs.problems.lines();
@@ -32,8 +34,22 @@ Planning::PlanFileResult planFromElectionFile(const QString& name, const QByteAr
     Planning::Plan plan;
     plan.municipality = result.municipality;
     plan.electionYear = result.year.toInt();
-    for (const ElectedParty& party : result.parties)
-        plan.parties.append({party.abbreviation.isEmpty() ? party.fullName : party.abbreviation,
-                             party.fullName, party.mandates});
+    for (const ElectedParty& party : result.parties) {
+        const ShortNameEntry* entry =
+            shortNames.find(result.municipality, party.abbreviation, party.fullName);
+        const QString abbreviation = entry                          ? entry->shortName
+                                     : party.abbreviation.isEmpty() ? party.fullName
+                                                                    : party.abbreviation;
+        plan.parties.append({abbreviation, party.fullName, party.mandates});
+    }
     return Planning::checkedPlan(std::move(plan), name);
+}
+
+QStringList partiesNeedingShortNames(const Planning::Plan& plan)
+{
+    QStringList needing;
+    for (const Planning::PlanParty& party : plan.parties)
+        if (shortNameFault(party.abbreviation))
+            needing << party.abbreviation;
+    return needing;
 }

@@ -82,6 +82,11 @@ QStringList ShortNames::unusedEntries(const QList<const ShortNameEntry*>& used) 
     return unused;
 }
 
+std::optional<QString> shortNameFault(const QString& name)
+{
+    return textFault(name, QStringLiteral("förkortningen"), MunicipalityNameMaxBytes);
+}
+
 namespace {
 
 // The letters and digits of each word of `name`, upper case where the upper case is in

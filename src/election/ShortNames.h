@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The short names a user gives for party abbreviations that do not fit the data files
 // (at most 5 characters, all of them in Windows-1252), and for parties that the file gives no
@@ -57,6 +58,14 @@ private:
     QList<ShortNameEntry> entries_;
     ProblemList problems_;
 };
+
+// A short-name file holds a few lines a municipality: this is every municipality's many times
+// over.
+inline constexpr qsizetype ShortNamesMaxBytes = 8 * 1024 * 1024;
+
+// Why the data files cannot take `name` as a party's name without a short name (more than 5
+// characters, or a character outside Windows-1252), or nothing when they can.
+std::optional<QString> shortNameFault(const QString& name);
 
 // A short name for a party that needs one, for the user to take or change: the first letters
 // of the words of its full name (or of its abbreviation when the file gives no full name), upper

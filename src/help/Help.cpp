@@ -138,9 +138,13 @@ void TVisaForm::resizeEvent(QResizeEvent* event)
     RichEdit1->setGeometry(rect());
 }
 
-// Keys change nothing here: in particular Escape does not close the window, only the close box
-// and the system menu do.
+// Keys change nothing here: in particular Escape does not close the classic window, only the
+// close box and the system menu do. A window that closes on Escape does so as a dialog does.
 void TVisaForm::keyPressEvent(QKeyEvent* event)
 {
+    if (closesOnEscape_ && event->matches(QKeySequence::Cancel)) {
+        reject();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }

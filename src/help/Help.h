@@ -19,6 +19,8 @@ public:
     // height is the window's outer height, title bar and borders included.
     void ShowHelpTopic(int height, const QString& title, const QStringList& bodyLines);
     void ShowHelpTopic(const HelpTopic& topic);
+    // Whether Escape closes the window; the classic help window keeps it open.
+    void setClosesOnEscape(bool closes) { closesOnEscape_ = closes; }
 
     QTextEdit* RichEdit1;
 
@@ -33,5 +35,6 @@ private:
     void fitFrame();
 
     int outerHeight_;
+    bool closesOnEscape_ = false;
     QMargins frame_; // the window system's frame, as last seen
 };

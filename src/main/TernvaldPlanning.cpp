@@ -13,7 +13,6 @@ void TForm1::Planeranmnder1Click()
 {
     if (!PlanForm) {
         PlanForm = std::make_unique<PlanningWindow>(dialogs_);
-        PlanForm->setHelpWindow(VisaForm);
         PlanForm->setMainWindowSource([this] {
             return Planning::planFromPartyTable(StringGrid1->cells(), shownPartyRows(),
                                                 TillForm ? TillForm->Panel1->text() : QString(),

@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,14 +24,32 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 
 using namespace Planning;
 
 namespace {
+
+// The window's size when it opens, where the screen has room for it.
+constexpr QSize DefaultSize(1000, 700);
+
+// The frame the window system puts around `window`: as it is once the window is framed, else
+// as it is around another window of the program (a window is framed only when it is shown).
+QMargins frameAround(const QWidget* window)
+{
+    if (const QWindow* handle = window->windowHandle(); handle && !handle->frameMargins().isNull())
+        return handle->frameMargins();
+    for (const QWindow* other : QGuiApplication::topLevelWindows())
+        if (other->isVisible() && !other->frameMargins().isNull())
+            return other->frameMargins();
+    return {};
+}
 
 // A plan holds at most this many problems in view; the rest are counted.
 constexpr int ShownProblems = 8;
@@ -104,6 +123,9 @@ PlanningWindow::PlanningWindow(Dialogs& dialogs, QWidget* parent)
     electionFileDialog = {QStringLiteral("Ny plan från Valmyndighetens fil"),
                           QStringLiteral("Valresultat (*.zip *.json)|*.zip;*.json"), QString(),
                           QString(), 1};
+    shortNamesDialog = {QStringLiteral("Kortnamn för partierna"),
+                        QStringLiteral("Kortnamn (*.txt)|*.txt|Alla filer (*)|*"), QString(),
+                        QString(), 1};
     pdfDialog = {QStringLiteral("Exportera PDF"), QStringLiteral("PDF-fil (*.pdf)|*.pdf"),
                  QStringLiteral("pdf"), QString(), 1};
     csvDialog = {QStringLiteral("Exportera CSV"), QStringLiteral("CSV-fil (*.csv)|*.csv"),
@@ -115,7 +137,7 @@ PlanningWindow::PlanningWindow(Dialogs& dialogs, QWidget* parent)
     recalculation_.setInterval(0);
     connectHandlers();
 
-    resize(1000, 700);
+    resize(DefaultSize);
     Plan empty;
     empty.electionYear = QDate::currentDate().year();
     replacePlan(empty, QString());
@@ -309,15 +331,54 @@ void PlanningWindow::guardClosingOf(QWidget* window)
 
 bool PlanningWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Close && watched != this && isVisible() && isWindowModified()) {
+    // Exposed means framed: the window manager has put its frame around the window by then,
+    // and the window is placed again with the frame it really has.
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && !windowHandle()->frameMargins().isNull()) {
+            windowHandle()->removeEventFilter(this);
+            QTimer::singleShot(0, this, &PlanningWindow::placeOnScreen);
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::Close && watched != this && isVisible()) {
         bool mayClose = false;
         runGuarded(dialogs_, this, [&] { mayClose = maySetPlanAside(); });
         if (!mayClose) {
             event->ignore();
             return true;
         }
+        // The plan is saved or set aside: this window closes with the other, and the end of
+        // the program, which closes every window, asks nothing more.
+        setModified(false);
+        close();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// The window opens at its default size, or smaller where the screen has no room for it,
+// centred on the screen with its frame inside the screen's free area.
+void PlanningWindow::showEvent(QShowEvent* event)
+{
+    if (!placed_) {
+        placed_ = true;
+        placeOnScreen();
+        // A window manager frames the window only once it is shown.
+        if (windowHandle()->frameMargins().isNull())
+            windowHandle()->installEventFilter(this);
+    }
+    QMainWindow::showEvent(event);
+}
+
+void PlanningWindow::placeOnScreen()
+{
+    const QRect free = screen()->availableGeometry();
+    const QMargins frame = frameAround(this);
+    const QSize room = free.size().shrunkBy(frame);
+    const QSize size = DefaultSize.boundedTo(room).expandedTo(minimumSize());
+    const QSize outer = size.grownBy(frame);
+    resize(size);
+    move(free.x() + std::max(0, (free.width() - outer.width()) / 2),
+         free.y() + std::max(0, (free.height() - outer.height()) / 2));
 }
 
 void PlanningWindow::closeEvent(QCloseEvent* event)
@@ -349,6 +410,8 @@ void PlanningWindow::replacePlan(const Plan& plan, const QString& filePath)
     recalculation_.stop();
     plan_ = plan;
     filePath_ = filePath;
+    if (!filePath.isEmpty())
+        lastPlanPath_ = filePath;
     partiesModel_->reload();
     committeesModel_->reload();
     municipality->setText(plan_.municipality);
@@ -495,8 +558,12 @@ void PlanningWindow::showResult()
 
 void PlanningWindow::helpClick()
 {
-    if (!helpWindow_)
+    if (!helpWindow_) {
+        // The window's own, so that closing it returns here; Escape closes it, as it closes
+        // every dialog of this window.
         helpWindow_ = new TVisaForm(this);
+        helpWindow_->setClosesOnEscape(true);
+    }
     helpWindow_->ShowHelpTopic(HelpTopics::planning());
 }
 

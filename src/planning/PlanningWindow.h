@@ -105,6 +105,7 @@ public:
     FileDialogState planSaveDialog;
     FileDialogState seatFileDialog;
     FileDialogState electionFileDialog;
+    FileDialogState shortNamesDialog;
     FileDialogState pdfDialog;
     FileDialogState csvDialog;
     FileDialogState textDialog;
@@ -140,10 +141,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
+    // At the default size and place, inside the screen.
+    void placeOnScreen();
     void createMenus();
     void connectHandlers();
     void planEdited();
@@ -161,13 +165,24 @@ private:
     bool saveAs();
     bool writePlan(const QString& path);
     bool startPlanOrExplain(const Planning::PlanFileResult& started, const QString& filePath);
+    // Asks whether to give a short-name file for these abbreviations, and for the file; false
+    // when the user gives none.
+    bool askForShortNames(const QStringList& abbreviations);
+    // The folder of the plan shown, or of the last plan opened or saved; empty before any.
+    QString planFolder() const;
+    // `fileName` in planFolder(), or as it is before there is one.
+    QString inPlanFolder(const QString& fileName) const;
     QString reportBaseName() const;
+    // The save dialog of a report's file; false when the user gives none.
+    bool askReportFile(FileDialogState& dialog, const QString& extension);
 
     Dialogs& dialogs_;
     TVisaForm* helpWindow_ = nullptr;
+    bool placed_ = false;
     std::function<Planning::Plan()> mainWindowSource_;
     Planning::Plan plan_;
     QString filePath_;
+    QString lastPlanPath_;
     PartiesModel* partiesModel_;
     CommitteesModel* committeesModel_;
     QTimer recalculation_;

@@ -4,10 +4,14 @@
 #include "ElectionPlan.h"
 #include "PlanFile.h"
 #include "PlanSources.h"
+#include "ProblemList.h"
 #include "SafeFiles.h"
 #include "SeatFile.h"
+#include "ShortNames.h"
+#include "SystemErrorText.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 
 // The plan as a whole: a new plan, the plan file, and the question about unsaved changes.
@@ -22,7 +26,25 @@ int thisYear()
     return QDate::currentDate().year();
 }
 
+// The whole file at `path`; a failure names the file.
+QByteArray readNamedFile(const QString& path, qint64 maxBytes)
+{
+    return onFile(path, FileAction::Read, [&] { return readWholeFile(path, maxBytes); });
+}
+
 } // namespace
+
+QString PlanningWindow::planFolder() const
+{
+    const QString& plan = filePath_.isEmpty() ? lastPlanPath_ : filePath_;
+    return plan.isEmpty() ? QString() : QFileInfo(plan).absolutePath();
+}
+
+QString PlanningWindow::inPlanFolder(const QString& fileName) const
+{
+    const QString folder = planFolder();
+    return folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+}
 
 bool PlanningWindow::maySetPlanAside()
 {
@@ -77,7 +99,7 @@ void PlanningWindow::newFromSeatFileClick()
     if (!maySetPlanAside() || !dialogs_.executeOpen(this, seatFileDialog))
         return;
     const QFileInfo file(seatFileDialog.fileName);
-    startPlanOrExplain(planFromSeatFile(readWholeFile(file.filePath(), MaxSeatFileBytes),
+    startPlanOrExplain(planFromSeatFile(readNamedFile(file.filePath(), MaxSeatFileBytes),
                                         file.fileName(), file.completeBaseName(), thisYear()),
                        QString());
 }
@@ -87,18 +109,49 @@ void PlanningWindow::newFromElectionFileClick()
     if (!maySetPlanAside() || !dialogs_.executeOpen(this, electionFileDialog))
         return;
     const QFileInfo file(electionFileDialog.fileName);
-    startPlanOrExplain(planFromElectionFile(file.fileName(),
-                                            readWholeFile(file.filePath(), ElectionInputReadBytes),
-                                            false),
-                       QString());
+    const QByteArray bytes = readNamedFile(file.filePath(), ElectionInputReadBytes);
+    PlanFileResult started = planFromElectionFile(file.fileName(), bytes, false);
+    // The import into the data files refuses these names without a short name: with the same
+    // short-name file the plan gets the parties that the import gives.
+    const QStringList needing =
+        started.plan ? partiesNeedingShortNames(*started.plan) : QStringList();
+    if (!needing.isEmpty() && askForShortNames(needing)) {
+        const QString path = shortNamesDialog.fileName;
+        const ShortNames shortNames(QFileInfo(path).fileName(),
+                                    readNamedFile(path, ShortNamesMaxBytes));
+        started = planFromElectionFile(file.fileName(), bytes, false, shortNames);
+    }
+    startPlanOrExplain(started, QString());
+}
+
+bool PlanningWindow::askForShortNames(const QStringList& abbreviations)
+{
+    QStringList quotedNames;
+    for (const QString& abbreviation : abbreviations)
+        quotedNames << quoted(abbreviation);
+    const QString names = abbreviations.size() == 1 ? QStringLiteral("Förkortningen %1 passar")
+                                                    : QStringLiteral("Förkortningarna %1 passar");
+    const QString question =
+        names.arg(quotedNames.join(QStringLiteral(", "))) +
+        QStringLiteral(" inte i kommundata (högst 5 tecken): importen från Valmyndighetens "
+                       "filer behöver ett kortnamn för var och en.\nVill du ge en fil med "
+                       "kortnamn (kommun;förkortning;kortnamn), så att planen får samma partier "
+                       "som importen ger?");
+    if (!dialogs_.askYesNo(this, electionFileDialog.title, question))
+        return false;
+    return dialogs_.executeOpen(this, shortNamesDialog);
 }
 
 void PlanningWindow::openClick()
 {
-    if (!maySetPlanAside() || !dialogs_.executeOpen(this, planOpenDialog))
+    if (!maySetPlanAside())
+        return;
+    // In the folder of the plan, the one shown or the last one.
+    planOpenDialog.fileName = filePath_.isEmpty() ? lastPlanPath_ : filePath_;
+    if (!dialogs_.executeOpen(this, planOpenDialog))
         return;
     const QString path = planOpenDialog.fileName;
-    const PlanFileResult read = readPlanFile(path);
+    const PlanFileResult read = onFile(path, FileAction::Read, [&] { return readPlanFile(path); });
     if (!read.plan) {
         dialogs_.showInformation(
             this,
@@ -106,7 +159,6 @@ void PlanningWindow::openClick()
         return;
     }
     replacePlan(*read.plan, path);
-    planSaveDialog.fileName = path;
 }
 
 void PlanningWindow::saveClick()
@@ -126,13 +178,17 @@ bool PlanningWindow::save()
     return writePlan(filePath_);
 }
 
+// A plan not yet saved is named after its municipality, in the folder of the last plan: never
+// after the last plan itself, which a hasty "Spara" would replace.
 bool PlanningWindow::saveAs()
 {
-    if (planSaveDialog.fileName.isEmpty())
-        planSaveDialog.fileName =
-            (plan_.municipality.isEmpty() ? QStringLiteral("Nämndplan") : plan_.municipality) +
-            QStringLiteral(".") + PlanFileSuffix;
-    if (!dialogs_.executeSave(this, planSaveDialog))
+    planSaveDialog.fileName =
+        !filePath_.isEmpty()
+            ? filePath_
+            : inPlanFolder((plan_.municipality.isEmpty() ? QStringLiteral("Nämndplan")
+                                                         : plan_.municipality) +
+                           QStringLiteral(".") + PlanFileSuffix);
+    if (!executeSaveAskingToReplace(dialogs_, this, planSaveDialog))
         return false;
     return writePlan(planSaveDialog.fileName);
 }
@@ -148,8 +204,9 @@ bool PlanningWindow::writePlan(const QString& path)
                                      .arg(problems_.constFirst().text));
         return false;
     }
-    writePlanFile(path, plan_);
+    onFile(path, FileAction::Save, [&] { writePlanFile(path, plan_); });
     filePath_ = path;
+    lastPlanPath_ = path;
     setModified(false);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "PlanReportPdf.h"
 #include "PlanReportText.h"
 #include "SafeFiles.h"
+#include "SystemErrorText.h"
 #include "Windows1252.h"
 
 #include <QFileInfo>
@@ -39,7 +40,20 @@ QByteArray pdfOf(const PlanReportDocument& document)
     return pdf;
 }
 
+// Writes the file whole; a failure names the file.
+void writeReportFile(const QString& path, const QByteArray& bytes)
+{
+    onFile(path, FileAction::Save, [&] { writeFileAtomically(path, bytes); });
+}
+
 } // namespace
+
+// A report's file dialog starts in the plan's folder, with the name of the plan.
+bool PlanningWindow::askReportFile(FileDialogState& dialog, const QString& extension)
+{
+    dialog.fileName = inPlanFolder(reportBaseName() + u'.' + extension);
+    return executeSaveAskingToReplace(dialogs_, this, dialog);
+}
 
 QString PlanningWindow::reportBaseName() const
 {
@@ -54,11 +68,9 @@ void PlanningWindow::exportPdfClick()
     const auto document = reportOrExplain(*this, dialogs_, this);
     if (!document)
         return;
-    if (pdfDialog.fileName.isEmpty())
-        pdfDialog.fileName = reportBaseName() + QStringLiteral(".pdf");
-    if (!dialogs_.executeSave(this, pdfDialog))
+    if (!askReportFile(pdfDialog, QStringLiteral("pdf")))
         return;
-    writeFileAtomically(pdfDialog.fileName, pdfOf(*document));
+    writeReportFile(pdfDialog.fileName, pdfOf(*document));
 }
 
 void PlanningWindow::exportCsvClick()
@@ -66,11 +78,9 @@ void PlanningWindow::exportCsvClick()
     const auto document = reportOrExplain(*this, dialogs_, this);
     if (!document)
         return;
-    if (csvDialog.fileName.isEmpty())
-        csvDialog.fileName = reportBaseName() + QStringLiteral(".csv");
-    if (!dialogs_.executeSave(this, csvDialog))
+    if (!askReportFile(csvDialog, QStringLiteral("csv")))
         return;
-    writeFileAtomically(csvDialog.fileName, planCsv(*document).toUtf8());
+    writeReportFile(csvDialog.fileName, planCsv(*document).toUtf8());
 }
 
 // The print dialog of the program: a printer, "PDF-fil", or "Skriv ut till fil" for the report
@@ -84,22 +94,18 @@ void PlanningWindow::printClick()
         return;
 
     if (printDialog.printToFile) {
-        if (textDialog.fileName.isEmpty())
-            textDialog.fileName = reportBaseName() + QStringLiteral(".txt");
-        if (!dialogs_.executeSave(this, textDialog))
+        if (!askReportFile(textDialog, QStringLiteral("txt")))
             return;
         QStringList lines = planReportText(*document).split(u'\n');
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
-        writeFileAtomically(textDialog.fileName, crlfLines(lines));
+        writeReportFile(textDialog.fileName, crlfLines(lines));
         return;
     }
 
     if (printDialog.pdf) {
-        if (pdfDialog.fileName.isEmpty())
-            pdfDialog.fileName = reportBaseName() + QStringLiteral(".pdf");
-        if (dialogs_.executeSave(this, pdfDialog))
-            writeFileAtomically(pdfDialog.fileName, pdfOf(*document));
+        if (askReportFile(pdfDialog, QStringLiteral("pdf")))
+            writeReportFile(pdfDialog.fileName, pdfOf(*document));
         return;
     }
 

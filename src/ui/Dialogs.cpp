@@ -24,3 +24,17 @@ QString errorTextWithFullStop(const QString& text)
         return text + u'.';
     return text;
 }
+
+bool executeSaveAskingToReplace(Dialogs& dialogs, QWidget* parent, FileDialogState& state)
+{
+    for (;;) {
+        if (!dialogs.executeSave(parent, state))
+            return false;
+        const QFileInfo chosen(state.fileName);
+        if (!chosen.exists() ||
+            dialogs.askYesNo(parent, state.title,
+                             QStringLiteral("Filen %1 finns redan. Vill du ersätta den?")
+                                 .arg(chosen.fileName())))
+            return true;
+    }
+}

@@ -65,4 +65,13 @@ public:
     // A question before an act that is not undone by itself: question icon, the buttons
     // `yes` and "Avbryt" (also Escape and the close box), "Avbryt" the default. True for `yes`.
     virtual bool askToProceed(QWidget* parent, const QString& text, const QString& yes) = 0;
+
+    // A question titled `title`, question icon, the buttons "Ja" and "Nej"; "Nej" is the
+    // default and the answer of Escape and the close box. True for "Ja".
+    virtual bool askYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
 };
+
+// A save dialog that asks before it replaces a file that is there ("Filen X finns redan. Vill
+// du ersätta den?", "Nej" the default); "Nej" opens the dialog again with the name chosen.
+// False when the user cancels the dialog.
+bool executeSaveAskingToReplace(Dialogs& dialogs, QWidget* parent, FileDialogState& state);

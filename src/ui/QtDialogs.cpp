@@ -120,3 +120,14 @@ bool QtDialogs::askToProceed(QWidget* parent, const QString& text, const QString
     showCentred(box);
     return box.clickedButton() == proceed;
 }
+
+bool QtDialogs::askYesNo(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Nej"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    showCentred(box);
+    return box.clickedButton() == yes;
+}

@@ -13,4 +13,5 @@ public:
     bool executePrint(QWidget* parent, PrintDialogState& state) override;
     SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& text) override;
     bool askToProceed(QWidget* parent, const QString& text, const QString& yes) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
 };

@@ -44,6 +44,11 @@ void ScriptedDialogs::answerProceed(bool proceed)
     proceedAnswers_.push_back(proceed);
 }
 
+void ScriptedDialogs::answerYesNo(bool yes)
+{
+    yesNoAnswers_.push_back(yes);
+}
+
 QStringList ScriptedDialogs::messages() const
 {
     QStringList texts;
@@ -122,4 +127,14 @@ bool ScriptedDialogs::askToProceed(QWidget*, const QString& text, const QString&
     const bool answer = proceedAnswers_.front();
     proceedAnswers_.pop_front();
     return answer;
+}
+
+bool ScriptedDialogs::askYesNo(QWidget*, const QString&, const QString& text)
+{
+    yesNoQuestions.append(text);
+    if (yesNoAnswers_.empty())
+        return false;
+    const bool yes = yesNoAnswers_.front();
+    yesNoAnswers_.pop_front();
+    return yes;
 }

@@ -31,12 +31,16 @@ public:
     void answerSaveChanges(SaveChangesAnswer answer);
     // The next question before an act: proceed or not; with none queued it is cancelled.
     void answerProceed(bool proceed);
+    // The next yes-or-no question; with none queued it is answered "Nej", its default.
+    void answerYesNo(bool yes);
 
     QList<Shown> shown;
     // The questions whether to save changes, in order.
     QStringList saveChangesQuestions;
     // The questions before an act, each its text and its button, in order.
     QList<QStringList> proceedQuestions;
+    // The yes-or-no questions, in order.
+    QStringList yesNoQuestions;
     // The texts of all information and error boxes, in order.
     QStringList messages() const;
     void clear()
@@ -44,6 +48,7 @@ public:
         shown.clear();
         saveChangesQuestions.clear();
         proceedQuestions.clear();
+        yesNoQuestions.clear();
     }
 
     void showInformation(QWidget* parent, const QString& text) override;
@@ -53,6 +58,7 @@ public:
     bool executePrint(QWidget* parent, PrintDialogState& state) override;
     SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& text) override;
     bool askToProceed(QWidget* parent, const QString& text, const QString& yes) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
 
 private:
     bool executeFile(Shown::Kind kind, FileDialogState& state);
@@ -66,4 +72,5 @@ private:
     std::deque<std::optional<PrintDialogState>> printAnswers_;
     std::deque<SaveChangesAnswer> saveChangesAnswers_;
     std::deque<bool> proceedAnswers_;
+    std::deque<bool> yesNoAnswers_;
 };
