@@ -118,12 +118,16 @@ private slots:
     void ignoredDrawNotices();
     void singleCalculationSeatOrderCsv();
     void csvQuotesFields();
+    void csvHoldsNoFormulaAndJoinsGroupsPlainly();
+    void textWrapsLongNames();
     void committeeIsFoundByName();
 
     void pdfHoldsTheReport();
     void pdfIsA4WithEmbeddedFonts();
     void pdfKeepsCommitteesOnOnePage();
     void pdfLetsALongCommitteeFlow();
+    void pdfWrapsLongNames();
+    void pdfStartsWithTheSummary();
 };
 
 void PlanningReportTest::workedExampleText()
@@ -446,6 +450,56 @@ void PlanningReportTest::csvQuotesFields()
              QStringLiteral("\"Bygg; \"\"miljö\"\"\";ledamoter;ensam;A;10;1;1;;10;ja"));
 }
 
+void PlanningReportTest::csvHoldsNoFormulaAndJoinsGroupsPlainly()
+{
+    // A cooperation named as in the README and a party named as a formula, tied for the last
+    // seat.
+    Plan plan;
+    plan.municipality = QStringLiteral("Plustorp");
+    plan.electionYear = 2026;
+    plan.parties = {{"M", "", 3}, {"KD", "", 1}, {"L", "", 1}, {"=1+2", "", 5}, {"-S", "", 2}};
+    plan.cooperations = {{"M+KD+L", {"M", "KD", "L"}}};
+    plan.committees = {{QStringLiteral("@Nämnden"), 1, 0, std::nullopt, {}}};
+    const PlanReportDocument document = reportOf(plan);
+    QCOMPARE(planCsv(document),
+             QStringLiteral("namnd;val;scenario;grupp;mandat;platser;sakra;lottas;krav;kanbegara\n"
+                            "\"'@Nämnden\";ledamoter;ensam;M;3;0;0;nej;6;nej\n"
+                            "\"'@Nämnden\";ledamoter;ensam;KD;1;0;0;nej;6;nej\n"
+                            "\"'@Nämnden\";ledamoter;ensam;L;1;0;0;nej;6;nej\n"
+                            "\"'@Nämnden\";ledamoter;ensam;\"'=1+2\";5;1;1;nej;6;nej\n"
+                            "\"'@Nämnden\";ledamoter;ensam;\"'-S\";2;0;0;nej;6;nej\n"
+                            "\"'@Nämnden\";ledamoter;samverkan;M+KD+L;5;;0;ja;6;nej\n"
+                            "\"'@Nämnden\";ledamoter;samverkan;\"'=1+2\";5;;0;ja;6;nej\n"
+                            "\"'@Nämnden\";ledamoter;samverkan;\"'-S\";2;0;0;nej;6;nej\n"));
+    QCOMPARE(committeeSeatOrderCsv(document.committees.first()),
+             QStringLiteral("val;scenario;plats;grupp;mandat;delare;jamforelsetal\n"
+                            "ledamoter;ensam;1;\"'=1+2\";5;1;5/1\n"
+                            "ledamoter;ensam;nasta;M;3;1;3/1\n"
+                            "ledamoter;samverkan;1;M+KD+L | =1+2;5 | 5;1 | 1;5/1 | 5/1\n"
+                            "ledamoter;samverkan;nasta;M+KD+L | =1+2;5 | 5;1 | 1;5/1 | 5/1\n"));
+}
+
+void PlanningReportTest::textWrapsLongNames()
+{
+    Plan plan = threeTiedPlan();
+    plan.parties[1].fullName = QStringList(12, QStringLiteral("Bygdelistan")).join(u' ');
+    plan.parties[2].abbreviation = QString(90, u'C');
+    const QString text = planReportText(reportOf(plan));
+    // The parties' table keeps to 80 characters, its names wrapped, its numbers whole.
+    const QString parties = text.section(QStringLiteral("Partier i fullmäktige\n"), 1)
+                                .section(QStringLiteral("\n\n"), 0, 0);
+    for (const QString& line : parties.split(u'\n'))
+        QVERIFY2(line.size() <= 80, qPrintable(line));
+    QCOMPARE(parties.split(u'\n').first(), QStringLiteral("Parti") + QString(33, u' ') +
+                                                 QStringLiteral("Beteckning") + QString(23, u' ') +
+                                                 QStringLiteral("Mandat"));
+    QVERIFY(parties.contains(QStringLiteral("Summa") + QString(67, u' ') + QStringLiteral("20")));
+    QString joined = parties;
+    joined.remove(u' ').remove(u'\n');
+    QVERIFY(joined.contains(QString(90, u'C')));
+    QVERIFY(joined.contains(QString(plan.parties[1].fullName).remove(u' ')));
+}
+
 void PlanningReportTest::committeeIsFoundByName()
 {
     const PlanReportDocument document = reportOf(smallCommitteesPlan(3));
@@ -551,6 +605,56 @@ void PlanningReportTest::pdfLetsALongCommitteeFlow()
         QCOMPARE(text.count(
                      QStringLiteral("(plats %1, %2 och %3)").arg(seat).arg(seat + 1).arg(seat + 2)),
                  1);
+}
+
+void PlanningReportTest::pdfWrapsLongNames()
+{
+    // Two parties of 200 characters that differ only at the end, and one whose abbreviation
+    // is its full name of 100 characters (a party without one, as the election authority's
+    // file gives it).
+    const QString stem = QString(199, u'x');
+    const QString spaced = QStringList(20, QStringLiteral("Långnamn")).join(u' ') + u'!';
+    Plan plan = threeTiedPlan();
+    plan.parties = {{stem + u'A', stem + u'A', 10},
+                    {stem + u'B', spaced, 7},
+                    {spaced.left(100), spaced.left(100), 3}};
+    plan.committees.first().members = 5;
+    const QByteArray pdf = planReportPdf(reportOf(plan));
+    const QList<QStringList> pages = pdfPages(pdf, QStringLiteral("Nämndplan för Tretorp Sida"));
+    QVERIFY(!pages.isEmpty());
+    const QString text = flowingText(pages);
+    const QString wordsOnly = QString(text).remove(u' ');
+    // Every name whole, wrapped at its blanks or inside a word longer than its column.
+    for (const Planning::PlanParty& party : plan.parties) {
+        QVERIFY2(wordsOnly.contains(QString(party.abbreviation).remove(u' ')),
+                 qPrintable(party.abbreviation));
+        QVERIFY2(wordsOnly.contains(QString(party.fullName).remove(u' ')),
+                 qPrintable(party.fullName));
+    }
+    // The columns of numbers and their headings are whole: the parties' mandates and their sum.
+    for (const QString& line : {QStringLiteral("Parti Beteckning Mandat"),
+                                QStringLiteral("Summa 20"), QStringLiteral("Grupp Mandat Säkra")})
+        QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" in ") + text));
+    for (const QStringList& page : pages)
+        for (const QString& line : page)
+            QVERIFY2(!line.contains(QChar(0x2026)), qPrintable(line)); // nothing cut short
+}
+
+void PlanningReportTest::pdfStartsWithTheSummary()
+{
+    const QList<QStringList> pages = pdfPages(planReportPdf(reportOf(workedExamplePlan())),
+                                              QStringLiteral("Nämndplan för Exempelby Sida"));
+    QVERIFY(pages.size() >= 3);
+    const QStringList first = pages.first();
+    for (const QString& line :
+         {QStringLiteral("Nämndplan för Exempelby"), QStringLiteral("Nämnd Grupp Ledamöter Ersättare"),
+          QStringLiteral("Byggnadsnämnden A 4 3"), QStringLiteral("B 1 0 eller 1"),
+          QStringLiteral("G 1 0")})
+        QVERIFY2(first.contains(line), qPrintable(line + u'\n' + first.join(u'\n')));
+    QVERIFY(!first.contains(QStringLiteral("Partier i fullmäktige")));
+    // The calculations follow from a page of their own.
+    QCOMPARE(pages.at(1).first(), QStringLiteral("Bilaga: beräkningarna"));
+    QCOMPARE(pages.at(1).at(1), QStringLiteral("Partier i fullmäktige"));
 }
 
 QTEST_MAIN(PlanningReportTest)

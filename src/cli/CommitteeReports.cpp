@@ -2,6 +2,7 @@
 
 #include "Allocation.h"
 #include "CliOutput.h"
+#include "CsvFields.h"
 #include "Errors.h"
 #include "IntegerText.h"
 #include "Messages.h"
@@ -46,13 +47,6 @@ int confirmPartyCount(Committee& committee)
 LotGenerator seededGenerator(quint32 seed)
 {
     return LotGenerator(LotGenerator::repeatableSeeds(seed));
-}
-
-QString csvField(const QString& text)
-{
-    if (!text.contains(u';') && !text.contains(u'"'))
-        return text;
-    return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
 }
 
 // One row of the cells as a CSV line: the given columns, in their order.

@@ -23,11 +23,13 @@ struct PrintPiece
 // A part of a document kept on one page where it fits: its own pieces, then its parts. A
 // section longer than a page keeps each of its parts together the same way; a table longer
 // than a page goes on over the next with its heading row repeated; a heading stays with what
-// follows it, and a paragraph is never split.
+// follows it, and a paragraph is never split. A table wider than the page wraps the texts of
+// its columns of names (ReportTable::wraps), each row as high as its tallest cell.
 struct PrintSection
 {
     QList<PrintPiece> pieces;
     QList<PrintSection> parts;
+    bool newPage = false; // a section of the document (not a part) that begins a page
 };
 
 // The sections typeset as a PDF document on A4, its fonts embedded, every page footed with

@@ -10,27 +10,48 @@ namespace {
 
 constexpr int LineWidth = 80;
 
-// Columns sized to their widest cell, two blanks apart; numbers to the right.
+// Columns sized to their widest cell, two blanks apart; numbers to the right. A table wider
+// than a line wraps its names, a row then taking several lines.
 QString tableText(const ReportTable& table)
 {
-    QList<qsizetype> widths;
-    for (const QString& heading : table.headings)
-        widths.append(heading.size());
+    QList<qreal> natural;
+    QList<qreal> least;
+    for (const QString& heading : table.headings) {
+        natural.append(static_cast<qreal>(heading.size()));
+        least.append(static_cast<qreal>(heading.size()));
+    }
     for (const QStringList& row : table.rows)
         for (qsizetype c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths.at(c), row.at(c).size());
+            natural[c] = std::max(natural.at(c), static_cast<qreal>(row.at(c).size()));
+    const qreal blanks = 2 * static_cast<qreal>(std::max<qsizetype>(0, natural.size() - 1));
+    QList<int> widths;
+    for (qreal width : fittedWidths(natural, least, table.wraps, LineWidth - blanks))
+        widths.append(static_cast<int>(width));
+    const auto length = [](const QString& text) { return static_cast<qreal>(text.size()); };
     const auto line = [&](const QStringList& cells) {
-        QString line;
+        QList<QStringList> wrapped;
+        qsizetype lines = 1;
         for (qsizetype c = 0; c < cells.size(); ++c) {
-            if (c > 0)
-                line += QStringLiteral("  ");
-            const int width = static_cast<int>(widths.at(c));
-            line += table.rightAligned.at(c) ? cells.at(c).rightJustified(width)
-                                             : cells.at(c).leftJustified(width);
+            wrapped.append(cells.at(c).size() > widths.at(c)
+                               ? wrappedCell(cells.at(c), widths.at(c), length)
+                               : QStringList{cells.at(c)});
+            lines = std::max(lines, wrapped.last().size());
         }
-        while (line.endsWith(u' '))
-            line.chop(1);
-        return line + u'\n';
+        QString text;
+        for (qsizetype l = 0; l < lines; ++l) {
+            QString line;
+            for (qsizetype c = 0; c < cells.size(); ++c) {
+                if (c > 0)
+                    line += QStringLiteral("  ");
+                const QString cell = l < wrapped.at(c).size() ? wrapped.at(c).at(l) : QString();
+                line += table.rightAligned.at(c) ? cell.rightJustified(widths.at(c))
+                                                 : cell.leftJustified(widths.at(c));
+            }
+            while (line.endsWith(u' '))
+                line.chop(1);
+            text += line + u'\n';
+        }
+        return text;
     };
     QString text = line(table.headings);
     for (const QStringList& row : table.rows)
@@ -97,8 +118,15 @@ QString committeeText(const ReportCommittee& committee)
 QString planReportText(const PlanReportDocument& document)
 {
     QString text = underlined(document.title, u'=') + wrapped(document.subtitle) + u'\n' +
-                   wrapped(document.method) + QStringLiteral("\nPartier i fullmäktige\n") +
-                   tableText(partiesTable(document)) + QStringLiteral("\nSamverkan\n");
+                   wrapped(document.method) + u'\n' + wrapped(document.caseSentence) + u'\n' +
+                   tableText(summaryTable(document));
+    if (!document.drawSentences.isEmpty())
+        text += u'\n';
+    for (const QString& sentence : document.drawSentences)
+        text += wrapped(sentence);
+    text += QStringLiteral("\n\n") + underlined(document.appendixHeading, u'=') +
+            QStringLiteral("\nPartier i fullmäktige\n") + tableText(partiesTable(document)) +
+            QStringLiteral("\nSamverkan\n");
     for (const QString& cooperation : document.cooperations)
         text += wrapped(cooperation);
     for (const ReportCommittee& committee : document.committees)
