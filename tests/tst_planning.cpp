@@ -561,12 +561,12 @@ void PlanningTest::seatsOfGroupsInADraw_data()
     QTest::addColumn<QString>("text");
 
     // g of the t tied groups, sharing r seats, win max(0, r - (t - g)) to min(g, r) of them.
-    QTest::newRow("2 of 3 tied for 1 seat") << QList<int>{5, 5, 5} << 1 << QList<int>{0, 1}
-                                            << "0 eller 1";
-    QTest::newRow("2 of 3 tied for 2 seats") << QList<int>{5, 5, 5} << 2 << QList<int>{0, 1}
-                                             << "1 eller 2";
-    QTest::newRow("all 3 tied for 2 seats") << QList<int>{5, 5, 5} << 2 << QList<int>{0, 1, 2}
-                                            << "2";
+    QTest::newRow("2 of 3 tied for 1 seat")
+        << QList<int>{5, 5, 5} << 1 << QList<int>{0, 1} << "0 eller 1";
+    QTest::newRow("2 of 3 tied for 2 seats")
+        << QList<int>{5, 5, 5} << 2 << QList<int>{0, 1} << "1 eller 2";
+    QTest::newRow("all 3 tied for 2 seats")
+        << QList<int>{5, 5, 5} << 2 << QList<int>{0, 1, 2} << "2";
     QTest::newRow("3 of 5 tied for 3 seats")
         << QList<int>{5, 5, 5, 5, 5} << 3 << QList<int>{0, 2, 4} << "1–3";
     QTest::newRow("3 of 6 tied for 3 seats")
@@ -575,8 +575,8 @@ void PlanningTest::seatsOfGroupsInADraw_data()
         << QList<int>{5, 5, 5, 5, 5} << 3 << QList<int>{0, 1, 2, 3} << "2 eller 3";
     QTest::newRow("a sure seat and one in the draw")
         << QList<int>{9, 5, 5, 5} << 3 << QList<int>{0, 1} << "1 eller 2";
-    QTest::newRow("a party outside the draw") << QList<int>{6, 5, 5, 5, 3} << 3
-                                              << QList<int>{1, 2, 4} << "1 eller 2";
+    QTest::newRow("a party outside the draw")
+        << QList<int>{6, 5, 5, 5, 3} << 3 << QList<int>{1, 2, 4} << "1 eller 2";
     QTest::newRow("no draw") << QList<int>{7, 5, 3} << 3 << QList<int>{1, 2} << "1";
 }
 
@@ -606,7 +606,8 @@ void PlanningTest::seatsOfGroupsInADraw()
                     winners.append(tied.at(i).group);
             if (winners.size() != allocation.tie->seatsToDraw)
                 continue;
-            const SeatAllocation decided = decideDraw(allocation, winners, SeatMark::DrawnByProgram);
+            const SeatAllocation decided =
+                decideDraw(allocation, winners, SeatMark::DrawnByProgram);
             int total = 0;
             for (int group : groups)
                 total += decided.seats(group).least;

@@ -397,48 +397,52 @@ void PlanningReportTest::comparisonShowsACooperationOnce_data()
 
     Plan three = plan;
     three.cooperations = {{"BCD", {"B", "C", "D"}}};
-    QTest::newRow("3 of 5, 3 seats") << three << QStringLiteral(
-        "Grupp  Mandat      Ensam  Med samverkan  Skillnad\n"
-        "A           5  0 eller 1      0 eller 1    lottas\n"
-        "BCD        15        1–3      2 eller 3    lottas\n"
-        "  B         5  0 eller 1\n"
-        "  C         5  0 eller 1\n"
-        "  D         5  0 eller 1\n"
-        "E           5  0 eller 1      0 eller 1    lottas\n");
+    QTest::newRow("3 of 5, 3 seats")
+        << three
+        << QStringLiteral("Grupp  Mandat      Ensam  Med samverkan  Skillnad\n"
+                          "A           5  0 eller 1      0 eller 1    lottas\n"
+                          "BCD        15        1–3      2 eller 3    lottas\n"
+                          "  B         5  0 eller 1\n"
+                          "  C         5  0 eller 1\n"
+                          "  D         5  0 eller 1\n"
+                          "E           5  0 eller 1      0 eller 1    lottas\n");
 
     Plan two = three;
     two.committees.first().members = 2;
-    QTest::newRow("3 of 5, 2 seats") << two << QStringLiteral(
-        "Grupp  Mandat      Ensam  Med samverkan  Skillnad\n"
-        "A           5  0 eller 1              0    lottas\n"
-        "BCD        15        0–2              2    lottas\n"
-        "  B         5  0 eller 1\n"
-        "  C         5  0 eller 1\n"
-        "  D         5  0 eller 1\n"
-        "E           5  0 eller 1              0    lottas\n");
+    QTest::newRow("3 of 5, 2 seats")
+        << two
+        << QStringLiteral("Grupp  Mandat      Ensam  Med samverkan  Skillnad\n"
+                          "A           5  0 eller 1              0    lottas\n"
+                          "BCD        15        0–2              2    lottas\n"
+                          "  B         5  0 eller 1\n"
+                          "  C         5  0 eller 1\n"
+                          "  D         5  0 eller 1\n"
+                          "E           5  0 eller 1              0    lottas\n");
 
     Plan four = plan;
     four.cooperations = {{"ABCD", {"A", "B", "C", "D"}}};
-    QTest::newRow("4 of 5, 3 seats") << four << QStringLiteral(
-        "Grupp  Mandat      Ensam  Med samverkan  Skillnad\n"
-        "ABCD       20  2 eller 3              3    lottas\n"
-        "  A         5  0 eller 1\n"
-        "  B         5  0 eller 1\n"
-        "  C         5  0 eller 1\n"
-        "  D         5  0 eller 1\n"
-        "E           5  0 eller 1              0    lottas\n");
+    QTest::newRow("4 of 5, 3 seats")
+        << four
+        << QStringLiteral("Grupp  Mandat      Ensam  Med samverkan  Skillnad\n"
+                          "ABCD       20  2 eller 3              3    lottas\n"
+                          "  A         5  0 eller 1\n"
+                          "  B         5  0 eller 1\n"
+                          "  C         5  0 eller 1\n"
+                          "  D         5  0 eller 1\n"
+                          "E           5  0 eller 1              0    lottas\n");
 
     // All the tied parties together: their seats alone are sure, and so is the difference.
     Plan all = plan;
     all.cooperations = {{"ABCDE", {"A", "B", "C", "D", "E"}}};
-    QTest::newRow("5 of 5, 3 seats") << all << QStringLiteral(
-        "Grupp  Mandat      Ensam  Med samverkan  Skillnad\n"
-        "ABCDE      25          3              3         0\n"
-        "  A         5  0 eller 1\n"
-        "  B         5  0 eller 1\n"
-        "  C         5  0 eller 1\n"
-        "  D         5  0 eller 1\n"
-        "  E         5  0 eller 1\n");
+    QTest::newRow("5 of 5, 3 seats")
+        << all
+        << QStringLiteral("Grupp  Mandat      Ensam  Med samverkan  Skillnad\n"
+                          "ABCDE      25          3              3         0\n"
+                          "  A         5  0 eller 1\n"
+                          "  B         5  0 eller 1\n"
+                          "  C         5  0 eller 1\n"
+                          "  D         5  0 eller 1\n"
+                          "  E         5  0 eller 1\n");
 }
 
 void PlanningReportTest::comparisonShowsACooperationOnce()
@@ -599,8 +603,8 @@ void PlanningReportTest::textWrapsLongNames()
         QVERIFY2(line.size() <= 80, qPrintable(line));
     // Parti and Beteckning share what Mandat leaves: 35 characters each.
     QCOMPARE(parties.split(u'\n').first(), QStringLiteral("Parti") + QString(32, u' ') +
-                                                 QStringLiteral("Beteckning") + QString(27, u' ') +
-                                                 QStringLiteral("Mandat"));
+                                               QStringLiteral("Beteckning") + QString(27, u' ') +
+                                               QStringLiteral("Mandat"));
     QVERIFY(parties.endsWith(QStringLiteral("\nSumma") + QString(73, u' ') + QStringLiteral("20")));
     // Read down each column, the names are whole.
     QString abbreviations;
@@ -609,7 +613,8 @@ void PlanningReportTest::textWrapsLongNames()
         abbreviations += line.left(35).trimmed();
         fullNames.append(line.mid(37, 35).trimmed());
     }
-    QVERIFY(abbreviations.contains(QStringLiteral("B") + QString(90, u'C') + QStringLiteral("Summa")));
+    QVERIFY(
+        abbreviations.contains(QStringLiteral("B") + QString(90, u'C') + QStringLiteral("Summa")));
     QVERIFY(fullNames.join(u' ').contains(plan.parties[1].fullName));
 }
 
@@ -745,10 +750,10 @@ void PlanningReportTest::pdfWrapsLongNames()
     }
     // The columns of numbers and their headings are whole: the parties' mandates and their sum.
     const QStringList lines = text.split(u'\n');
-    for (const QString& line : {QStringLiteral("Parti Beteckning Mandat"), QStringLiteral("10"),
-                                QStringLiteral("7"), QStringLiteral("3"),
-                                QStringLiteral("Summa 20"),
-                                QStringLiteral("Grupp Mandat Säkra Lottade Platser Kan begära")})
+    for (const QString& line :
+         {QStringLiteral("Parti Beteckning Mandat"), QStringLiteral("10"), QStringLiteral("7"),
+          QStringLiteral("3"), QStringLiteral("Summa 20"),
+          QStringLiteral("Grupp Mandat Säkra Lottade Platser Kan begära")})
         QVERIFY2(lines.contains(line), qPrintable(line + u'\n' + text));
     QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text)); // nothing cut short
 }
@@ -759,10 +764,10 @@ void PlanningReportTest::pdfStartsWithTheSummary()
                                               QStringLiteral("Nämndplan för Exempelby Sida"));
     QVERIFY(pages.size() >= 3);
     const QStringList first = pages.first();
-    for (const QString& line :
-         {QStringLiteral("Nämndplan för Exempelby"), QStringLiteral("Nämnd Grupp Ledamöter Ersättare"),
-          QStringLiteral("Byggnadsnämnden A 4 3"), QStringLiteral("B 1 0 eller 1"),
-          QStringLiteral("G 1 0")})
+    for (const QString& line : {QStringLiteral("Nämndplan för Exempelby"),
+                                QStringLiteral("Nämnd Grupp Ledamöter Ersättare"),
+                                QStringLiteral("Byggnadsnämnden A 4 3"),
+                                QStringLiteral("B 1 0 eller 1"), QStringLiteral("G 1 0")})
         QVERIFY2(first.contains(line), qPrintable(line + u'\n' + first.join(u'\n')));
     QVERIFY(!first.contains(QStringLiteral("Partier i fullmäktige")));
     // The calculations follow from a page of their own.

@@ -396,7 +396,8 @@ public:
             return;
         }
         drawRow(piece, piece.headings, placement.top, piece.headingHeight, true);
-        const qreal first = placement.top + piece.headingHeight - piece.rowTops.at(placement.firstRow);
+        const qreal first =
+            placement.top + piece.headingHeight - piece.rowTops.at(placement.firstRow);
         for (qsizetype r = placement.firstRow; r < placement.endRow; ++r)
             drawRow(piece, piece.rows.at(r), first + piece.rowTops.at(r),
                     piece.rowTops.at(r + 1) - piece.rowTops.at(r), false);

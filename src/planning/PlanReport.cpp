@@ -182,9 +182,9 @@ QString nearestOtherText(const SeatAllocation& allocation, const QStringList& na
         const int mandates = allocation.mandates.at(group);
         if (group == last || mandates == 0)
             continue;
-        const ReportClaim claim{
-            names.at(group), mandates,
-            allocation.sureSeats.at(group) + allocation.drawnSeats.at(group) + 1};
+        const ReportClaim claim{names.at(group), mandates,
+                                allocation.sureSeats.at(group) + allocation.drawnSeats.at(group) +
+                                    1};
         if (nearest.isEmpty() || claim.number() > best) {
             best = claim.number();
             nearest = {claim};
@@ -262,8 +262,8 @@ ReportScenario scenarioOf(const ElectionResult& result, const QList<RecordedDraw
     if (allocation.status == AllocationStatus::AwaitingDraw)
         scenario.drawSentence = waitingSentence(*allocation.tie, names);
     else if (allocation.tie && result.decidedBy)
-        scenario.drawSentence = decidedSentence(allocation, *result.decidedBy,
-                                                decidingDraw(result, draws), names);
+        scenario.drawSentence =
+            decidedSentence(allocation, *result.decidedBy, decidingDraw(result, draws), names);
     if (!scenario.drawSentence.isEmpty())
         scenario.sentences.append(scenario.drawSentence);
     scenario.sentences.append(nextSentence(allocation, scenario.seatOrder.next));
@@ -283,7 +283,8 @@ QList<ReportComparisonRow> comparisonOf(const ElectionOutcome& outcome)
     for (qsizetype i = 0; i < outcome.comparison.size(); ++i)
         rowOfParty.insert(outcome.comparison.at(i).party, i);
     for (const Group& group : outcome.together->groups) {
-        const PartyComparison& first = outcome.comparison.at(rowOfParty.value(group.parties.first()));
+        const PartyComparison& first =
+            outcome.comparison.at(rowOfParty.value(group.parties.first()));
         rows.append({group.name, false, group.mandates,
                      seatsText(group.cooperation ? first.groupAlone : first.alone),
                      seatsText(first.groupTogether), differenceText(first.difference)});
@@ -451,15 +452,16 @@ void addSummary(PlanReportDocument& document, const PlanResult& result)
         for (qsizetype e = 0; e < committee.elections.size(); ++e) {
             const ElectionOutcome& outcome = committee.elections.at(e);
             const ElectionResult& applied = cooperation ? *outcome.together : outcome.alone;
-            QList<SeatRange>& seats =
-                outcome.election == Election::Members ? members : substitutes;
+            QList<SeatRange>& seats = outcome.election == Election::Members ? members : substitutes;
             for (int g = 0; g < groups.size(); ++g)
                 seats[g] = applied.allocation.seats(g);
-            const ReportScenario& scenario = report.elections.at(e).scenarios.at(cooperation ? 1 : 0);
+            const ReportScenario& scenario =
+                report.elections.at(e).scenarios.at(cooperation ? 1 : 0);
             if (!scenario.drawSentence.isEmpty())
-                document.drawSentences.append(
-                    QStringLiteral("%1, %2: %3")
-                        .arg(committee.name, electionWords(outcome.election), scenario.drawSentence));
+                document.drawSentences.append(QStringLiteral("%1, %2: %3")
+                                                  .arg(committee.name,
+                                                       electionWords(outcome.election),
+                                                       scenario.drawSentence));
         }
         for (const QString& notice : report.notices)
             document.drawSentences.append(QStringLiteral("%1: %2").arg(committee.name, notice));

@@ -105,7 +105,7 @@ struct ReportSummaryRow
 {
     QString committee; // on the committee's first row only
     QString group;
-    QString members;     // "3", "0 eller 1"
+    QString members; // "3", "0 eller 1"
     QString substitutes;
 };
 

@@ -99,8 +99,7 @@ ReportTable comparisonTable(const ReportElection& election)
                       {true, false, false, false, false}};
     for (const ReportComparisonRow& row : election.comparison)
         table.rows.append({(row.partOfCooperation ? QStringLiteral("  ") : QString()) + row.group,
-                           QString::number(row.mandates), row.alone, row.together,
-                           row.difference});
+                           QString::number(row.mandates), row.alone, row.together, row.difference});
     return table;
 }
 
