@@ -176,7 +176,8 @@ private:
     // Lines broken at blanks (never at no-break spaces) to the page width.
     void setLines(Measured& measured, const QString& text, const QFont& font)
     {
-        measured.layout = std::make_shared<QTextLayout>(text, font, &device_);
+        measured.layout =
+            std::make_shared<QTextLayout>(withLongWordsBroken(text, font), font, &device_);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         measured.layout->setTextOption(option);
@@ -191,6 +192,27 @@ private:
         }
         measured.layout->endLayout();
         measured.textHeight = y;
+    }
+
+    // A word wider than the page (a name of thousands of letters) cut into pieces that fit a
+    // line, each ending its line: the layout seeks a break from the start of a word on every
+    // line it fills, which for such a word would cost the square of its length.
+    QString withLongWordsBroken(const QString& text, const QFont& font) const
+    {
+        constexpr qsizetype ShortWord = 16; // far narrower than a line at any of the sizes
+        const QFontMetricsF metrics(font, &device_);
+        const auto measure = [&metrics](const QString& piece) {
+            return metrics.horizontalAdvance(piece);
+        };
+        QStringList words = text.split(u' ');
+        bool broken = false;
+        for (QString& word : words) {
+            if (word.size() <= ShortWord || measure(word) <= width_)
+                continue;
+            word = wrappedCell(word, width_, measure).join(QChar::LineSeparator);
+            broken = true;
+        }
+        return broken ? words.join(u' ') : text;
     }
 
     // Columns as wide as their texts where the page allows; else the columns of names share

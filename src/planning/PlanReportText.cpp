@@ -28,7 +28,24 @@ QString tableText(const ReportTable& table)
     for (qreal width : fittedWidths(natural, least, table.wraps, LineWidth - blanks))
         widths.append(static_cast<int>(width));
     const auto length = [](const QString& text) { return static_cast<qreal>(text.size()); };
+    const auto oneLine = [&](const QStringList& cells) {
+        QString line;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c > 0)
+                line += QStringLiteral("  ");
+            line += table.rightAligned.at(c) ? cells.at(c).rightJustified(widths.at(c))
+                                             : cells.at(c).leftJustified(widths.at(c));
+        }
+        while (line.endsWith(u' '))
+            line.chop(1);
+        return line + u'\n';
+    };
     const auto line = [&](const QStringList& cells) {
+        bool fits = true;
+        for (qsizetype c = 0; c < cells.size() && fits; ++c)
+            fits = cells.at(c).size() <= widths.at(c);
+        if (fits)
+            return oneLine(cells);
         QList<QStringList> wrapped;
         qsizetype lines = 1;
         for (qsizetype c = 0; c < cells.size(); ++c) {
@@ -39,17 +56,10 @@ QString tableText(const ReportTable& table)
         }
         QString text;
         for (qsizetype l = 0; l < lines; ++l) {
-            QString line;
-            for (qsizetype c = 0; c < cells.size(); ++c) {
-                if (c > 0)
-                    line += QStringLiteral("  ");
-                const QString cell = l < wrapped.at(c).size() ? wrapped.at(c).at(l) : QString();
-                line += table.rightAligned.at(c) ? cell.rightJustified(widths.at(c))
-                                                 : cell.leftJustified(widths.at(c));
-            }
-            while (line.endsWith(u' '))
-                line.chop(1);
-            text += line + u'\n';
+            QStringList lineCells;
+            for (const QStringList& cell : wrapped)
+                lineCells.append(l < cell.size() ? cell.at(l) : QString());
+            text += oneLine(lineCells);
         }
         return text;
     };
