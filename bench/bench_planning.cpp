@@ -166,6 +166,73 @@ void registerLargestPlanProcesses()
             ->Iterations(3);
 }
 
+// `parties` parties of one mandate each, all tied for every seat of one committee of 99
+// members and 99 substitutes, a cooperation of every tenth three: the report grows with the
+// parties, and so must its work (a tie listed on every row of its groups grew with the square).
+Plan tiedPlan(int parties)
+{
+    Plan plan;
+    plan.municipality = QStringLiteral("Likaby");
+    plan.electionYear = 2026;
+    for (int p = 0; p < parties; ++p)
+        plan.parties.append({QStringLiteral("P%1").arg(p), QString(), 1});
+    for (int c = 0; c + 2 < parties; c += 10)
+        plan.cooperations.append(
+            {QStringLiteral("S%1").arg(c),
+             {plan.parties.at(c).abbreviation, plan.parties.at(c + 1).abbreviation,
+              plan.parties.at(c + 2).abbreviation}});
+    plan.committees = {{QStringLiteral("Nämnden"), MaxCommitteeSeats, MaxCommitteeSeats, {}, {}}};
+    return plan;
+}
+
+// The text or the CSV of the tied plan.
+template <QString (*Render)(const PlanReportDocument&)>
+void writeTiedReport(benchmark::State& state)
+{
+    const Plan plan = tiedPlan(static_cast<int>(state.range(0)));
+    const PlanResult result = calculatePlan(plan);
+    for (auto _ : state) {
+        const QString report = Render(buildPlanReport(plan, result, QDate(2026, 12, 14)));
+        benchmark::DoNotOptimize(report.size());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK_TEMPLATE(writeTiedReport, planReportText)
+    ->RangeMultiplier(4)
+    ->Range(250, 4000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(writeTiedReport, planCsv)
+    ->RangeMultiplier(4)
+    ->Range(250, 4000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+// One party named by `length` letters without a blank: the PDF breaks it across lines in its
+// tables and sentences in time that grows with its length (the layout's own search for a
+// break grew with the square).
+void writeLongNameReportPdf(benchmark::State& state)
+{
+    Plan plan;
+    plan.municipality = QStringLiteral("Långby");
+    plan.electionYear = 2026;
+    plan.parties = {{QString(static_cast<qsizetype>(state.range(0)), u'x'), QString(), 5},
+                    {QStringLiteral("B"), QString(), 3}};
+    plan.committees = {{QStringLiteral("Nämnden"), 5, 3, {}, {}}};
+    const PlanReportDocument document =
+        buildPlanReport(plan, calculatePlan(plan), QDate(2026, 12, 14));
+    for (auto _ : state) {
+        const QByteArray pdf = planReportPdf(document);
+        benchmark::DoNotOptimize(pdf.constData());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(writeLongNameReportPdf)
+    ->RangeMultiplier(4)
+    ->Range(2000, 32000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -181,13 +181,13 @@ void CliPlanTest::workedExampleSeatOrder()
                             "ersattare;ensam;1;A;17;1;17/1\n"
                             "ersattare;ensam;2;A;17;2;17/2\n"
                             "ersattare;ensam;3;A;17;3;17/3\n"
-                            "ersattare;ensam;4;B+C;5+5;1+1;5/1+5/1\n"
-                            "ersattare;ensam;nasta;B+C;5+5;1+1;5/1+5/1\n"
+                            "ersattare;ensam;4;B | C;5 | 5;1 | 1;5/1 | 5/1\n"
+                            "ersattare;ensam;nasta;B | C;5 | 5;1 | 1;5/1 | 5/1\n"
                             "ersattare;samverkan;1;A;17;1;17/1\n"
                             "ersattare;samverkan;2;A;17;2;17/2\n"
                             "ersattare;samverkan;3;A;17;3;17/3\n"
-                            "ersattare;samverkan;4;B+C;5+5;1+1;5/1+5/1\n"
-                            "ersattare;samverkan;nasta;B+C;5+5;1+1;5/1+5/1\n"));
+                            "ersattare;samverkan;4;B | C;5 | 5;1 | 1;5/1 | 5/1\n"
+                            "ersattare;samverkan;nasta;B | C;5 | 5;1 | 1;5/1 | 5/1\n"));
 
     // As text: the committee's part of the report, its seat orders and their sentences.
     const CliRun text = runCli({"plan", plan, "--ordning", "Byggnadsnämnden"});
@@ -220,8 +220,9 @@ void CliPlanTest::workedExamplePdf()
           QStringLiteral("Mandaten efter valet 2026. Utskriven 2026-11-20."),
           QStringLiteral("G: D, E och F, sammanlagt 4 mandat."), QStringLiteral("Byggnadsnämnden"),
           QStringLiteral("Ledamöter, 7 platser"), QStringLiteral("Ersättare, 4 platser"),
-          QStringLiteral("7 G 4 1 4/1 = 4,00"), QStringLiteral("4 B 5 1 5/1 = 5,00 lottas"),
-          QStringLiteral("A 17 5 A 5 4 -1")})
+          QStringLiteral("7 G 4 1 4"), QStringLiteral("4 B 5 1 5 lottas"),
+          QStringLiteral("A 17 5 4 -1"), QStringLiteral("G 4 0 1 +1"),
+          QStringLiteral("Byggnadsnämnden A 4 3")})
         QVERIFY2(lines.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
     QVERIFY2(text.contains(QStringLiteral("Nästa plats, plats 8, skulle gå till A med "
                                           "jämförelsetalet 17/5 = 3,40.")),
@@ -240,16 +241,16 @@ void CliPlanTest::recordedDrawDecidesTheSeat()
     QCOMPARE(run.exitCode, 0);
     // C won the drawn seat; B took part and got none. With cooperation the draw still waits.
     QCOMPARE(csvLines(run.out, QStringLiteral("Byggnadsnämnden;ersattare;")),
-             QStringLiteral("Byggnadsnämnden;ersattare;ensam;A;17;3;3;;7;ja\n"
-                            "Byggnadsnämnden;ersattare;ensam;B;5;0;0;B+C;7;nej\n"
-                            "Byggnadsnämnden;ersattare;ensam;C;5;1;0;B+C;7;nej\n"
-                            "Byggnadsnämnden;ersattare;ensam;D;2;0;0;;7;nej\n"
-                            "Byggnadsnämnden;ersattare;ensam;E;1;0;0;;7;nej\n"
-                            "Byggnadsnämnden;ersattare;ensam;F;1;0;0;;7;nej\n"
-                            "Byggnadsnämnden;ersattare;samverkan;A;17;3;3;;7;ja\n"
-                            "Byggnadsnämnden;ersattare;samverkan;B;5;;0;B+C;7;nej\n"
-                            "Byggnadsnämnden;ersattare;samverkan;C;5;;0;B+C;7;nej\n"
-                            "Byggnadsnämnden;ersattare;samverkan;G;4;0;0;;7;nej"));
+             QStringLiteral("Byggnadsnämnden;ersattare;ensam;A;17;3;3;nej;7;ja\n"
+                            "Byggnadsnämnden;ersattare;ensam;B;5;0;0;ja;7;nej\n"
+                            "Byggnadsnämnden;ersattare;ensam;C;5;1;0;ja;7;nej\n"
+                            "Byggnadsnämnden;ersattare;ensam;D;2;0;0;nej;7;nej\n"
+                            "Byggnadsnämnden;ersattare;ensam;E;1;0;0;nej;7;nej\n"
+                            "Byggnadsnämnden;ersattare;ensam;F;1;0;0;nej;7;nej\n"
+                            "Byggnadsnämnden;ersattare;samverkan;A;17;3;3;nej;7;ja\n"
+                            "Byggnadsnämnden;ersattare;samverkan;B;5;;0;ja;7;nej\n"
+                            "Byggnadsnämnden;ersattare;samverkan;C;5;;0;ja;7;nej\n"
+                            "Byggnadsnämnden;ersattare;samverkan;G;4;0;0;nej;7;nej"));
     const CliRun order = runCli({"plan", plan, "--ordning", "Byggnadsnämnden", "--csv"});
     QVERIFY(order.out.contains("ersattare;ensam;4;C;5;1;5/1\nersattare;ensam;nasta;B;5;1;5/1\n"));
     const CliRun text = runCli({"plan", plan});
@@ -266,25 +267,25 @@ void CliPlanTest::recordedDrawThatNoLongerFits()
     const QString plan = writePlan(bytes);
     const QString warning = QStringLiteral(
         "ulvrik-cli: varning: Byggnadsnämnden: Den registrerade lottningen för ersättarna (varje "
-        "parti för sig) med vinnaren C gäller inte längre: beräkningen slutar inte längre i lika "
+        "parti för sig) med vinnaren C gäller inte: beräkningen slutar inte i lika "
         "jämförelsetal, så ingen plats ska lottas. Den används inte.\n");
     const CliRun csv = runCli({"plan", plan, "--csv"});
     QCOMPARE(csv.err, warning);
     QCOMPARE(csv.exitCode, 0);
     QCOMPARE(csvLines(csv.out, QStringLiteral("Byggnadsnämnden;ersattare;ensam;")),
-             QStringLiteral("Byggnadsnämnden;ersattare;ensam;A;17;3;3;;7;ja\n"
-                            "Byggnadsnämnden;ersattare;ensam;B;6;1;1;;7;nej\n"
-                            "Byggnadsnämnden;ersattare;ensam;C;5;0;0;;7;nej\n"
-                            "Byggnadsnämnden;ersattare;ensam;D;2;0;0;;7;nej\n"
-                            "Byggnadsnämnden;ersattare;ensam;E;1;0;0;;7;nej\n"
-                            "Byggnadsnämnden;ersattare;ensam;F;1;0;0;;7;nej"));
+             QStringLiteral("Byggnadsnämnden;ersattare;ensam;A;17;3;3;nej;7;ja\n"
+                            "Byggnadsnämnden;ersattare;ensam;B;6;1;1;nej;7;nej\n"
+                            "Byggnadsnämnden;ersattare;ensam;C;5;0;0;nej;7;nej\n"
+                            "Byggnadsnämnden;ersattare;ensam;D;2;0;0;nej;7;nej\n"
+                            "Byggnadsnämnden;ersattare;ensam;E;1;0;0;nej;7;nej\n"
+                            "Byggnadsnämnden;ersattare;ensam;F;1;0;0;nej;7;nej"));
     const CliRun text = runCli({"plan", plan});
     QCOMPARE(text.err, warning);
     QVERIFY(text.out.contains(
         "Ledamöter: 7. Ersättare: 4. Närvarande ledamöter i fullmäktige vid valet: 32.\n"
         "Den registrerade lottningen för ersättarna (varje parti för sig) med vinnaren C\n"
-        "gäller inte längre: beräkningen slutar inte längre i lika jämförelsetal, så\n"
-        "ingen plats ska lottas. Den används inte.\n"));
+        "gäller inte: beräkningen slutar inte i lika jämförelsetal, så ingen plats ska\n"
+        "lottas. Den används inte.\n"));
 }
 
 void CliPlanTest::planWithProblemsIsRefused()
@@ -511,22 +512,22 @@ void CliPlanTest::resultSeatOrder()
     QCOMPARE(text.out, QByteArray("Platsernas ordning, 7 platser: Lottorp\r\n"
                                   "\r\n"
                                   "Plats  Grupp  Mandat  Delare  J\xe4mf\xf6relsetal\r\n"
-                                  "    1  a          12       1  12/1 = 12,00\r\n"
-                                  "    2  b           8       1  8/1 = 8,00\r\n"
-                                  "    3  a          12       2  12/2 = 6,00    lika "
+                                  "    1  a          12       1  12\r\n"
+                                  "    2  b           8       1  8\r\n"
+                                  "    3  a          12       2  12/2 = 6       lika "
                                   "j\xe4mf\xf6relsetal\r\n"
-                                  "    4  c           6       1  6/1 = 6,00     lika "
+                                  "    4  c           6       1  6              lika "
                                   "j\xe4mf\xf6relsetal\r\n"
-                                  "    5  a          12       3  12/3 = 4,00    lika "
+                                  "    5  a          12       3  12/3 = 4       lika "
                                   "j\xe4mf\xf6relsetal\r\n"
-                                  "    6  b           8       2  8/2 = 4,00     lika "
+                                  "    6  b           8       2  8/2 = 4        lika "
                                   "j\xe4mf\xf6relsetal\r\n"
-                                  "    7  a          12       4  12/4 = 3,00    lottas\r\n"
-                                  "       c           6       2  6/2 = 3,00     lottas\r\n"
-                                  "       d           3       1  3/1 = 3,00     lottas\r\n"
-                                  "n\xe4sta  a          12       4  12/4 = 3,00\r\n"
-                                  "       c           6       2  6/2 = 3,00\r\n"
-                                  "       d           3       1  3/1 = 3,00\r\n"));
+                                  "    7  a          12       4  12/4 = 3       lottas\r\n"
+                                  "       c           6       2  6/2 = 3        lottas\r\n"
+                                  "       d           3       1  3              lottas\r\n"
+                                  "n\xe4sta  a          12       4  12/4 = 3\r\n"
+                                  "       c           6       2  6/2 = 3\r\n"
+                                  "       d           3       1  3\r\n"));
 
     // The result's seat count rule holds.
     const CliRun tooMany = runCli(

@@ -446,6 +446,24 @@ void CliReportsTest::csv()
                                    "1;s;20;1;\r\n1;\"m;x\";15;;\r\n1;c;6;;\r\n"
                                    "2;s;20;1;\r\n2;\"m;x\";15;1;\r\n2;c;6;;\r\n"));
 
+    // Names a spreadsheet would take for formulas are written as text, in every CSV.
+    writeSeatFile({{"=1+2", "20"}, {"@a", "15"}, {"-c", "6"}});
+    const Run formulas = runCli(dir_->path(), {"result", "--platser", "2", "val.pls", "--csv"});
+    QCOMPARE(formulas.exitCode, 0);
+    QCOMPARE(formulas.out, QByteArray("Parti;Mandat;Platser;Lottning\r\n\"'=1+2\";20;1;\r\n"
+                                      "\"'@a\";15;1;\r\n\"'-c\";6;;\r\n"));
+    const Run formulaSizes = runCli(dir_->path(), {"overview", "--max", "1", "val.pls", "--csv"});
+    QCOMPARE(formulaSizes.exitCode, 0);
+    QCOMPARE(formulaSizes.out, QByteArray("storlek;parti;mandat;platser;lottning\r\n"
+                                          "1;\"'=1+2\";20;1;\r\n1;\"'@a\";15;;\r\n"
+                                          "1;\"'-c\";6;;\r\n"));
+    const Run formulaOrder =
+        runCli(dir_->path(), {"result", "--platser", "2", "val.pls", "--ordning", "--csv"});
+    QCOMPARE(formulaOrder.exitCode, 0);
+    QCOMPARE(formulaOrder.out, QByteArray("plats;grupp;mandat;delare;jamforelsetal\r\n"
+                                          "1;\"'=1+2\";20;1;20/1\r\n2;\"'@a\";15;1;15/1\r\n"
+                                          "nasta;\"'=1+2\";20;2;20/2\r\n"));
+
     writeSeatFile({{"a", "2"}, {"b", "2"}});
     const Run overview = runCli(dir_->path(), {"overview", "--max", "3", "val.pls", "--csv",
                                                "--seed", QString::number(Seed)});

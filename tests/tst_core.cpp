@@ -1,4 +1,5 @@
 #include "CellStore.h"
+#include "CsvFields.h"
 #include "Errors.h"
 #include "IntegerText.h"
 #include "LotDrawing.h"
@@ -36,6 +37,9 @@ private slots:
 
     void utf8LinesAsWindowsAndLinuxToolsSaveThem_data();
     void utf8LinesAsWindowsAndLinuxToolsSaveThem();
+
+    void csvFieldsHoldNoFormula_data();
+    void csvFieldsHoldNoFormula();
 };
 
 void CoreTest::parsesIntegers_data()
@@ -336,6 +340,60 @@ void CoreTest::utf8LinesAsWindowsAndLinuxToolsSaveThem()
     else
         QCOMPARE(text.lines.size(), lines.size());
     QCOMPARE(text.firstLineNotUtf8, firstLineNotUtf8);
+}
+
+void CoreTest::csvFieldsHoldNoFormula_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+
+    QTest::newRow("a name") << "Åsbylistan"
+                            << "Åsbylistan";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("a semicolon") << "Bygg; miljö"
+                                 << "\"Bygg; miljö\"";
+    QTest::newRow("quotes") << "Det \"nya\" partiet"
+                            << "\"Det \"\"nya\"\" partiet\"";
+    QTest::newRow("a line break") << "A\nB"
+                                  << "\"A\nB\"";
+    QTest::newRow("a formula") << "=HYPERLINK(\"http://x\";\"y\")"
+                               << "\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\"";
+    QTest::newRow("plus") << "+A1"
+                          << "\"'+A1\"";
+    QTest::newRow("minus") << "-A1+2"
+                           << "\"'-A1+2\"";
+    QTest::newRow("at") << "@SUM(A1)"
+                        << "\"'@SUM(A1)\"";
+    QTest::newRow("tab") << "\t=1"
+                         << "\"'\t=1\"";
+    QTest::newRow("carriage return") << "\r=1"
+                                     << "\"'\r=1\"";
+    QTest::newRow("a sign alone") << "-"
+                                  << "\"'-\"";
+    QTest::newRow("an inner equals sign") << "A=B"
+                                          << "A=B";
+    QTest::newRow("a cooperation") << "M+KD+L"
+                                   << "M+KD+L";
+    QTest::newRow("a fraction") << "17/3"
+                                << "17/3";
+    QTest::newRow("a negative number") << "-1"
+                                       << "-1";
+    QTest::newRow("a signed number") << "+2"
+                                     << "+2";
+    QTest::newRow("a decimal comma") << "-3,50"
+                                     << "-3,50";
+    QTest::newRow("a decimal point") << "2.5"
+                                     << "2.5";
+    QTest::newRow("no decimals") << "-3,"
+                                 << "\"'-3,\"";
+}
+
+void CoreTest::csvFieldsHoldNoFormula()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QCOMPARE(csvField(text), field);
 }
 
 QTEST_GUILESS_MAIN(CoreTest)

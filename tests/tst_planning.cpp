@@ -1,5 +1,6 @@
 #include "LotDrawing.h"
 #include "PlanCalculation.h"
+#include "PlanReport.h"
 #include "PlanningFixtures.h"
 #include "ResultAllocation.h"
 
@@ -108,6 +109,8 @@ private slots:
     void recordedDrawNoLongerValid();
     void laterDrawForTheSameElectionIsIgnored();
     void pendingDrawLeavesComparisonOpen();
+    void seatsOfGroupsInADraw_data();
+    void seatsOfGroupsInADraw();
 
     void programDrawIsADrawToRecord();
     void programDrawGivesEveryTiedGroupAChance();
@@ -553,6 +556,73 @@ void PlanningTest::pendingDrawLeavesComparisonOpen()
     QCOMPARE(rows.at(1).alone.most, 1);
     QVERIFY(!rows.at(2).difference);
     QCOMPARE(rows.at(3).difference, std::optional<int>(0));
+}
+
+void PlanningTest::seatsOfGroupsInADraw_data()
+{
+    QTest::addColumn<QList<int>>("mandates");
+    QTest::addColumn<int>("seats");
+    QTest::addColumn<QList<int>>("groups");
+    QTest::addColumn<QString>("text");
+
+    // g of the t tied groups, sharing r seats, win max(0, r - (t - g)) to min(g, r) of them.
+    QTest::newRow("2 of 3 tied for 1 seat")
+        << QList<int>{5, 5, 5} << 1 << QList<int>{0, 1} << "0 eller 1";
+    QTest::newRow("2 of 3 tied for 2 seats")
+        << QList<int>{5, 5, 5} << 2 << QList<int>{0, 1} << "1 eller 2";
+    QTest::newRow("all 3 tied for 2 seats")
+        << QList<int>{5, 5, 5} << 2 << QList<int>{0, 1, 2} << "2";
+    QTest::newRow("3 of 5 tied for 3 seats")
+        << QList<int>{5, 5, 5, 5, 5} << 3 << QList<int>{0, 2, 4} << "1–3";
+    QTest::newRow("3 of 6 tied for 3 seats")
+        << QList<int>{5, 5, 5, 5, 5, 5} << 3 << QList<int>{1, 2, 3} << "0–3";
+    QTest::newRow("4 of 5 tied for 3 seats")
+        << QList<int>{5, 5, 5, 5, 5} << 3 << QList<int>{0, 1, 2, 3} << "2 eller 3";
+    QTest::newRow("a sure seat and one in the draw")
+        << QList<int>{9, 5, 5, 5} << 3 << QList<int>{0, 1} << "1 eller 2";
+    QTest::newRow("a party outside the draw")
+        << QList<int>{6, 5, 5, 5, 3} << 3 << QList<int>{1, 2, 4} << "1 eller 2";
+    QTest::newRow("no draw") << QList<int>{7, 5, 3} << 3 << QList<int>{1, 2} << "1";
+}
+
+void PlanningTest::seatsOfGroupsInADraw()
+{
+    QFETCH(QList<int>, mandates);
+    QFETCH(int, seats);
+    QFETCH(QList<int>, groups);
+    QFETCH(QString, text);
+    const SeatAllocation allocation = allocateDHondt(mandates, seats);
+    const SeatRange range = allocation.seats(groups);
+    QCOMPARE(seatsText(range), text);
+
+    // Every way the draw can go: the counts the groups win are exactly those of the range.
+    QSet<int> counts;
+    if (allocation.status != AllocationStatus::AwaitingDraw) {
+        int total = 0;
+        for (int group : groups)
+            total += allocation.sureSeats.at(group);
+        counts.insert(total);
+    } else {
+        const QList<Contender>& tied = allocation.tie->contenders;
+        for (int mask = 0; mask < (1 << tied.size()); ++mask) {
+            QList<int> winners;
+            for (int i = 0; i < tied.size(); ++i)
+                if (mask & (1 << i))
+                    winners.append(tied.at(i).group);
+            if (winners.size() != allocation.tie->seatsToDraw)
+                continue;
+            const SeatAllocation decided =
+                decideDraw(allocation, winners, SeatMark::DrawnByProgram);
+            int total = 0;
+            for (int group : groups)
+                total += decided.seats(group).least;
+            counts.insert(total);
+        }
+    }
+    QSet<int> expected;
+    for (int count = range.least; count <= range.most; ++count)
+        expected.insert(count);
+    QCOMPARE(counts, expected);
 }
 
 void PlanningTest::programDrawIsADrawToRecord()

@@ -114,16 +114,22 @@ private slots:
     void decidedDrawsText();
     void decidedDrawsCsv();
     void threeTiedForTwoSeats();
+    void comparisonShowsACooperationOnce_data();
+    void comparisonShowsACooperationOnce();
     void ignoredDrawNotices_data();
     void ignoredDrawNotices();
     void singleCalculationSeatOrderCsv();
     void csvQuotesFields();
+    void csvHoldsNoFormulaAndJoinsGroupsPlainly();
+    void textWrapsLongNames();
     void committeeIsFoundByName();
 
     void pdfHoldsTheReport();
     void pdfIsA4WithEmbeddedFonts();
     void pdfKeepsCommitteesOnOnePage();
     void pdfLetsALongCommitteeFlow();
+    void pdfWrapsLongNames();
+    void pdfStartsWithTheSummary();
 };
 
 void PlanningReportTest::workedExampleText()
@@ -161,13 +167,13 @@ ledamoter;samverkan;nasta;A;17;5;17/5
 ersattare;ensam;1;A;17;1;17/1
 ersattare;ensam;2;A;17;2;17/2
 ersattare;ensam;3;A;17;3;17/3
-ersattare;ensam;4;B+C;5+5;1+1;5/1+5/1
-ersattare;ensam;nasta;B+C;5+5;1+1;5/1+5/1
+ersattare;ensam;4;B | C;5 | 5;1 | 1;5/1 | 5/1
+ersattare;ensam;nasta;B | C;5 | 5;1 | 1;5/1 | 5/1
 ersattare;samverkan;1;A;17;1;17/1
 ersattare;samverkan;2;A;17;2;17/2
 ersattare;samverkan;3;A;17;3;17/3
-ersattare;samverkan;4;B+C;5+5;1+1;5/1+5/1
-ersattare;samverkan;nasta;B+C;5+5;1+1;5/1+5/1
+ersattare;samverkan;4;B | C;5 | 5;1 | 1;5/1 | 5/1
+ersattare;samverkan;nasta;B | C;5 | 5;1 | 1;5/1 | 5/1
 )");
     const PlanReportDocument document = reportOf(workedExamplePlan());
     QCOMPARE(committeeSeatOrderCsv(document.committees.first()), expected);
@@ -179,10 +185,29 @@ void PlanningReportTest::decidedDrawsText()
 =======================
 Mandaten efter valet 2026. Utskriven 2026-12-14.
 
-Platserna fördelas med D’Hondts metod enligt lagen (2022:629) om proportionellt
-valsätt i kommuner och regioner. Ledamöter och ersättare väljs i två skilda val.
-Lika jämförelsetal avgörs genom lottning, men bara när de lika grupperna är fler
-än platserna som återstår.
+Platserna fördelas med D’Hondts metod enligt lagen (2022:629) om proportionella
+val i kommuner och regioner. Ledamöter och ersättare väljs i två skilda val, och
+ersättarna får väljas proportionellt bara om ledamöterna har valts
+proportionellt (3 §). Lika jämförelsetal avgörs genom lottning, men bara när de
+lika grupperna är fler än platserna som återstår.
+
+Platserna nedan gäller med den samverkan som planen anger: G (D, E och F) räknas
+som en grupp, de andra partierna var för sig. Varje parti för sig står i
+bilagan.
+
+Nämnd                Grupp  Ledamöter  Ersättare
+Krisledningsnämnden  A              0          3
+                     B              0          1
+
+Krisledningsnämnden, ersättarna: Plats 4 lottades av programmet mellan B och C
+och gick till B.
+Krisledningsnämnden: Den registrerade lottningen för ledamöterna (varje parti
+för sig) med vinnaren B gäller inte: nämnden väljer inga ledamöter. Den används
+inte.
+
+
+Bilaga: beräkningarna
+=====================
 
 Partier i fullmäktige
 Parti  Beteckning       Mandat
@@ -202,7 +227,7 @@ Krisledningsnämnden
 ===================
 Ledamöter: 0. Ersättare: 4. Närvarande ledamöter i fullmäktige vid valet: 29.
 Den registrerade lottningen för ledamöterna (varje parti för sig) med vinnaren B
-gäller inte längre: nämnden väljer inga ledamöter. Den används inte.
+gäller inte: nämnden väljer inga ledamöter. Den används inte.
 
 Ersättare, 4 platser
 --------------------
@@ -210,7 +235,7 @@ Proportionellt val hålls om minst 6 ledamöter begär det
 (29 närvarande / 5 = 5,80, avrundat uppåt).
 
 Varje parti för sig
-Grupp  Mandat  Säkra  Lottade  Platser  Når kravet
+Grupp  Mandat  Säkra  Lottade  Platser  Kan begära
 A          17      3                 3  ja
 B           5      0        0        0  nej
 C           5      0        1        1  nej
@@ -219,44 +244,45 @@ E           1      0                 0  nej
 F           1      0                 0  nej
 
 Plats  Grupp  Mandat  Delare  Jämförelsetal
-    1  A          17       1  17/1 = 17,00
+    1  A          17       1  17
     2  A          17       2  17/2 = 8,50
     3  A          17       3  17/3 = 5,67
-    4  C           5       1  5/1 = 5,00     lottad vid sammanträdet
+    4  C           5       1  5              lottad vid sammanträdet
 
 Plats 4 lottades vid sammanträdet mellan B och C och gick till C.
-Nästa plats, plats 5, skulle gå till B med jämförelsetalet 5/1 = 5,00.
-Marginal: den sista platsen, plats 4, gick till C med jämförelsetalet
-5/1 = 5,00; det högsta jämförelsetalet utan plats är 5/1 = 5,00 (B), och
-skillnaden är 0: platsen avgjordes genom lottning.
+Nästa plats, plats 5, skulle gå till B med jämförelsetalet 5.
+Marginal: den sista platsen, plats 4, gick till C med jämförelsetalet 5; det
+högsta jämförelsetalet utan plats är 5 (B), och skillnaden är 0: platsen
+avgjordes genom lottning.
 
 Med samverkan
-Grupp  Partier  Mandat  Säkra  Lottade  Platser  Når kravet
+Grupp  Partier  Mandat  Säkra  Lottade  Platser  Kan begära
 A                   17      3                 3  ja
 B                    5      0        1        1  nej
 C                    5      0        0        0  nej
 G      D, E, F       4      0                 0  nej
 
 Plats  Grupp  Mandat  Delare  Jämförelsetal
-    1  A          17       1  17/1 = 17,00
+    1  A          17       1  17
     2  A          17       2  17/2 = 8,50
     3  A          17       3  17/3 = 5,67
-    4  B           5       1  5/1 = 5,00     lottad av programmet
+    4  B           5       1  5              lottad av programmet
 
 Plats 4 lottades av programmet mellan B och C och gick till B.
-Nästa plats, plats 5, skulle gå till C med jämförelsetalet 5/1 = 5,00.
-Marginal: den sista platsen, plats 4, gick till B med jämförelsetalet
-5/1 = 5,00; det högsta jämförelsetalet utan plats är 5/1 = 5,00 (C), och
-skillnaden är 0: platsen avgjordes genom lottning.
+Nästa plats, plats 5, skulle gå till C med jämförelsetalet 5.
+Marginal: den sista platsen, plats 4, gick till B med jämförelsetalet 5; det
+högsta jämförelsetalet utan plats är 5 (C), och skillnaden är 0: platsen
+avgjordes genom lottning.
 
 Varje parti för sig och med samverkan
-Parti  Mandat  Ensam  Grupp  Gruppen ensam  Gruppen med samverkan  Skillnad
-A          17      3  A                  3                      3         0
-B           5      0  B                  0                      1        +1
-C           5      1  C                  1                      0        -1
-D           2      0  G                  0                      0         0
-E           1      0  G                  0                      0         0
-F           1      0  G                  0                      0         0
+Grupp  Mandat  Ensam  Med samverkan  Skillnad
+A          17      3              3         0
+B           5      0              1        +1
+C           5      1              0        -1
+G           4      0              0         0
+  D         2      0
+  E         1      0
+  F         1      0
 )");
     QCOMPARE(planReportText(reportOf(decidedDrawsPlan(), QDate(2026, 12, 14))), expected);
 }
@@ -266,16 +292,16 @@ void PlanningReportTest::decidedDrawsCsv()
     // The drawn seat is decided: "platser" is filled, and "lottas" still names the draw.
     const QString expected =
         QString::fromUtf8(R"(namnd;val;scenario;grupp;mandat;platser;sakra;lottas;krav;kanbegara
-Krisledningsnämnden;ersattare;ensam;A;17;3;3;;6;ja
-Krisledningsnämnden;ersattare;ensam;B;5;0;0;B+C;6;nej
-Krisledningsnämnden;ersattare;ensam;C;5;1;0;B+C;6;nej
-Krisledningsnämnden;ersattare;ensam;D;2;0;0;;6;nej
-Krisledningsnämnden;ersattare;ensam;E;1;0;0;;6;nej
-Krisledningsnämnden;ersattare;ensam;F;1;0;0;;6;nej
-Krisledningsnämnden;ersattare;samverkan;A;17;3;3;;6;ja
-Krisledningsnämnden;ersattare;samverkan;B;5;1;0;B+C;6;nej
-Krisledningsnämnden;ersattare;samverkan;C;5;0;0;B+C;6;nej
-Krisledningsnämnden;ersattare;samverkan;G;4;0;0;;6;nej
+Krisledningsnämnden;ersattare;ensam;A;17;3;3;nej;6;ja
+Krisledningsnämnden;ersattare;ensam;B;5;0;0;ja;6;nej
+Krisledningsnämnden;ersattare;ensam;C;5;1;0;ja;6;nej
+Krisledningsnämnden;ersattare;ensam;D;2;0;0;nej;6;nej
+Krisledningsnämnden;ersattare;ensam;E;1;0;0;nej;6;nej
+Krisledningsnämnden;ersattare;ensam;F;1;0;0;nej;6;nej
+Krisledningsnämnden;ersattare;samverkan;A;17;3;3;nej;6;ja
+Krisledningsnämnden;ersattare;samverkan;B;5;1;0;ja;6;nej
+Krisledningsnämnden;ersattare;samverkan;C;5;0;0;ja;6;nej
+Krisledningsnämnden;ersattare;samverkan;G;4;0;0;nej;6;nej
 )");
     QCOMPARE(planCsv(reportOf(decidedDrawsPlan())), expected);
 }
@@ -286,10 +312,26 @@ void PlanningReportTest::threeTiedForTwoSeats()
 =====================
 Mandaten efter valet 2026. Utskriven 2026-12-14.
 
-Platserna fördelas med D’Hondts metod enligt lagen (2022:629) om proportionellt
-valsätt i kommuner och regioner. Ledamöter och ersättare väljs i två skilda val.
-Lika jämförelsetal avgörs genom lottning, men bara när de lika grupperna är fler
-än platserna som återstår.
+Platserna fördelas med D’Hondts metod enligt lagen (2022:629) om proportionella
+val i kommuner och regioner. Ledamöter och ersättare väljs i två skilda val, och
+ersättarna får väljas proportionellt bara om ledamöterna har valts
+proportionellt (3 §). Lika jämförelsetal avgörs genom lottning, men bara när de
+lika grupperna är fler än platserna som återstår.
+
+Platserna nedan gäller varje parti för sig: planen har ingen samverkan.
+
+Nämnd       Grupp  Ledamöter  Ersättare
+Valnämnden  A      1 eller 2          0
+            B      0 eller 1          0
+            C      0 eller 1          0
+
+Valnämnden, ledamöterna: 2 platser lottas mellan A, B och C: plats 2 och 3. De
+har samma jämförelsetal, 10/2 = 5, och ingen av dem kan få mer än en av
+platserna.
+
+
+Bilaga: beräkningarna
+=====================
 
 Partier i fullmäktige
 Parti  Beteckning      Mandat
@@ -311,32 +353,105 @@ Ledamöter, 3 platser
 Proportionellt val hålls om minst 5 ledamöter begär det (20 närvarande / 4 = 5).
 
 Varje parti för sig
-Grupp  Mandat  Säkra  Lottade    Platser  Når kravet
+Grupp  Mandat  Säkra  Lottade    Platser  Kan begära
 A          10      1   lottas  1 eller 2  ja
 B           5      0   lottas  0 eller 1  ja
 C           5      0   lottas  0 eller 1  ja
 
 Plats  Grupp  Mandat  Delare  Jämförelsetal
-    1  A          10       1  10/1 = 10,00
-  2–3  A          10       2  10/2 = 5,00    lottas
-       B           5       1  5/1 = 5,00     lottas
-       C           5       1  5/1 = 5,00     lottas
+    1  A          10       1  10
+  2–3  A          10       2  10/2 = 5       lottas
+       B           5       1  5              lottas
+       C           5       1  5              lottas
 
 2 platser lottas mellan A, B och C: plats 2 och 3. De har samma jämförelsetal,
-10/2 = 5/1 = 5,00, och ingen av dem kan få mer än en av platserna.
+10/2 = 5, och ingen av dem kan få mer än en av platserna.
 Nästa plats, plats 4, går till den av A, B och C som lottningen inte ger plats,
-med jämförelsetalet 10/2 = 5/1 = 5,00.
+med jämförelsetalet 10/2 = 5.
 )");
     const PlanReportDocument document = reportOf(threeTiedPlan(), QDate(2026, 12, 14));
     QCOMPARE(planReportText(document), expected);
     const QString expectedCsv =
         QString::fromUtf8(R"(val;scenario;plats;grupp;mandat;delare;jamforelsetal
 ledamoter;ensam;1;A;10;1;10/1
-ledamoter;ensam;2;A+B+C;10+5+5;2+1+1;10/2+5/1+5/1
-ledamoter;ensam;3;A+B+C;10+5+5;2+1+1;10/2+5/1+5/1
-ledamoter;ensam;nasta;A+B+C;10+5+5;2+1+1;10/2+5/1+5/1
+ledamoter;ensam;2;A | B | C;10 | 5 | 5;2 | 1 | 1;10/2 | 5/1 | 5/1
+ledamoter;ensam;3;A | B | C;10 | 5 | 5;2 | 1 | 1;10/2 | 5/1 | 5/1
+ledamoter;ensam;nasta;A | B | C;10 | 5 | 5;2 | 1 | 1;10/2 | 5/1 | 5/1
 )");
     QCOMPARE(committeeSeatOrderCsv(document.committees.first()), expectedCsv);
+}
+
+void PlanningReportTest::comparisonShowsACooperationOnce_data()
+{
+    QTest::addColumn<Plan>("plan");
+    QTest::addColumn<QString>("table");
+
+    // Five parties of 5 mandates each: every seat alone is drawn among all five. A cooperation
+    // of g of them wins between max(0, r - (5 - g)) and min(g, r) of r drawn seats alone.
+    Plan plan;
+    plan.municipality = QStringLiteral("Femby");
+    plan.electionYear = 2026;
+    for (const char* party : {"A", "B", "C", "D", "E"})
+        plan.parties.append({party, "", 5});
+    plan.committees = {{QStringLiteral("Valnämnden"), 3, 0, std::nullopt, {}}};
+
+    Plan three = plan;
+    three.cooperations = {{"BCD", {"B", "C", "D"}}};
+    QTest::newRow("3 of 5, 3 seats")
+        << three
+        << QStringLiteral("Grupp  Mandat      Ensam  Med samverkan  Skillnad\n"
+                          "A           5  0 eller 1      0 eller 1    lottas\n"
+                          "BCD        15        1–3      2 eller 3    lottas\n"
+                          "  B         5  0 eller 1\n"
+                          "  C         5  0 eller 1\n"
+                          "  D         5  0 eller 1\n"
+                          "E           5  0 eller 1      0 eller 1    lottas\n");
+
+    Plan two = three;
+    two.committees.first().members = 2;
+    QTest::newRow("3 of 5, 2 seats")
+        << two
+        << QStringLiteral("Grupp  Mandat      Ensam  Med samverkan  Skillnad\n"
+                          "A           5  0 eller 1              0    lottas\n"
+                          "BCD        15        0–2              2    lottas\n"
+                          "  B         5  0 eller 1\n"
+                          "  C         5  0 eller 1\n"
+                          "  D         5  0 eller 1\n"
+                          "E           5  0 eller 1              0    lottas\n");
+
+    Plan four = plan;
+    four.cooperations = {{"ABCD", {"A", "B", "C", "D"}}};
+    QTest::newRow("4 of 5, 3 seats")
+        << four
+        << QStringLiteral("Grupp  Mandat      Ensam  Med samverkan  Skillnad\n"
+                          "ABCD       20  2 eller 3              3    lottas\n"
+                          "  A         5  0 eller 1\n"
+                          "  B         5  0 eller 1\n"
+                          "  C         5  0 eller 1\n"
+                          "  D         5  0 eller 1\n"
+                          "E           5  0 eller 1              0    lottas\n");
+
+    // All the tied parties together: their seats alone are sure, and so is the difference.
+    Plan all = plan;
+    all.cooperations = {{"ABCDE", {"A", "B", "C", "D", "E"}}};
+    QTest::newRow("5 of 5, 3 seats")
+        << all
+        << QStringLiteral("Grupp  Mandat      Ensam  Med samverkan  Skillnad\n"
+                          "ABCDE      25          3              3         0\n"
+                          "  A         5  0 eller 1\n"
+                          "  B         5  0 eller 1\n"
+                          "  C         5  0 eller 1\n"
+                          "  D         5  0 eller 1\n"
+                          "  E         5  0 eller 1\n");
+}
+
+void PlanningReportTest::comparisonShowsACooperationOnce()
+{
+    QFETCH(Plan, plan);
+    QFETCH(QString, table);
+    const QString text = planReportText(reportOf(plan));
+    // The committee elects only members: its comparison ends the report.
+    QCOMPARE(text.section(QStringLiteral("Varje parti för sig och med samverkan\n"), 1), table);
 }
 
 void PlanningReportTest::ignoredDrawNotices_data()
@@ -350,16 +465,16 @@ void PlanningReportTest::ignoredDrawNotices_data()
     QTest::newRow("a mandate changed")
         << noTie
         << "Den registrerade lottningen för ersättarna (varje parti för sig) med vinnaren C gäller "
-           "inte längre: beräkningen slutar inte längre i lika jämförelsetal, så ingen plats ska "
-           "lottas. Den används inte.";
+           "inte: beräkningen slutar inte i lika jämförelsetal, så ingen plats ska lottas. Den "
+           "används inte.";
 
     Plan notTied = workedExamplePlan();
     notTied.committees.first().draws = {
         recordedDraw(Election::Substitutes, Scenario::Cooperation, {"G"})};
     QTest::newRow("a winner not tied")
         << notTied
-        << "Den registrerade lottningen för ersättarna (med samverkan) med vinnaren G gäller inte "
-           "längre: nu lottas 1 plats mellan B och C, och G är inte med i den. Den används inte.";
+        << "Den registrerade lottningen för ersättarna (med samverkan) med vinnaren G gäller inte: "
+           "nu lottas 1 plats mellan B och C, och G är inte med i den. Den används inte.";
 
     Plan seats = workedExamplePlan();
     seats.committees.first().draws = {
@@ -367,7 +482,7 @@ void PlanningReportTest::ignoredDrawNotices_data()
     QTest::newRow("another number of seats")
         << seats
         << "Den registrerade lottningen för ersättarna (varje parti för sig) med vinnarna B och C "
-           "gäller inte längre: nu lottas 1 plats mellan B och C, men lottningen avgjorde 2 "
+           "gäller inte: nu lottas 1 plats mellan B och C, men lottningen avgjorde 2 "
            "platser. Den används inte.";
 
     Plan repeated = threeTiedPlan();
@@ -376,7 +491,7 @@ void PlanningReportTest::ignoredDrawNotices_data()
     QTest::newRow("one group twice")
         << repeated
         << "Den registrerade lottningen för ledamöterna (varje parti för sig) med vinnarna C och C "
-           "gäller inte längre: samma grupp står som vinnare två gånger, men en grupp kan vinna "
+           "gäller inte: samma grupp står som vinnare två gånger, men en grupp kan vinna "
            "högst en plats i en lottning. Den används inte.";
 
     Plan noElection = threeTiedPlan();
@@ -385,7 +500,7 @@ void PlanningReportTest::ignoredDrawNotices_data()
     QTest::newRow("no such election")
         << noElection
         << "Den registrerade lottningen för ersättarna (varje parti för sig) med vinnaren B gäller "
-           "inte längre: nämnden väljer inga ersättare. Den används inte.";
+           "inte: nämnden väljer inga ersättare. Den används inte.";
 
     Plan noCooperation = threeTiedPlan();
     noCooperation.committees.first().draws = {
@@ -393,7 +508,7 @@ void PlanningReportTest::ignoredDrawNotices_data()
     QTest::newRow("no cooperation")
         << noCooperation
         << "Den registrerade lottningen för ledamöterna (med samverkan) med vinnarna B och C "
-           "gäller inte längre: planen har ingen samverkan. Den används inte.";
+           "gäller inte: planen har ingen samverkan. Den används inte.";
 
     Plan twice = threeTiedPlan();
     twice.committees.first().draws = {recordedDraw(Election::Members, Scenario::Alone, {"A", "B"}),
@@ -401,7 +516,7 @@ void PlanningReportTest::ignoredDrawNotices_data()
     QTest::newRow("a second draw for one election")
         << twice
         << "Den registrerade lottningen för ledamöterna (varje parti för sig) med vinnarna B och C "
-           "gäller inte längre: en annan lottning för samma val gäller redan. Den används inte.";
+           "gäller inte: en annan lottning för samma val gäller redan. Den används inte.";
 }
 
 void PlanningReportTest::ignoredDrawNotices()
@@ -423,8 +538,8 @@ void PlanningReportTest::singleCalculationSeatOrderCsv()
                             "2;M;6;1;6/1\n"
                             "3;S;10;2;10/2\n"
                             "4;S;10;3;10/3\n"
-                            "5;M+V;6+3;2+1;6/2+3/1\n"
-                            "nasta;M+V;6+3;2+1;6/2+3/1\n"));
+                            "5;M | V;6 | 3;2 | 1;6/2 | 3/1\n"
+                            "nasta;M | V;6 | 3;2 | 1;6/2 | 3/1\n"));
     QCOMPARE(seatOrderCsv(seatOrderOf(allocateDHondt({10, 6, 3}, 6), names)),
              QStringLiteral("plats;grupp;mandat;delare;jamforelsetal\n"
                             "1;S;10;1;10/1\n"
@@ -443,7 +558,64 @@ void PlanningReportTest::csvQuotesFields()
     plan.committees.first().members = 1;
     const QString csv = planCsv(reportOf(plan));
     QCOMPARE(csv.split(u'\n').at(1),
-             QStringLiteral("\"Bygg; \"\"miljö\"\"\";ledamoter;ensam;A;10;1;1;;10;ja"));
+             QStringLiteral("\"Bygg; \"\"miljö\"\"\";ledamoter;ensam;A;10;1;1;nej;10;ja"));
+}
+
+void PlanningReportTest::csvHoldsNoFormulaAndJoinsGroupsPlainly()
+{
+    // A cooperation named as in the README and a party named as a formula, tied for the last
+    // seat.
+    Plan plan;
+    plan.municipality = QStringLiteral("Plustorp");
+    plan.electionYear = 2026;
+    plan.parties = {{"M", "", 3}, {"KD", "", 1}, {"L", "", 1}, {"=1+2", "", 5}, {"-S", "", 2}};
+    plan.cooperations = {{"M+KD+L", {"M", "KD", "L"}}};
+    plan.committees = {{QStringLiteral("@Nämnden"), 1, 0, std::nullopt, {}}};
+    const PlanReportDocument document = reportOf(plan);
+    QCOMPARE(planCsv(document),
+             QStringLiteral("namnd;val;scenario;grupp;mandat;platser;sakra;lottas;krav;kanbegara\n"
+                            "\"'@Nämnden\";ledamoter;ensam;M;3;0;0;nej;6;nej\n"
+                            "\"'@Nämnden\";ledamoter;ensam;KD;1;0;0;nej;6;nej\n"
+                            "\"'@Nämnden\";ledamoter;ensam;L;1;0;0;nej;6;nej\n"
+                            "\"'@Nämnden\";ledamoter;ensam;\"'=1+2\";5;1;1;nej;6;nej\n"
+                            "\"'@Nämnden\";ledamoter;ensam;\"'-S\";2;0;0;nej;6;nej\n"
+                            "\"'@Nämnden\";ledamoter;samverkan;M+KD+L;5;;0;ja;6;nej\n"
+                            "\"'@Nämnden\";ledamoter;samverkan;\"'=1+2\";5;;0;ja;6;nej\n"
+                            "\"'@Nämnden\";ledamoter;samverkan;\"'-S\";2;0;0;nej;6;nej\n"));
+    QCOMPARE(committeeSeatOrderCsv(document.committees.first()),
+             QStringLiteral("val;scenario;plats;grupp;mandat;delare;jamforelsetal\n"
+                            "ledamoter;ensam;1;\"'=1+2\";5;1;5/1\n"
+                            "ledamoter;ensam;nasta;M;3;1;3/1\n"
+                            "ledamoter;samverkan;1;M+KD+L | =1+2;5 | 5;1 | 1;5/1 | 5/1\n"
+                            "ledamoter;samverkan;nasta;M+KD+L | =1+2;5 | 5;1 | 1;5/1 | 5/1\n"));
+}
+
+void PlanningReportTest::textWrapsLongNames()
+{
+    Plan plan = threeTiedPlan();
+    plan.parties[1].fullName = QStringList(12, QStringLiteral("Bygdelistan")).join(u' ');
+    plan.parties[2].abbreviation = QString(90, u'C');
+    const QString text = planReportText(reportOf(plan));
+    // The parties' table keeps to 80 characters, its names wrapped, its numbers whole.
+    const QString parties = text.section(QStringLiteral("Partier i fullmäktige\n"), 1)
+                                .section(QStringLiteral("\n\n"), 0, 0);
+    for (const QString& line : parties.split(u'\n'))
+        QVERIFY2(line.size() <= 80, qPrintable(line));
+    // Parti and Beteckning share what Mandat leaves: 35 characters each.
+    QCOMPARE(parties.split(u'\n').first(), QStringLiteral("Parti") + QString(32, u' ') +
+                                               QStringLiteral("Beteckning") + QString(27, u' ') +
+                                               QStringLiteral("Mandat"));
+    QVERIFY(parties.endsWith(QStringLiteral("\nSumma") + QString(73, u' ') + QStringLiteral("20")));
+    // Read down each column, the names are whole.
+    QString abbreviations;
+    QStringList fullNames;
+    for (const QString& line : parties.split(u'\n').mid(1)) {
+        abbreviations += line.left(35).trimmed();
+        fullNames.append(line.mid(37, 35).trimmed());
+    }
+    QVERIFY(
+        abbreviations.contains(QStringLiteral("B") + QString(90, u'C') + QStringLiteral("Summa")));
+    QVERIFY(fullNames.join(u' ').contains(plan.parties[1].fullName));
 }
 
 void PlanningReportTest::committeeIsFoundByName()
@@ -468,12 +640,10 @@ void PlanningReportTest::pdfHoldsTheReport()
                          "fullmäktige vid valet: 31."),
           QStringLiteral("Proportionellt val hålls om minst 4 ledamöter begär det (31 närvarande "
                          "/ 8 = 3,88, avrundat uppåt)."),
-          QStringLiteral("7 G 4 1 4/1 = 4,00"),
-          QStringLiteral("4 B 5 1 5/1 = 5,00 lika jämförelsetal"),
+          QStringLiteral("7 G 4 1 4"), QStringLiteral("4 B 5 1 5 lika jämförelsetal"),
           QStringLiteral("Nästa plats, plats 8, skulle gå till A med jämförelsetalet 17/5 = 3,40."),
-          QStringLiteral("1 plats lottas mellan B och C: plats 4. De har samma jämförelsetal, "
-                         "5/1 = 5,00."),
-          QStringLiteral("D 2 0 G 0 1 +1")})
+          QStringLiteral("1 plats lottas mellan B och C: plats 4. De har samma jämförelsetal, 5."),
+          QStringLiteral("G 4 0 1 +1 D 2 0 E 1 0 F 1 0")})
         QVERIFY2(text.contains(expected), qPrintable(expected));
 
     // Every page carries its number. The committee is longer than a page, but each of its
@@ -538,9 +708,10 @@ void PlanningReportTest::pdfLetsALongCommitteeFlow()
     plan.committees.prepend({QStringLiteral("Stora nämnden"), 60, 7, std::nullopt, {}});
     const QList<QStringList> pages =
         pdfPages(planReportPdf(reportOf(plan)), QStringLiteral("Nämndplan för Tretorp Sida"));
-    QCOMPARE(pageOf(pages, QStringLiteral("Stora nämnden")), 0);
-    QCOMPARE(pageOf(pages, QStringLiteral("Ledamöter, 60 platser")), 0);
-    QVERIFY(pageOf(pages, QStringLiteral("Ersättare, 7 platser")) > 1);
+    // The summary has the first page, the appendix starts the second.
+    QCOMPARE(pageOf(pages, QStringLiteral("Stora nämnden")), 1);
+    QCOMPARE(pageOf(pages, QStringLiteral("Ledamöter, 60 platser")), 1);
+    QVERIFY(pageOf(pages, QStringLiteral("Ersättare, 7 platser")) > 2);
     QVERIFY(
         onePage(pages, QStringLiteral("Ersättare, 7 platser"), QStringLiteral("Nämnd nummer 1")));
     QVERIFY(onePage(pages, QStringLiteral("Nämnd nummer 1"), QString()));
@@ -551,6 +722,57 @@ void PlanningReportTest::pdfLetsALongCommitteeFlow()
         QCOMPARE(text.count(
                      QStringLiteral("(plats %1, %2 och %3)").arg(seat).arg(seat + 1).arg(seat + 2)),
                  1);
+}
+
+void PlanningReportTest::pdfWrapsLongNames()
+{
+    // Two parties of 200 characters that differ only at the end, and one whose abbreviation
+    // is its full name of 100 characters (a party without one, as the election authority's
+    // file gives it).
+    const QString stem = QString(199, u'x');
+    const QString spaced = QStringList(20, QStringLiteral("Långnamn")).join(u' ') + u'!';
+    Plan plan = threeTiedPlan();
+    plan.parties = {{stem + u'A', stem + u'A', 10},
+                    {stem + u'B', spaced, 7},
+                    {spaced.left(100), spaced.left(100), 3}};
+    plan.committees.first().members = 5;
+    const QByteArray pdf = planReportPdf(reportOf(plan));
+    // In the order drawn, cell by cell: a wrapped name's lines one after another.
+    const QString text = runOnPdf(QStringLiteral("pdftotext"), {"-raw", "PDF", "-"}, pdf);
+    QVERIFY(!text.isEmpty());
+    const QString wordsOnly = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    // Every name whole, wrapped at its blanks or inside a word longer than its column.
+    for (const Planning::PlanParty& party : plan.parties) {
+        QVERIFY2(wordsOnly.contains(QString(party.abbreviation).remove(u' ')),
+                 qPrintable(party.abbreviation));
+        QVERIFY2(wordsOnly.contains(QString(party.fullName).remove(u' ')),
+                 qPrintable(party.fullName));
+    }
+    // The columns of numbers and their headings are whole: the parties' mandates and their sum.
+    const QStringList lines = text.split(u'\n');
+    for (const QString& line :
+         {QStringLiteral("Parti Beteckning Mandat"), QStringLiteral("10"), QStringLiteral("7"),
+          QStringLiteral("3"), QStringLiteral("Summa 20"),
+          QStringLiteral("Grupp Mandat Säkra Lottade Platser Kan begära")})
+        QVERIFY2(lines.contains(line), qPrintable(line + u'\n' + text));
+    QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text)); // nothing cut short
+}
+
+void PlanningReportTest::pdfStartsWithTheSummary()
+{
+    const QList<QStringList> pages = pdfPages(planReportPdf(reportOf(workedExamplePlan())),
+                                              QStringLiteral("Nämndplan för Exempelby Sida"));
+    QVERIFY(pages.size() >= 3);
+    const QStringList first = pages.first();
+    for (const QString& line : {QStringLiteral("Nämndplan för Exempelby"),
+                                QStringLiteral("Nämnd Grupp Ledamöter Ersättare"),
+                                QStringLiteral("Byggnadsnämnden A 4 3"),
+                                QStringLiteral("B 1 0 eller 1"), QStringLiteral("G 1 0")})
+        QVERIFY2(first.contains(line), qPrintable(line + u'\n' + first.join(u'\n')));
+    QVERIFY(!first.contains(QStringLiteral("Partier i fullmäktige")));
+    // The calculations follow from a page of their own.
+    QCOMPARE(pages.at(1).first(), QStringLiteral("Bilaga: beräkningarna"));
+    QCOMPARE(pages.at(1).at(1), QStringLiteral("Partier i fullmäktige"));
 }
 
 QTEST_MAIN(PlanningReportTest)

@@ -451,13 +451,13 @@ void PlanningWindowTest::workedExampleTypedByKeyboard()
 
     // The seat order 17/1, 17/2, 17/3, 5/1, 5/1, 17/4, 4/1 with G, and the next seat A at 17/5.
     const QList<QStringList> order{
-        {"1", "A", "17/1 = 17,00", "", "A", "17/1 = 17,00", ""},
+        {"1", "A", "17", "", "A", "17", ""},
         {"2", "A", "17/2 = 8,50", "", "A", "17/2 = 8,50", ""},
         {"3", "A", "17/3 = 5,67", "", "A", "17/3 = 5,67", ""},
-        {"4", "B", "5/1 = 5,00", "lika jämförelsetal", "B", "5/1 = 5,00", "lika jämförelsetal"},
-        {"5", "C", "5/1 = 5,00", "lika jämförelsetal", "C", "5/1 = 5,00", "lika jämförelsetal"},
+        {"4", "B", "5", "lika jämförelsetal", "B", "5", "lika jämförelsetal"},
+        {"5", "C", "5", "lika jämförelsetal", "C", "5", "lika jämförelsetal"},
         {"6", "A", "17/4 = 4,25", "", "A", "17/4 = 4,25", ""},
-        {"7", "A", "17/5 = 3,40", "", "G", "4/1 = 4,00", ""},
+        {"7", "A", "17/5 = 3,40", "", "G", "4", ""},
         {"Nästa", "A", "17/6 = 2,83", "", "A", "17/5 = 3,40", ""}};
     QCOMPARE(rowsOf(page(Election::Members).seatOrderModel), order);
     QCOMPARE(plain(page(Election::Members).demand->text()),
@@ -467,7 +467,7 @@ void PlanningWindowTest::workedExampleTypedByKeyboard()
     QVERIFY2(sentences.contains(QStringLiteral(
                  "Nästa plats, plats 8, skulle gå till A med jämförelsetalet 17/5 = 3,40.")),
              qPrintable(sentences));
-    QVERIFY(sentences.contains(QStringLiteral("B och C har lika jämförelsetal, 5/1 = 5,00, och får "
+    QVERIFY(sentences.contains(QStringLiteral("B och C har lika jämförelsetal, 5, och får "
                                               "var sin plats (plats 4 och 5): ingen lottning "
                                               "behövs.")));
     QCOMPARE(window->windowTitle(), QStringLiteral("Ny plan[*] – Planera nämnder"));
@@ -583,11 +583,10 @@ void PlanningWindowTest::substitutesWaitForADrawBetweenBAndC()
         {"   F", "1", "0", "0", "", "", "", "", "", "nej"}};
     QCOMPARE(rowsOf(page(Election::Substitutes).groupsModel), groups);
     QCOMPARE(rowOf(page(Election::Substitutes).seatOrderModel, 3),
-             (QStringList{"4", "B eller C", "5/1 = 5,00", "lottas", "B eller C", "5/1 = 5,00",
-                          "lottas"}));
+             (QStringList{"4", "B eller C", "5", "lottas", "B eller C", "5", "lottas"}));
     QCOMPARE(rowOf(page(Election::Substitutes).seatOrderModel, 4),
-             (QStringList{"Nästa", "B eller C", "5/1 = 5,00", "förloraren i lottningen",
-                          "B eller C", "5/1 = 5,00", "förloraren i lottningen"}));
+             (QStringList{"Nästa", "B eller C", "5", "förloraren i lottningen", "B eller C", "5",
+                          "förloraren i lottningen"}));
 
     // The draw panel names the tie in a sentence, for both scenarios.
     DrawPanel& panel = *window->draws;
@@ -597,7 +596,7 @@ void PlanningWindowTest::substitutesWaitForADrawBetweenBAndC()
     QCOMPARE(panel.choice->itemText(1), QStringLiteral("Ersättare, med samverkan (väntar)"));
     QCOMPARE(plain(panel.sentence->text()),
              QStringLiteral("1 plats lottas mellan B och C: plats 4. De har samma "
-                            "jämförelsetal, 5/1 = 5,00."));
+                            "jämförelsetal, 5."));
     QCOMPARE(panel.winners.size(), 1);
     QCOMPARE(panel.winnerLabels.at(0)->text(), QStringLiteral("Plats 4 vanns av:"));
     QStringList offered;
@@ -638,8 +637,7 @@ void PlanningWindowTest::recordsTheMeetingsDrawInTheReport()
     QCOMPARE(rowOf(page(Election::Substitutes).groupsModel, 1),
              (QStringList{"B", "5", "1", "0", "1", "0 eller 1", "0", "lottas", "lottas", "nej"}));
     QCOMPARE(rowOf(page(Election::Substitutes).seatOrderModel, 3),
-             (QStringList{"4", "B", "5/1 = 5,00", "lottad vid sammanträdet", "B eller C",
-                          "5/1 = 5,00", "lottas"}));
+             (QStringList{"4", "B", "5", "lottad vid sammanträdet", "B eller C", "5", "lottas"}));
     QCOMPARE(panel.choice->currentIndex(), 0);
     QCOMPARE(panel.choice->itemText(0), QStringLiteral("Ersättare, varje parti för sig"));
     QCOMPARE(plain(panel.sentence->text()),
@@ -694,10 +692,9 @@ void PlanningWindowTest::lottaDrawsOnlyWhenAsked()
              QStringLiteral("Plats 4 lottades av programmet mellan B och C och gick till %1.")
                  .arg(winner));
     QCOMPARE(rowOf(page(Election::Substitutes).seatOrderModel, 3),
-             (QStringList{"4", "B eller C", "5/1 = 5,00", "lottas", winner, "5/1 = 5,00",
-                          "lottad av programmet"}));
+             (QStringList{"4", "B eller C", "5", "lottas", winner, "5", "lottad av programmet"}));
     QCOMPARE(rowOf(page(Election::Substitutes).seatOrderModel, 4).mid(4),
-             (QStringList{loser, "5/1 = 5,00", ""}));
+             (QStringList{loser, "5", ""}));
     // The same seed draws the same winner again.
     press(Qt::Key_B, Qt::AltModifier); // "Ta &bort lottningen"
     settle();
@@ -722,8 +719,8 @@ void PlanningWindowTest::recordedDrawIsTakenBack()
     QCOMPARE(panel.choice->itemText(0), QStringLiteral("Ledamöter, varje parti för sig"));
     const QString notice =
         QStringLiteral("Den registrerade lottningen för ledamöterna (varje parti för sig) med "
-                       "vinnaren C gäller inte längre: beräkningen slutar inte längre i lika "
-                       "jämförelsetal, så ingen plats ska lottas. Den används inte.");
+                       "vinnaren C gäller inte: beräkningen slutar inte i lika jämförelsetal, så "
+                       "ingen plats ska lottas. Den används inte.");
     QCOMPARE(plain(panel.sentence->text()), notice);
     QCOMPARE(plain(window->result->notices->text()), notice);
     QVERIFY(window->result->notices->isVisible());

@@ -1,5 +1,7 @@
 #include "PartyTableReports.h"
 
+#include "CsvFields.h"
+
 #include "Errors.h"
 #include "IntegerText.h"
 #include "Messages.h"
@@ -17,13 +19,6 @@ namespace {
 LotGenerator seededGenerator(quint32 seed)
 {
     return LotGenerator(LotGenerator::repeatableSeeds(seed));
-}
-
-QString csvField(const QString& text)
-{
-    if (!text.contains(u';') && !text.contains(u'"'))
-        return text;
-    return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
 }
 
 // One row of the cells as a CSV line: the given columns, in their order.

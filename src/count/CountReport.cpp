@@ -27,7 +27,11 @@ PrintPiece paragraph(QString text)
 PrintPiece table(const QStringList& headings, const QList<bool>& rightAligned,
                  const QList<QStringList>& rows)
 {
-    return {PrintPiece::Kind::Table, 0, {}, ReportTable{headings, rightAligned, rows}};
+    // Names wrap where a table is wider than the page; numbers never do.
+    QList<bool> wraps;
+    for (bool number : rightAligned)
+        wraps.append(!number);
+    return {PrintPiece::Kind::Table, 0, {}, ReportTable{headings, rightAligned, rows, wraps}};
 }
 
 // "A", "A och B", "A, B och C".

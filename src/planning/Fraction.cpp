@@ -33,9 +33,16 @@ QString Fraction::decimalText() const
         .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
 }
 
+QString Fraction::valueText() const
+{
+    return whole() ? QString::number(numerator / denominator) : decimalText();
+}
+
 QString Fraction::fullText() const
 {
-    return text() + QStringLiteral(" = ") + decimalText();
+    if (denominator == 1)
+        return QString::number(numerator);
+    return text() + QStringLiteral(" = ") + valueText();
 }
 
 } // namespace Planning

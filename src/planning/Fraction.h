@@ -32,7 +32,11 @@ struct Fraction
     // Two decimals, rounded half up, with a Swedish decimal comma: "5,67". The same in every
     // locale, as the report is written for Swedish minutes.
     QString decimalText() const;
-    // "17/3 = 5,67".
+    // Whether it is a whole number (10/2, 8/1).
+    bool whole() const { return numerator % denominator == 0; }
+    // A whole number as one ("5"), else as decimalText.
+    QString valueText() const;
+    // "17/3 = 5,67"; a whole number as a whole number: "10/2 = 5", and "8" for 8/1.
     QString fullText() const;
 };
 

@@ -51,22 +51,27 @@ struct Measured
     // A heading or a paragraph: its lines.
     std::shared_ptr<QTextLayout> layout;
     qreal textHeight = 0;
-    // A table: its columns and the cells as drawn.
+    // A table: its columns, and the cells as drawn, a wrapped cell's lines separated by "\n";
+    // each row's top below the heading row, one more for the end of the last.
     QList<qreal> columns;
     QList<bool> rightAligned;
-    qreal rowHeight = 0;
+    qreal headingHeight = 0;
     QStringList headings;
     QList<QStringList> rows;
+    QList<qreal> rowTops;
 
     bool isTable() const { return kind == PrintPiece::Kind::Table; }
-    // A table's heading row and `count` rows.
-    qreal rowsHeight(qsizetype count) const { return static_cast<qreal>(count + 1) * rowHeight; }
-    qreal height() const { return isTable() ? rowsHeight(rows.size()) : textHeight; }
+    // A table's heading row and its rows from `first` up to `end`.
+    qreal rowsHeight(qsizetype first, qsizetype end) const
+    {
+        return headingHeight + rowTops.at(end) - rowTops.at(first);
+    }
+    qreal height() const { return isTable() ? rowsHeight(0, rows.size()) : textHeight; }
     // The least of it that may stand at the foot of a page: a table's heading row and first
     // row; a paragraph whole.
     qreal leastHeight() const
     {
-        return isTable() ? rowsHeight(std::min<qsizetype>(1, rows.size())) : textHeight;
+        return isTable() ? rowsHeight(0, std::min<qsizetype>(1, rows.size())) : textHeight;
     }
 };
 
@@ -171,7 +176,8 @@ private:
     // Lines broken at blanks (never at no-break spaces) to the page width.
     void setLines(Measured& measured, const QString& text, const QFont& font)
     {
-        measured.layout = std::make_shared<QTextLayout>(text, font, &device_);
+        measured.layout =
+            std::make_shared<QTextLayout>(withLongWordsBroken(text, font), font, &device_);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         measured.layout->setTextOption(option);
@@ -188,39 +194,69 @@ private:
         measured.textHeight = y;
     }
 
+    // A word wider than the page (a name of thousands of letters) cut into pieces that fit a
+    // line, each ending its line: the layout seeks a break from the start of a word on every
+    // line it fills, which for such a word would cost the square of its length.
+    QString withLongWordsBroken(const QString& text, const QFont& font) const
+    {
+        constexpr qsizetype ShortWord = 16; // far narrower than a line at any of the sizes
+        const QFontMetricsF metrics(font, &device_);
+        const auto measure = [&metrics](const QString& piece) {
+            return metrics.horizontalAdvance(piece);
+        };
+        QStringList words = text.split(u' ');
+        bool broken = false;
+        for (QString& word : words) {
+            if (word.size() <= ShortWord || measure(word) <= width_)
+                continue;
+            word = wrappedCell(word, width_, measure).join(QChar::LineSeparator);
+            broken = true;
+        }
+        return broken ? words.join(u' ') : text;
+    }
+
+    // Columns as wide as their texts where the page allows; else the columns of names share
+    // what the others leave and their texts wrap, no column narrower than its heading.
     void setTable(Measured& measured, const ReportTable& table)
     {
         const qreal padding = 2 * points(CellPaddingX);
         measured.headings = table.headings;
-        measured.rows = table.rows;
         measured.rightAligned = table.rightAligned;
+        QList<qreal> natural;
+        QList<qreal> least;
         for (qsizetype c = 0; c < table.headings.size(); ++c) {
-            qreal width = advance(table.headings.at(c), true);
+            const qreal heading = advance(table.headings.at(c), true);
+            qreal width = heading;
             for (const QStringList& row : table.rows)
                 width = std::max(width, advance(row.at(c), false));
-            measured.columns.append(width + padding);
+            natural.append(width + padding);
+            least.append(heading + padding);
         }
-        measured.rowHeight = bodyMetrics_.lineSpacing() + 2 * points(CellPaddingY);
-        narrowToPage(measured);
-    }
-
-    // A table wider than the page takes the excess from its widest column, whose texts are
-    // shortened with an ellipsis.
-    void narrowToPage(Measured& measured)
-    {
-        qreal total = 0;
-        for (qreal column : measured.columns)
-            total += column;
-        if (total <= width_ || measured.columns.isEmpty())
-            return;
-        const auto widest = std::max_element(measured.columns.begin(), measured.columns.end());
-        const qsizetype c = widest - measured.columns.begin();
-        *widest = std::max(*widest - (total - width_), 2 * points(CellPaddingX));
-        const qreal room = *widest - 2 * points(CellPaddingX);
-        measured.headings[c] =
-            boldMetrics_.elidedText(measured.headings.at(c), Qt::ElideRight, room);
-        for (QStringList& row : measured.rows)
-            row[c] = bodyMetrics_.elidedText(row.at(c), Qt::ElideRight, room);
+        measured.columns = fittedWidths(natural, least, table.wraps, width_);
+        const qreal lineSpacing = bodyMetrics_.lineSpacing();
+        measured.headingHeight = lineSpacing + 2 * points(CellPaddingY);
+        const auto measure = [this](const QString& text) { return advance(text, false); };
+        measured.rows.reserve(table.rows.size());
+        measured.rowTops.reserve(table.rows.size() + 1);
+        qreal top = 0;
+        measured.rowTops.append(top);
+        for (const QStringList& row : table.rows) {
+            QStringList cells;
+            qsizetype lines = 1;
+            for (qsizetype c = 0; c < row.size(); ++c) {
+                const qreal room = measured.columns.at(c) - padding;
+                if (table.rightAligned.at(c) || advance(row.at(c), false) <= room + Slack) {
+                    cells.append(row.at(c));
+                    continue;
+                }
+                const QStringList wrapped = wrappedCell(row.at(c), room + Slack, measure);
+                lines = std::max(lines, wrapped.size());
+                cells.append(wrapped.join(u'\n'));
+            }
+            measured.rows.append(cells);
+            top += static_cast<qreal>(lines) * lineSpacing + 2 * points(CellPaddingY);
+            measured.rowTops.append(top);
+        }
     }
 
     const QPaintDevice& device_;
@@ -298,6 +334,9 @@ public:
             place(part);
     }
 
+    // A section that begins on a page of its own.
+    void startPage() { newPage(); }
+
     const QList<Placement>& placements() const { return placements_; }
     int pageCount() const { return page_ + 1; }
 
@@ -317,7 +356,7 @@ private:
     {
         top_ += space(piece.spaceBefore);
         placements_.append({page_, top_, &piece, firstRow, endRow});
-        top_ += piece.isTable() ? piece.rowsHeight(endRow - firstRow) : piece.height();
+        top_ += piece.isTable() ? piece.rowsHeight(firstRow, endRow) : piece.height();
     }
 
     void flow(const MeasuredSection& section)
@@ -337,18 +376,23 @@ private:
             put(table, 0, table.rows.size());
             return;
         }
-        // Longer than a page: as many rows as each page holds, under the heading row.
+        // Longer than a page: as many rows as each page holds, under the heading row; a row
+        // taller than a page alone on one.
         qsizetype row = 0;
         while (row < table.rows.size()) {
             const qreal room = pageHeight_ + Slack - top_ - space(table.spaceBefore);
-            const auto rows = static_cast<qsizetype>(room / table.rowHeight) - 1;
-            if (rows < 1) {
-                newPage();
-                continue;
+            qsizetype end = row;
+            while (end < table.rows.size() && table.rowsHeight(row, end + 1) <= room)
+                ++end;
+            if (end == row) {
+                if (top_ > 0) {
+                    newPage();
+                    continue;
+                }
+                end = row + 1;
             }
-            const qsizetype count = std::min(rows, table.rows.size() - row);
-            put(table, row, row + count);
-            row += count;
+            put(table, row, end);
+            row = end;
             if (row < table.rows.size())
                 newPage();
         }
@@ -373,33 +417,41 @@ public:
             piece.layout->draw(&painter_, QPointF(0, placement.top));
             return;
         }
-        qreal top = placement.top;
-        drawRow(piece, piece.headings, top, true);
-        for (qsizetype r = placement.firstRow; r < placement.endRow; ++r) {
-            top += piece.rowHeight;
-            drawRow(piece, piece.rows.at(r), top, false);
-        }
-        drawGrid(piece, placement.top, top + piece.rowHeight);
+        drawRow(piece, piece.headings, placement.top, piece.headingHeight, true);
+        const qreal first =
+            placement.top + piece.headingHeight - piece.rowTops.at(placement.firstRow);
+        for (qsizetype r = placement.firstRow; r < placement.endRow; ++r)
+            drawRow(piece, piece.rows.at(r), first + piece.rowTops.at(r),
+                    piece.rowTops.at(r + 1) - piece.rowTops.at(r), false);
+        drawGrid(piece, placement, first);
     }
 
 private:
-    void drawRow(const Measured& table, const QStringList& cells, qreal top, bool heading)
+    void drawRow(const Measured& table, const QStringList& cells, qreal top, qreal height,
+                 bool heading)
     {
         if (heading) {
             qreal width = 0;
             for (qreal column : table.columns)
                 width += column;
-            painter_.fillRect(QRectF(0, top, width, table.rowHeight), HeadingRowColour);
+            painter_.fillRect(QRectF(0, top, width, height), HeadingRowColour);
         }
         painter_.setFont(typesetter_.font(heading));
         const qreal padding = typesetter_.points(CellPaddingX);
+        const qreal lineSpacing = typesetter_.metrics(heading).lineSpacing();
         const qreal baseline =
             top + typesetter_.points(CellPaddingY) + typesetter_.metrics(heading).ascent();
         qreal left = 0;
         for (qsizetype c = 0; c < cells.size(); ++c) {
             const QString& text = cells.at(c);
             const qreal right = left + table.columns.at(c);
-            if (!text.isEmpty()) {
+            if (text.contains(u'\n')) {
+                qreal y = baseline;
+                for (const QString& line : text.split(u'\n')) {
+                    painter_.drawText(QPointF(left + padding, y), line);
+                    y += lineSpacing;
+                }
+            } else if (!text.isEmpty()) {
                 const qreal x = table.rightAligned.at(c)
                                     ? right - padding - typesetter_.advance(text, heading)
                                     : left + padding;
@@ -409,15 +461,21 @@ private:
         }
     }
 
-    void drawGrid(const Measured& table, qreal top, qreal bottom)
+    // The rules of a run of rows whose first row's top is `first` minus its top in the table.
+    void drawGrid(const Measured& table, const Placement& placement, qreal first)
     {
         painter_.save();
         painter_.setPen(QPen(RuleColour, typesetter_.points(RulePoints)));
         qreal right = 0;
         for (qreal column : table.columns)
             right += column;
-        for (qreal y = top; y <= bottom + Slack; y += table.rowHeight)
+        const qreal top = placement.top;
+        const qreal bottom = first + table.rowTops.at(placement.endRow);
+        painter_.drawLine(QPointF(0, top), QPointF(right, top));
+        for (qsizetype r = placement.firstRow; r <= placement.endRow; ++r) {
+            const qreal y = first + table.rowTops.at(r);
             painter_.drawLine(QPointF(0, y), QPointF(right, y));
+        }
         qreal x = 0;
         painter_.drawLine(QPointF(x, top), QPointF(x, bottom));
         for (qreal column : table.columns) {
@@ -462,8 +520,11 @@ bool printPages(const QList<PrintSection>& sections, const QString& title,
     for (const PrintSection& section : sections)
         measured.append(typesetter.measure(section));
     Pager pager(pageHeight);
-    for (const MeasuredSection& section : measured)
-        pager.place(section);
+    for (qsizetype i = 0; i < measured.size(); ++i) {
+        if (sections.at(i).newPage)
+            pager.startPage();
+        pager.place(measured.at(i));
+    }
 
     QPainter painter;
     if (!painter.begin(&device))

@@ -154,37 +154,24 @@ QList<int> groupOfEachParty(const Plan& plan, const QList<Group>& together)
 QList<PartyComparison> compare(const ElectionResult& alone, const ElectionResult& together,
                                const QList<int>& groupOfParty)
 {
-    struct Figures
-    {
-        SeatRange alone;
-        int inTie = 0;
-    };
-    QList<Figures> groups(together.groups.size());
-    for (int party = 0; party < alone.groups.size(); ++party) {
-        const SeatRange seats = alone.allocation.seats(party);
-        Figures& group = groups[groupOfParty.at(party)];
-        group.alone.least += seats.least;
-        if (!seats.decided())
-            ++group.inTie;
-    }
-    // Each tied group wins at most one of the drawn seats.
-    const int drawn = alone.allocation.status == AllocationStatus::AwaitingDraw
-                          ? alone.allocation.tie->seatsToDraw
-                          : 0;
-    for (Figures& group : groups)
-        group.alone.most = group.alone.least + std::min(group.inTie, drawn);
+    QList<QList<int>> partiesOfGroup(together.groups.size());
+    for (int party = 0; party < alone.groups.size(); ++party)
+        partiesOfGroup[groupOfParty.at(party)].append(party);
+    QList<SeatRange> groupAlone;
+    groupAlone.reserve(together.groups.size());
+    for (const QList<int>& parties : partiesOfGroup)
+        groupAlone.append(alone.allocation.seats(parties));
 
     QList<PartyComparison> rows;
     rows.reserve(alone.groups.size());
     for (int party = 0; party < alone.groups.size(); ++party) {
         const int g = groupOfParty.at(party);
         const SeatRange groupTogether = together.allocation.seats(g);
-        const SeatRange groupAlone = groups.at(g).alone;
         std::optional<int> difference;
-        if (groupTogether.decided() && groupAlone.decided())
-            difference = groupTogether.least - groupAlone.least;
+        if (groupTogether.decided() && groupAlone.at(g).decided())
+            difference = groupTogether.least - groupAlone.at(g).least;
         rows.append({alone.groups.at(party).name, alone.groups.at(party).mandates,
-                     alone.allocation.seats(party), together.groups.at(g).name, groupAlone,
+                     alone.allocation.seats(party), together.groups.at(g).name, groupAlone.at(g),
                      groupTogether, difference});
     }
     return rows;

@@ -1,5 +1,8 @@
 #include "PlanReport.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace Planning {
 
 namespace {
@@ -101,8 +104,15 @@ QString waitingSentence(const Tie& tie, const QStringList& names)
     return sentence + QLatin1Char('.');
 }
 
+// The meeting's date and the minutes' paragraph of a draw held at the meeting, as the plan
+// records them (" den 2026-12-10, § 45"): empty until the plan file holds them.
+QString meetingRecordText(const RecordedDraw& /*draw*/)
+{
+    return {};
+}
+
 QString decidedSentence(const SeatAllocation& allocation, DrawOrigin origin,
-                        const QStringList& names)
+                        const RecordedDraw* draw, const QStringList& names)
 {
     const Tie& tie = *allocation.tie;
     QStringList tied;
@@ -113,11 +123,30 @@ QString decidedSentence(const SeatAllocation& allocation, DrawOrigin origin,
         if (entry.seat >= tie.firstSeat)
             winners.append(names.at(entry.winner.group));
     const QString seats = seatList(tie.firstSeat, tie.seatsToDraw);
+    const QString where =
+        origin == DrawOrigin::Meeting
+            ? QStringLiteral("vid sammanträdet") + (draw ? meetingRecordText(*draw) : QString())
+            : QStringLiteral("av programmet");
     return QStringLiteral("%1 lottades %2 mellan %3 och gick till %4.")
-        .arg(seats.left(1).toUpper() + seats.mid(1),
-             origin == DrawOrigin::Meeting ? QStringLiteral("vid sammanträdet")
-                                           : QStringLiteral("av programmet"),
-             joinedNames(tied), joinedNames(winners));
+        .arg(seats.left(1).toUpper() + seats.mid(1), where, joinedNames(tied),
+             joinedNames(winners));
+}
+
+// The recorded draw that decided a calculation's tie: the first of its election and scenario
+// with the same origin and winners.
+const RecordedDraw* decidingDraw(const ElectionResult& result, const QList<RecordedDraw>& draws)
+{
+    if (!result.decidedBy || !result.allocation.tie)
+        return nullptr;
+    QStringList winners;
+    for (const SeatEntry& entry : result.allocation.order)
+        if (entry.seat >= result.allocation.tie->firstSeat)
+            winners.append(result.groups.at(entry.winner.group).name);
+    for (const RecordedDraw& draw : draws)
+        if (draw.election == result.election && draw.scenario == result.scenario &&
+            draw.origin == *result.decidedBy && draw.winners == winners)
+            return &draw;
+    return nullptr;
 }
 
 QString nextSentence(const SeatAllocation& allocation, const ReportSeat& next)
@@ -139,6 +168,36 @@ QString nextSentence(const SeatAllocation& allocation, const ReportSeat& next)
         .arg(seat, joinedNames(groups), claimNumbersText(next.claims));
 }
 
+// The groups other than the last seat's that came nearest to it, when the best number
+// without a seat is the last seat's own group's: "B var närmast med 5/2 = 2,50".
+QString nearestOtherText(const SeatAllocation& allocation, const QStringList& names)
+{
+    const int last = allocation.order.last().winner.group;
+    for (const Contender& contender : allocation.next)
+        if (contender.group != last)
+            return {};
+    QList<ReportClaim> nearest;
+    Fraction best;
+    for (int group = 0; group < allocation.groupCount(); ++group) {
+        const int mandates = allocation.mandates.at(group);
+        if (group == last || mandates == 0)
+            continue;
+        const ReportClaim claim{names.at(group), mandates,
+                                allocation.sureSeats.at(group) + allocation.drawnSeats.at(group) +
+                                    1};
+        if (nearest.isEmpty() || claim.number() > best) {
+            best = claim.number();
+            nearest = {claim};
+        } else if (claim.number() == best) {
+            nearest.append(claim);
+        }
+    }
+    if (nearest.isEmpty())
+        return {};
+    return QStringLiteral(" %1 var närmast med %2.")
+        .arg(joinedNames(groupsOfClaims(nearest)), claimNumbersText(nearest));
+}
+
 QString marginSentence(const SeatAllocation& allocation, const QStringList& names)
 {
     const SeatEntry& last = allocation.order.last();
@@ -155,13 +214,14 @@ QString marginSentence(const SeatAllocation& allocation, const QStringList& name
     return QStringLiteral("Marginal: den sista platsen, plats %1, gick till %2 med "
                           "jämförelsetalet %3; det högsta jämförelsetalet utan plats är %4 (%5), "
                           "och %6.")
-        .arg(QString::number(last.seat), names.at(last.winner.group),
-             unbroken(last.winner.number().fullText()),
-             unbroken(allocation.margin->bestWithout.fullText()), joinedNames(without),
-             differenceText);
+               .arg(QString::number(last.seat), names.at(last.winner.group),
+                    unbroken(last.winner.number().fullText()),
+                    unbroken(allocation.margin->bestWithout.fullText()), joinedNames(without),
+                    differenceText) +
+           nearestOtherText(allocation, names);
 }
 
-ReportScenario scenarioOf(const ElectionResult& result)
+ReportScenario scenarioOf(const ElectionResult& result, const QList<RecordedDraw>& draws)
 {
     ReportScenario scenario;
     scenario.scenario = result.scenario;
@@ -202,7 +262,8 @@ ReportScenario scenarioOf(const ElectionResult& result)
     if (allocation.status == AllocationStatus::AwaitingDraw)
         scenario.drawSentence = waitingSentence(*allocation.tie, names);
     else if (allocation.tie && result.decidedBy)
-        scenario.drawSentence = decidedSentence(allocation, *result.decidedBy, names);
+        scenario.drawSentence =
+            decidedSentence(allocation, *result.decidedBy, decidingDraw(result, draws), names);
     if (!scenario.drawSentence.isEmpty())
         scenario.sentences.append(scenario.drawSentence);
     scenario.sentences.append(nextSentence(allocation, scenario.seatOrder.next));
@@ -211,7 +272,34 @@ ReportScenario scenarioOf(const ElectionResult& result)
     return scenario;
 }
 
-ReportElection electionOf(const ElectionOutcome& outcome, int present)
+// Each group with cooperation once, its difference on it, and a cooperation's parties below
+// it, each alone.
+QList<ReportComparisonRow> comparisonOf(const ElectionOutcome& outcome)
+{
+    QList<ReportComparisonRow> rows;
+    if (!outcome.together)
+        return rows;
+    QHash<QString, qsizetype> rowOfParty;
+    for (qsizetype i = 0; i < outcome.comparison.size(); ++i)
+        rowOfParty.insert(outcome.comparison.at(i).party, i);
+    for (const Group& group : outcome.together->groups) {
+        const PartyComparison& first =
+            outcome.comparison.at(rowOfParty.value(group.parties.first()));
+        rows.append({group.name, false, group.mandates,
+                     seatsText(group.cooperation ? first.groupAlone : first.alone),
+                     seatsText(first.groupTogether), differenceText(first.difference)});
+        if (!group.cooperation)
+            continue;
+        for (const QString& name : group.parties) {
+            const PartyComparison& party = outcome.comparison.at(rowOfParty.value(name));
+            rows.append({party.party, true, party.mandates, seatsText(party.alone), {}, {}});
+        }
+    }
+    return rows;
+}
+
+ReportElection electionOf(const ElectionOutcome& outcome, int present,
+                          const QList<RecordedDraw>& draws)
 {
     ReportElection election;
     election.election = outcome.election;
@@ -222,14 +310,10 @@ ReportElection electionOf(const ElectionOutcome& outcome, int present)
                                               : QStringLiteral("Ersättare"),
         count(outcome.seatCount, QStringLiteral("plats"), QStringLiteral("platser")));
     election.demandSentence = demandSentence(present, outcome.seatCount, outcome.required);
-    election.scenarios.append(scenarioOf(outcome.alone));
+    election.scenarios.append(scenarioOf(outcome.alone, draws));
     if (outcome.together)
-        election.scenarios.append(scenarioOf(*outcome.together));
-    for (const PartyComparison& party : outcome.comparison)
-        election.comparison.append({party.party, party.mandates, seatsText(party.alone),
-                                    party.group, seatsText(party.groupAlone),
-                                    seatsText(party.groupTogether),
-                                    differenceText(party.difference)});
+        election.scenarios.append(scenarioOf(*outcome.together, draws));
+    election.comparison = comparisonOf(outcome);
     return election;
 }
 
@@ -249,8 +333,8 @@ QString ignoredReasonText(const IgnoredDraw& ignored)
     case IgnoredDraw::Reason::Duplicate:
         return QStringLiteral("en annan lottning för samma val gäller redan");
     case IgnoredDraw::Reason::NoTie:
-        return QStringLiteral("beräkningen slutar inte längre i lika jämförelsetal, så ingen "
-                              "plats ska lottas");
+        return QStringLiteral("beräkningen slutar inte i lika jämförelsetal, så ingen plats ska "
+                              "lottas");
     case IgnoredDraw::Reason::WrongSeatCount:
         return QStringLiteral("%1, men lottningen avgjorde %2")
             .arg(tie, count(static_cast<int>(ignored.draw.winners.size()), QStringLiteral("plats"),
@@ -271,15 +355,17 @@ QString ignoredReasonText(const IgnoredDraw& ignored)
 
 QString ignoredSentence(const IgnoredDraw& ignored)
 {
-    return QStringLiteral("Den registrerade lottningen för %1 (%2) med %3 %4 gäller inte "
-                          "längre: %5. Den används inte.")
+    // Whether the draw ever fitted is not known (the plan may have been written so): it does
+    // not hold now.
+    return QStringLiteral("Den registrerade lottningen för %1 (%2) med %3 %4 gäller inte: %5. "
+                          "Den används inte.")
         .arg(electionWords(ignored.draw.election), scenarioHeading(ignored.draw.scenario).toLower(),
              ignored.draw.winners.size() == 1 ? QStringLiteral("vinnaren")
                                               : QStringLiteral("vinnarna"),
              joinedNames(ignored.draw.winners), ignoredReasonText(ignored));
 }
 
-ReportCommittee committeeOf(const CommitteeResult& result)
+ReportCommittee committeeOf(const CommitteeResult& result, const QList<RecordedDraw>& draws)
 {
     ReportCommittee committee;
     committee.name = result.name;
@@ -293,7 +379,7 @@ ReportCommittee committeeOf(const CommitteeResult& result)
     if (result.elections.isEmpty())
         committee.notices.append(QStringLiteral("Nämnden har inga platser att fördela."));
     for (const ElectionOutcome& outcome : result.elections)
-        committee.elections.append(electionOf(outcome, result.present));
+        committee.elections.append(electionOf(outcome, result.present, draws));
     return committee;
 }
 
@@ -327,6 +413,73 @@ ReportSeatOrder seatOrderOf(const SeatAllocation& allocation, const QStringList&
     return order;
 }
 
+namespace {
+
+QString caseSentence(const PlanResult& result)
+{
+    QStringList cooperations;
+    bool partyAlone = false;
+    for (const Group& group : result.groupsTogether) {
+        if (group.cooperation)
+            cooperations.append(
+                QStringLiteral("%1 (%2)").arg(group.name, joinedNames(group.parties)));
+        else
+            partyAlone = true;
+    }
+    if (cooperations.isEmpty())
+        return QStringLiteral("Platserna nedan gäller varje parti för sig: planen har ingen "
+                              "samverkan.");
+    return QStringLiteral("Platserna nedan gäller med den samverkan som planen anger: %1 %2%3. "
+                          "Varje parti för sig står i bilagan.")
+        .arg(joinedNames(cooperations),
+             cooperations.size() == 1 ? QStringLiteral("räknas som en grupp")
+                                      : QStringLiteral("räknas som var sin grupp"),
+             partyAlone ? QStringLiteral(", de andra partierna var för sig") : QString());
+}
+
+// The first page: each committee's members and substitutes per group in the scenario that
+// applies (with cooperation when the plan has one), its drawings and its notices.
+void addSummary(PlanReportDocument& document, const PlanResult& result)
+{
+    const bool cooperation = !result.groupsTogether.isEmpty();
+    const QList<Group>& groups = cooperation ? result.groupsTogether : result.groupsAlone;
+    document.caseSentence = caseSentence(result);
+    for (qsizetype c = 0; c < result.committees.size(); ++c) {
+        const CommitteeResult& committee = result.committees.at(c);
+        const ReportCommittee& report = document.committees.at(c);
+        QList<SeatRange> members(groups.size());
+        QList<SeatRange> substitutes(groups.size());
+        for (qsizetype e = 0; e < committee.elections.size(); ++e) {
+            const ElectionOutcome& outcome = committee.elections.at(e);
+            const ElectionResult& applied = cooperation ? *outcome.together : outcome.alone;
+            QList<SeatRange>& seats = outcome.election == Election::Members ? members : substitutes;
+            for (int g = 0; g < groups.size(); ++g)
+                seats[g] = applied.allocation.seats(g);
+            const ReportScenario& scenario =
+                report.elections.at(e).scenarios.at(cooperation ? 1 : 0);
+            if (!scenario.drawSentence.isEmpty())
+                document.drawSentences.append(QStringLiteral("%1, %2: %3")
+                                                  .arg(committee.name,
+                                                       electionWords(outcome.election),
+                                                       scenario.drawSentence));
+        }
+        for (const QString& notice : report.notices)
+            document.drawSentences.append(QStringLiteral("%1: %2").arg(committee.name, notice));
+        QString name = committee.name;
+        for (int g = 0; g < groups.size(); ++g) {
+            if (members.at(g).most == 0 && substitutes.at(g).most == 0)
+                continue;
+            document.summary.append(
+                {name, groups.at(g).name, seatsText(members.at(g)), seatsText(substitutes.at(g))});
+            name.clear();
+        }
+        if (!name.isEmpty())
+            document.summary.append({name, QString(), QStringLiteral("0"), QStringLiteral("0")});
+    }
+}
+
+} // namespace
+
 PlanReportDocument buildPlanReport(const Plan& plan, const PlanResult& result, const QDate& date)
 {
     PlanReportDocument document;
@@ -335,10 +488,12 @@ PlanReportDocument buildPlanReport(const Plan& plan, const PlanResult& result, c
                             .arg(plan.electionYear)
                             .arg(date.toString(Qt::ISODate));
     document.method = QStringLiteral(
-        "Platserna fördelas med D’Hondts metod enligt lagen (2022:629) om proportionellt "
-        "valsätt i kommuner och regioner. Ledamöter och ersättare väljs i två skilda val. Lika "
+        "Platserna fördelas med D’Hondts metod enligt lagen (2022:629) om proportionella val i "
+        "kommuner och regioner. Ledamöter och ersättare väljs i två skilda val, och ersättarna "
+        "får väljas proportionellt bara om ledamöterna har valts proportionellt (3 §). Lika "
         "jämförelsetal avgörs genom lottning, men bara när de lika grupperna är fler än "
         "platserna som återstår.");
+    document.appendixHeading = QStringLiteral("Bilaga: beräkningarna");
     for (const PlanParty& party : plan.parties)
         document.parties.append({party.abbreviation, party.fullName, party.mandates});
     document.totalMandates = totalMandates(plan);
@@ -350,8 +505,10 @@ PlanReportDocument buildPlanReport(const Plan& plan, const PlanResult& result, c
                                                         QStringLiteral("mandat"))));
     if (document.cooperations.isEmpty())
         document.cooperations.append(QStringLiteral("Ingen samverkan."));
-    for (const CommitteeResult& committee : result.committees)
-        document.committees.append(committeeOf(committee));
+    for (qsizetype c = 0; c < result.committees.size(); ++c)
+        document.committees.append(
+            committeeOf(result.committees.at(c), plan.committees.at(c).draws));
+    addSummary(document, result);
     return document;
 }
 
@@ -367,7 +524,9 @@ QString seatsText(const SeatRange& seats)
 {
     if (seats.decided())
         return QString::number(seats.least);
-    return QStringLiteral("%1 eller %2").arg(seats.least).arg(seats.most);
+    if (seats.most == seats.least + 1)
+        return QStringLiteral("%1 eller %2").arg(seats.least).arg(seats.most);
+    return QStringLiteral("%1–%2").arg(seats.least).arg(seats.most);
 }
 
 QString seatMarkText(SeatMark mark)
@@ -387,16 +546,23 @@ QString seatMarkText(SeatMark mark)
 
 QString claimNumbersText(const QList<ReportClaim>& claims)
 {
-    QStringList fractions;
-    for (const ReportClaim& claim : claims) {
-        const QString fraction = claim.number().text();
-        if (!fractions.contains(fraction))
-            fractions.append(fraction);
-    }
     if (claims.isEmpty())
         return {};
-    return unbroken(fractions.join(QStringLiteral(" = ")) + QStringLiteral(" = ") +
-                    claims.first().number().decimalText());
+    // Each fraction once (a thousand tied groups have few); a whole number over 1 is its own
+    // value, which ends the expression.
+    QStringList fractions;
+    QSet<QString> seen;
+    for (const ReportClaim& claim : claims) {
+        if (claim.divisor == 1)
+            continue;
+        const QString fraction = claim.number().text();
+        if (!seen.contains(fraction)) {
+            seen.insert(fraction);
+            fractions.append(fraction);
+        }
+    }
+    fractions.append(claims.first().number().valueText());
+    return unbroken(fractions.join(QStringLiteral(" = ")));
 }
 
 QString joinedNames(const QStringList& names)

@@ -68,15 +68,16 @@ struct ReportScenario
     QString drawSentence;
 };
 
+// A row of "Varje parti för sig och med samverkan": a group with cooperation (a party alone or
+// a cooperation), and below a cooperation each of its parties alone.
 struct ReportComparisonRow
 {
-    QString party;
+    QString group;
+    bool partOfCooperation = false; // a party of the cooperation above it
     int mandates = 0;
-    QString alone;         // "5", or "0 eller 1" while a draw waits
-    QString group;         // its group with cooperation
-    QString groupAlone;    // the group's parties alone, added up
-    QString groupTogether; // the group with cooperation
-    QString difference;    // "+1", "-1", "0", or "lottas"
+    QString alone;      // "5", "0 eller 1", "0–2": alone, or a cooperation's parties added up
+    QString together;   // with cooperation; empty for a cooperation's party
+    QString difference; // "+1", "-1", "0", or "lottas"; empty for a cooperation's party
 };
 
 struct ReportElection
@@ -94,8 +95,18 @@ struct ReportCommittee
 {
     QString name;
     QString summary;
-    QStringList notices; // recorded draws that no longer hold
+    QStringList notices; // recorded draws that do not hold
     QList<ReportElection> elections;
+};
+
+// A row of the first page's table: a committee's members and substitutes of one group in the
+// scenario that applies.
+struct ReportSummaryRow
+{
+    QString committee; // on the committee's first row only
+    QString group;
+    QString members; // "3", "0 eller 1"
+    QString substitutes;
 };
 
 struct ReportParty
@@ -109,7 +120,14 @@ struct PlanReportDocument
 {
     QString title;
     QString subtitle; // election year and date
-    QString method;   // the rule the calculation follows
+    QString method;   // the rule the calculation follows and the act it follows
+    // The first page, for the minutes: which scenario applies, every committee's seats per
+    // group in it, and the drawings of lots waiting or held (and recorded draws that do not
+    // hold). The calculations follow as an appendix.
+    QString caseSentence;
+    QList<ReportSummaryRow> summary;
+    QStringList drawSentences;
+    QString appendixHeading; // "Bilaga: beräkningarna", before the parties
     QList<ReportParty> parties;
     int totalMandates = 0;
     QStringList cooperations; // one line each; one line saying none when there are none
@@ -122,9 +140,9 @@ PlanReportDocument buildPlanReport(const Plan& plan, const PlanResult& result, c
 const ReportCommittee* findCommittee(const PlanReportDocument& document, const QString& name);
 
 // Words shared by the renderings.
-QString seatsText(const SeatRange& seats); // "5", "0 eller 1"
+QString seatsText(const SeatRange& seats); // "5", "0 eller 1", "0–2"
 QString seatMarkText(SeatMark mark); // "lika jämförelsetal", "lottad vid sammanträdet", ...
-// "10/2 = 5/1 = 5,00", with no-break spaces.
+// "10/4 = 5/2 = 2,50", "10/2 = 5" (5/1 goes without saying), with no-break spaces.
 QString claimNumbersText(const QList<ReportClaim>& claims);
 QString joinedNames(const QStringList& names); // "A, B och C"
 // "+1", "0", "-1", or "lottas" while a draw leaves it open.

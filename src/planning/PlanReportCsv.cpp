@@ -1,26 +1,20 @@
 #include "PlanReportCsv.h"
 
+#include "CsvFields.h"
+
 namespace Planning {
 
 namespace {
 
-const QString Join = QStringLiteral("+");
-
-QString field(const QString& text)
-{
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') &&
-        !text.contains(u'\r'))
-        return text;
-    QString escaped = text;
-    escaped.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + escaped + u'"';
-}
+// Between the groups sharing a seat: a group's name may hold "+" ("M+KD+L"), and a plan
+// accepts any name, so the join is a text no real name is made of.
+const QString Join = QStringLiteral(" | ");
 
 QString line(const QStringList& fields)
 {
     QStringList quoted;
     for (const QString& text : fields)
-        quoted.append(field(text));
+        quoted.append(csvField(text));
     return quoted.join(u';') + u'\n';
 }
 
@@ -61,7 +55,8 @@ QString planCsv(const PlanReportDocument& document)
                          scenarioKey(scenario.scenario), group.group,
                          QString::number(group.mandates),
                          group.seats.decided() ? QString::number(group.seats.least) : QString(),
-                         QString::number(group.sureSeats), group.drawnAmong.join(Join),
+                         QString::number(group.sureSeats),
+                         group.drawnAmong.isEmpty() ? QStringLiteral("nej") : QStringLiteral("ja"),
                          QString::number(election.required),
                          group.canDemand ? QStringLiteral("ja") : QStringLiteral("nej")});
     return csv;

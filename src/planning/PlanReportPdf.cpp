@@ -22,13 +22,26 @@ PrintPiece table(const ReportTable& table)
     return {PrintPiece::Kind::Table, 0, {}, table};
 }
 
-PrintSection introduction(const PlanReportDocument& document)
+// The first page: the summary for the minutes.
+PrintSection summarySection(const PlanReportDocument& document)
 {
     PrintSection section;
-    section.pieces = {
-        heading(1, document.title),    paragraph(document.subtitle),
-        paragraph(document.method),    heading(4, QStringLiteral("Partier i fullmäktige")),
-        table(partiesTable(document)), heading(4, QStringLiteral("Samverkan"))};
+    section.pieces = {heading(1, document.title), paragraph(document.subtitle),
+                      paragraph(document.method), paragraph(document.caseSentence),
+                      table(summaryTable(document))};
+    for (const QString& sentence : document.drawSentences)
+        section.pieces.append(paragraph(sentence));
+    return section;
+}
+
+// The appendix of the calculations, from a page of its own: the parties and cooperations.
+PrintSection appendixSection(const PlanReportDocument& document)
+{
+    PrintSection section;
+    section.newPage = true;
+    section.pieces = {heading(2, document.appendixHeading),
+                      heading(4, QStringLiteral("Partier i fullmäktige")),
+                      table(partiesTable(document)), heading(4, QStringLiteral("Samverkan"))};
     for (const QString& cooperation : document.cooperations)
         section.pieces.append(paragraph(cooperation));
     return section;
@@ -54,7 +67,8 @@ PrintSection electionSection(const ReportElection& election)
     if (!election.comparison.isEmpty())
         section.parts.append({{heading(4, QStringLiteral("Varje parti för sig och med samverkan")),
                                table(comparisonTable(election))},
-                              {}});
+                              {},
+                              false});
     return section;
 }
 
@@ -71,7 +85,7 @@ PrintSection committeeSection(const ReportCommittee& committee)
 
 QList<PrintSection> sectionsOf(const PlanReportDocument& document)
 {
-    QList<PrintSection> sections{introduction(document)};
+    QList<PrintSection> sections{summarySection(document), appendixSection(document)};
     for (const ReportCommittee& committee : document.committees)
         sections.append(committeeSection(committee));
     return sections;

@@ -51,8 +51,15 @@ QString committeeText(const ReportCommittee& committee)
 QString planReportText(const PlanReportDocument& document)
 {
     QString text = underlined(document.title, u'=') + wrapped(document.subtitle) + u'\n' +
-                   wrapped(document.method) + QStringLiteral("\nPartier i fullmäktige\n") +
-                   tableText(partiesTable(document)) + QStringLiteral("\nSamverkan\n");
+                   wrapped(document.method) + u'\n' + wrapped(document.caseSentence) + u'\n' +
+                   tableText(summaryTable(document));
+    if (!document.drawSentences.isEmpty())
+        text += u'\n';
+    for (const QString& sentence : document.drawSentences)
+        text += wrapped(sentence);
+    text += QStringLiteral("\n\n") + underlined(document.appendixHeading, u'=') +
+            QStringLiteral("\nPartier i fullmäktige\n") + tableText(partiesTable(document)) +
+            QStringLiteral("\nSamverkan\n");
     for (const QString& cooperation : document.cooperations)
         text += wrapped(cooperation);
     for (const ReportCommittee& committee : document.committees)

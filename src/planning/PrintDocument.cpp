@@ -51,24 +51,54 @@ void appendSection(QString& text, const PrintSection& section,
 
 QString tableText(const ReportTable& table)
 {
-    QList<qsizetype> widths;
-    for (const QString& heading : table.headings)
-        widths.append(heading.size());
+    QList<qreal> natural;
+    QList<qreal> least;
+    for (const QString& heading : table.headings) {
+        natural.append(static_cast<qreal>(heading.size()));
+        least.append(static_cast<qreal>(heading.size()));
+    }
     for (const QStringList& row : table.rows)
         for (qsizetype c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths.at(c), row.at(c).size());
-    const auto line = [&](const QStringList& cells) {
+            natural[c] = std::max(natural.at(c), static_cast<qreal>(row.at(c).size()));
+    const qreal blanks = 2 * static_cast<qreal>(std::max<qsizetype>(0, natural.size() - 1));
+    QList<int> widths;
+    for (qreal width : fittedWidths(natural, least, table.wraps, LineWidth - blanks))
+        widths.append(static_cast<int>(width));
+    const auto length = [](const QString& text) { return static_cast<qreal>(text.size()); };
+    const auto oneLine = [&](const QStringList& cells) {
         QString line;
         for (qsizetype c = 0; c < cells.size(); ++c) {
             if (c > 0)
                 line += QStringLiteral("  ");
-            const int width = static_cast<int>(widths.at(c));
-            line += table.rightAligned.at(c) ? cells.at(c).rightJustified(width)
-                                             : cells.at(c).leftJustified(width);
+            line += table.rightAligned.at(c) ? cells.at(c).rightJustified(widths.at(c))
+                                             : cells.at(c).leftJustified(widths.at(c));
         }
         while (line.endsWith(u' '))
             line.chop(1);
         return line + u'\n';
+    };
+    const auto line = [&](const QStringList& cells) {
+        bool fits = true;
+        for (qsizetype c = 0; c < cells.size() && fits; ++c)
+            fits = cells.at(c).size() <= widths.at(c);
+        if (fits)
+            return oneLine(cells);
+        QList<QStringList> wrapped;
+        qsizetype lines = 1;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            wrapped.append(cells.at(c).size() > widths.at(c)
+                               ? wrappedCell(cells.at(c), widths.at(c), length)
+                               : QStringList{cells.at(c)});
+            lines = std::max(lines, wrapped.last().size());
+        }
+        QString text;
+        for (qsizetype l = 0; l < lines; ++l) {
+            QStringList lineCells;
+            for (const QStringList& cell : wrapped)
+                lineCells.append(l < cell.size() ? cell.at(l) : QString());
+            text += oneLine(lineCells);
+        }
+        return text;
     };
     QString text = line(table.headings);
     for (const QStringList& row : table.rows)

@@ -20,11 +20,13 @@ struct PrintPiece
 // A part of a document kept on one page where it fits: its own pieces, then its parts. A
 // section longer than a page keeps each of its parts together the same way; a table longer
 // than a page goes on over the next with its heading row repeated; a heading stays with what
-// follows it, and a paragraph is never split.
+// follows it, and a paragraph is never split. A table wider than the page wraps the texts of
+// its columns of names (ReportTable::wraps), each row as high as its tallest cell.
 struct PrintSection
 {
     QList<PrintPiece> pieces;
     QList<PrintSection> parts;
+    bool newPage = false; // a section of the document (not a part) that begins a page
 };
 
 // The sections as plain text, lines ended by "\n", paragraphs wrapped at 80 characters: a
@@ -33,7 +35,8 @@ struct PrintSection
 // between a table and the paragraph after it.
 QString printText(const QList<PrintSection>& sections);
 
-// A table's columns sized to their widest cell, two blanks apart; numbers to the right.
+// A table's columns sized to their widest cell, two blanks apart; numbers to the right. A table
+// wider than a line wraps its names, a row then taking several lines.
 QString tableText(const ReportTable& table);
 
 // A paragraph wrapped at blanks to 80 characters, never at the no-break spaces that hold a

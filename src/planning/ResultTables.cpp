@@ -20,24 +20,18 @@ SeatFigures figuresOf(const SeatAllocation& allocation, const QList<int>& groups
     SeatFigures figures;
     bool inDraw = false;
     int drawn = 0;
-    int waiting = 0;
     for (int group : groups) {
         figures.sure += allocation.sureSeats.at(group);
         drawn += allocation.drawnSeats.at(group);
-        if (allocation.tie && allocation.tie->involves(group)) {
-            inDraw = true;
-            if (allocation.status == AllocationStatus::AwaitingDraw)
-                ++waiting;
-        }
+        inDraw = inDraw || (allocation.tie && allocation.tie->involves(group));
     }
-    figures.seats.least = figures.sure + drawn;
-    // Each group of a drawing wins at most one of its seats.
-    figures.seats.most =
-        figures.seats.least + (waiting > 0 ? std::min(waiting, allocation.tie->seatsToDraw) : 0);
+    figures.seats = allocation.seats(groups);
+    // A cooperation holding all but fewer of the tied parties than the drawn seats is sure of
+    // some of them, or of all: no "lottas" for a sure count.
     if (inDraw)
-        figures.drawn = allocation.status == AllocationStatus::AwaitingDraw
-                            ? QStringLiteral("lottas")
-                            : QString::number(drawn);
+        figures.drawn = figures.seats.decided()
+                            ? QString::number(figures.seats.least - figures.sure)
+                            : QStringLiteral("lottas");
     return figures;
 }
 

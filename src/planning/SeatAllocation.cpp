@@ -84,8 +84,12 @@ void completeDecided(SeatAllocation& allocation)
 
 bool Tie::involves(int group) const
 {
-    return std::any_of(contenders.begin(), contenders.end(),
-                       [group](const Contender& c) { return c.group == group; });
+    // Asked for every group of a calculation: a search in the ordered contenders keeps that
+    // from growing with the square of the groups.
+    const auto found =
+        std::lower_bound(contenders.begin(), contenders.end(), group,
+                         [](const Contender& c, int wanted) { return c.group < wanted; });
+    return found != contenders.end() && found->group == group;
 }
 
 SeatRange SeatAllocation::seats(int group) const
@@ -93,6 +97,22 @@ SeatRange SeatAllocation::seats(int group) const
     const int least = sureSeats.at(group) + drawnSeats.at(group);
     const bool open = status == AllocationStatus::AwaitingDraw && tie->involves(group);
     return {least, open ? least + 1 : least};
+}
+
+SeatRange SeatAllocation::seats(const QList<int>& groups) const
+{
+    int least = 0;
+    int inTie = 0;
+    for (int group : groups) {
+        least += sureSeats.at(group) + drawnSeats.at(group);
+        if (status == AllocationStatus::AwaitingDraw && tie->involves(group))
+            ++inTie;
+    }
+    if (inTie == 0)
+        return {least, least};
+    const int tied = static_cast<int>(tie->contenders.size());
+    const int drawn = tie->seatsToDraw;
+    return {least + std::max(0, drawn - (tied - inTie)), least + std::min(inTie, drawn)};
 }
 
 SeatAllocation allocateDHondt(const QList<int>& mandates, int seatCount)

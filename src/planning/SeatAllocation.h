@@ -36,7 +36,7 @@ struct SeatEntry
 // more than the seats still open: they are decided by lot, at most one seat a group.
 struct Tie
 {
-    QList<Contender> contenders; // the tied groups, in group order
+    QList<Contender> contenders; // the tied groups, in group order (involves relies on it)
     int firstSeat = 0;           // the first seat to draw
     int seatsToDraw = 0;         // fewer than the contenders
 
@@ -95,6 +95,11 @@ struct SeatAllocation
 
     int groupCount() const { return static_cast<int>(mandates.size()); }
     SeatRange seats(int group) const;
+    // The seats of several groups added up (a cooperation's parties, each alone). While a draw
+    // waits, those of them in it share its seats at most one each: g of the t tied groups,
+    // sharing r seats, win between max(0, r - (t - g)) and min(g, r) of them, and every count
+    // between is possible.
+    SeatRange seats(const QList<int>& groups) const;
     bool decidedByDraw() const { return status == AllocationStatus::Decided && tie.has_value(); }
 };
 
