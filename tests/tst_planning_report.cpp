@@ -113,6 +113,8 @@ private slots:
     void workedExampleSeatOrderCsv();
     void decidedDrawsText();
     void decidedDrawsCsv();
+    void meetingDrawKeepsDateAndParagraph_data();
+    void meetingDrawKeepsDateAndParagraph();
     void threeTiedForTwoSeats();
     void comparisonShowsACooperationOnce_data();
     void comparisonShowsACooperationOnce();
@@ -285,6 +287,39 @@ G           4      0              0         0
   F         1      0
 )");
     QCOMPARE(planReportText(reportOf(decidedDrawsPlan(), QDate(2026, 12, 14))), expected);
+}
+
+void PlanningReportTest::meetingDrawKeepsDateAndParagraph_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("paragraph");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("both") << QDate(2026, 12, 10) << QStringLiteral("§ 112")
+                          << QStringLiteral("Plats 4 lottades vid sammanträdet den 2026-12-10, "
+                                            "protokollets paragraf § 112, mellan B och C och gick "
+                                            "till C.");
+    QTest::newRow("date") << QDate(2026, 12, 10) << QString()
+                          << QStringLiteral("Plats 4 lottades vid sammanträdet den 2026-12-10 "
+                                            "mellan B och C och gick till C.");
+    QTest::newRow("paragraph") << QDate() << QStringLiteral("§ 7")
+                               << QStringLiteral("Plats 4 lottades vid sammanträdet "
+                                                 "protokollets paragraf § 7, mellan B och C och "
+                                                 "gick till C.");
+}
+
+// The calculation names the meeting and the paragraph where the draw was held (the summary
+// follows the case with cooperation, whose draw the program made).
+void PlanningReportTest::meetingDrawKeepsDateAndParagraph()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, paragraph);
+    QFETCH(QString, sentence);
+    Planning::Plan plan = decidedDrawsPlan();
+    plan.committees.first().draws.first().date = date;
+    plan.committees.first().draws.first().paragraph = paragraph;
+    const QString text =
+        planReportText(reportOf(plan, QDate(2026, 12, 14))).replace(u'\n', u' ').simplified();
+    QCOMPARE(text.count(sentence), 1);
 }
 
 void PlanningReportTest::decidedDrawsCsv()

@@ -105,10 +105,16 @@ QString waitingSentence(const Tie& tie, const QStringList& names)
 }
 
 // The meeting's date and the minutes' paragraph of a draw held at the meeting, as the plan
-// records them (" den 2026-12-10, § 45"): empty until the plan file holds them.
-QString meetingRecordText(const RecordedDraw& /*draw*/)
+// records them (" den 2026-12-10, protokollets paragraf § 45"); empty when it records neither.
+QString meetingRecordText(const RecordedDraw& draw)
 {
-    return {};
+    QString text;
+    if (!draw.date.isNull())
+        text += QStringLiteral(" den %1").arg(drawDateKey(draw.date));
+    if (!draw.paragraph.isEmpty())
+        text += (text.isEmpty() ? QStringLiteral(" ") : QStringLiteral(", ")) +
+                QStringLiteral("protokollets paragraf %1,").arg(draw.paragraph);
+    return text;
 }
 
 QString decidedSentence(const SeatAllocation& allocation, DrawOrigin origin,
