@@ -932,7 +932,8 @@ void PlanningWindowTest::recordingADrawKeepsTheTabAndTheMinutes()
     expected.paragraph = QStringLiteral("§ 112");
     QCOMPARE(window->plan().committees.at(0).draws, QList<RecordedDraw>{expected});
     QCOMPARE(plain(panel.sentence->text()),
-             QStringLiteral("Plats 4 lottades vid sammanträdet mellan B och C och gick till B.\n"
+             QStringLiteral("Plats 4 lottades vid sammanträdet den 2026-12-10, protokollets "
+                            "paragraf § 112, mellan B och C och gick till B.\n"
                             "Sammanträdet 2026-12-10, protokollets paragraf § 112."));
     QCOMPARE(panel.date->text(), QString());
     QCOMPARE(panel.paragraph->text(), QString());
