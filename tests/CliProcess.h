@@ -28,3 +28,17 @@ inline CliRun runCliProcess(const QString& program, const QStringList& arguments
     return {process.exitCode(), process.readAllStandardOutput(),
             QString::fromUtf8(process.readAllStandardError())};
 }
+
+// The text of every page of a PDF, as pdftotext lays it out, blanks run together.
+inline QStringList pdfLines(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {QStringLiteral("(pdftotext failed)")};
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
+        if (!line.simplified().isEmpty())
+            lines << line.simplified();
+    return lines;
+}

@@ -8,7 +8,6 @@
 #include "TestFiles.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,20 +18,6 @@ const QString ExampleCount = QStringLiteral(ULVRIK_DOCS_DIR "/exempel.nval");
 CliRun runCli(const QStringList& arguments, const QString& folder = QString())
 {
     return runCliProcess(QStringLiteral(ULVRIK_CLI), arguments, folder);
-}
-
-// The text of every page of a PDF, as pdftotext lays it out, blanks run together.
-QStringList pdfLines(const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {QStringLiteral("(pdftotext failed)")};
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
-        if (!line.simplified().isEmpty())
-            lines << line.simplified();
-    return lines;
 }
 
 } // namespace

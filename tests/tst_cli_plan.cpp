@@ -13,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,20 +55,6 @@ QString csvLines(const QByteArray& csv, const QString& prefix)
         if (line.startsWith(prefix))
             lines << line;
     return lines.join(u'\n');
-}
-
-// The text of every page of a PDF, as pdftotext lays it out, blanks run together.
-QStringList pdfLines(const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {QStringLiteral("(pdftotext failed)")};
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
-        if (!line.simplified().isEmpty())
-            lines << line.simplified();
-    return lines;
 }
 
 // The parties of a plan file, "S 12, M 9".

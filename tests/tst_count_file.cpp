@@ -128,13 +128,7 @@ const char* const SmallCountText = R"({
 // The small count with `from` replaced by `to` (each must occur).
 QByteArray changed(const QList<std::pair<const char*, const char*>>& replacements)
 {
-    QByteArray text(SmallCountText);
-    for (const auto& [from, to] : replacements) {
-        if (!text.contains(from))
-            return QByteArrayLiteral("(the small count has no ") + from + ')';
-        text.replace(from, to);
-    }
-    return text;
+    return withReplacements(SmallCountText, replacements);
 }
 
 // The small count with its members' ballot lines replaced by `lines`.

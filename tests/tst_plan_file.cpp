@@ -89,13 +89,7 @@ const char* const SmallPlanText = R"({
 // The small plan with `from` replaced by `to` (each must occur).
 QByteArray changed(const QList<std::pair<const char*, const char*>>& replacements)
 {
-    QByteArray text(SmallPlanText);
-    for (const auto& [from, to] : replacements) {
-        if (!text.contains(from))
-            return QByteArrayLiteral("(the small plan has no ") + from + ')';
-        text.replace(from, to);
-    }
-    return text;
+    return withReplacements(SmallPlanText, replacements);
 }
 
 QString problemsText(const PlanFileResult& result)

@@ -6,6 +6,7 @@
 #include "Command.h"
 #include "ElectionInputs.h"
 #include "ElectionPlan.h"
+#include "JoinedNames.h"
 #include "MunicipalityData.h"
 #include "PlanFile.h"
 #include "PlanReportCsv.h"
@@ -225,7 +226,7 @@ private:
         for (const Planning::ReportCommittee& committee : document.committees)
             names << quoted(committee.name);
         return QStringLiteral("nämnden %1 finns inte i planen; planens nämnder är %2")
-            .arg(quoted(name), Planning::joinedNames(names));
+            .arg(quoted(name), joinedNames(names));
     }
 
     int startPlan(const QCommandLineParser& parser)

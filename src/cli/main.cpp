@@ -4,6 +4,7 @@
 
 #include "CliOutput.h"
 #include "Command.h"
+#include "JoinedNames.h"
 
 #include "PlatformFiles.h"
 
@@ -44,9 +45,7 @@ QString commandNames(const std::vector<std::unique_ptr<Command>>& commands)
     QStringList names;
     for (const auto& command : commands)
         names << command->name;
-    const QString last = names.takeLast();
-    return names.isEmpty() ? last
-                           : names.join(QStringLiteral(", ")) + QStringLiteral(" och ") + last;
+    return joinedNames(names);
 }
 
 // Qt Gui's notes on its set-up (no runtime folder for a user without a session, a font

@@ -1,5 +1,7 @@
 #include "Count.h"
 
+#include "JoinedNames.h"
+
 #include "LotDrawing.h"
 
 #include <QHash>
@@ -23,21 +25,12 @@ QString quoted(const QString& text)
     return QStringLiteral("\u201d%1\u201d").arg(text);
 }
 
-// "A", "A och B", "A, B och C".
-QString joined(const QStringList& items)
-{
-    if (items.size() <= 1)
-        return items.value(0);
-    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" och ") +
-           items.last();
-}
-
 QString quotedJoined(const QStringList& items)
 {
     QStringList quotedItems;
     for (const QString& item : items)
         quotedItems.append(quoted(item));
-    return joined(quotedItems);
+    return joinedNames(quotedItems);
 }
 
 // A character with case and diacritics taken away; none for a blank or a combining mark.
@@ -898,7 +891,7 @@ void addRepeatReading(ElectionCount& count)
         text += QStringLiteral(" Om räkningen i stället hade stannat efter %1 tilldelningar hade "
                                "bara %2 valts.")
                     .arg(count.seats)
-                    .arg(joined(stopped));
+                    .arg(joinedNames(stopped));
     count.readingTexts.prepend(text);
 }
 
@@ -952,15 +945,15 @@ void addSurplusReading(ElectionCount& count, const Election& election, std::opti
                         .arg(otherName, compared);
         else if (result.notElected.isEmpty())
             text += QStringLiteral(" Med den andra läsningen (%1) hade också %2 valts%3.")
-                        .arg(otherName, joined(result.alsoElected), compared);
+                        .arg(otherName, joinedNames(result.alsoElected), compared);
         else if (result.alsoElected.isEmpty())
             text += QStringLiteral(" Med den andra läsningen (%1) hade %2 inte valts%3.")
-                        .arg(otherName, joined(result.notElected), compared);
+                        .arg(otherName, joinedNames(result.notElected), compared);
         else
             text += QStringLiteral(" Med den andra läsningen (%1) hade %2 valts i stället för "
                                    "%3%4.")
-                        .arg(otherName, joined(result.alsoElected), joined(result.notElected),
-                             compared);
+                        .arg(otherName, joinedNames(result.alsoElected),
+                             joinedNames(result.notElected), compared);
     }
     count.readingTexts.prepend(text);
 }

@@ -1,5 +1,7 @@
 #include "CountReport.h"
 
+#include "JoinedNames.h"
+
 namespace Count {
 
 namespace {
@@ -32,15 +34,6 @@ PrintPiece table(const QStringList& headings, const QList<bool>& rightAligned,
     for (bool number : rightAligned)
         wraps.append(!number);
     return {PrintPiece::Kind::Table, 0, {}, ReportTable{headings, rightAligned, rows, wraps}};
-}
-
-// "A", "A och B", "A, B och C".
-QString joined(const QStringList& items)
-{
-    if (items.size() <= 1)
-        return items.value(0);
-    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" och ") +
-           items.last();
 }
 
 QString groupName(const ElectionCount& count, int group)
@@ -170,7 +163,7 @@ PrintSection roundsSection(const ElectionCount& count)
             const QString number = shown >= 0 && shown < round.standings.size()
                                        ? round.standings.at(shown).number.text()
                                        : QString();
-            rows.append({QString::number(round.number), joined(groupNames(count, round.top)),
+            rows.append({QString::number(round.number), joinedNames(groupNames(count, round.top)),
                          number, seatText(count, round)});
         }
         section.pieces.append(
@@ -189,7 +182,7 @@ QString tieText(const Election& election, const ElectionCount& count, const Tie&
 {
     const QString start = QStringLiteral("Omgång %1: %2 hade lika jämförelsetal (%3).")
                               .arg(tie.round)
-                              .arg(joined(groupNames(count, tie.groups)), tie.number.text());
+                              .arg(joinedNames(groupNames(count, tie.groups)), tie.number.text());
     const QString winner = groupName(count, tie.winner);
     switch (tie.decision) {
     case TieDecision::Pending:
@@ -247,7 +240,8 @@ PrintSection electedSection(const ElectionCount& count)
     for (qsizetype i = 0; i < count.elected.size(); ++i) {
         const ElectedPerson& person = count.elected.at(i);
         rows.append({QString::number(i + 1), person.name, groupName(count, person.firstGroup),
-                     joined(groupNames(count, person.otherGroups)), QString::number(person.round)});
+                     joinedNames(groupNames(count, person.otherGroups)),
+                     QString::number(person.round)});
     }
     section.pieces.append(
         table({QStringLiteral("Ordning"), QStringLiteral("Namn"), QStringLiteral("Första grupp"),

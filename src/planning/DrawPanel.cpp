@@ -1,5 +1,7 @@
 #include "DrawPanel.h"
 
+#include "JoinedNames.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -70,11 +72,7 @@ QString recordProblem(const QStringList& names, int firstSeat)
         if (names.at(k).isEmpty())
             open.append(QString::number(firstSeat + k));
     if (!open.isEmpty()) {
-        const QString seats = open.size() == 1
-                                  ? open.constFirst()
-                                  : open.mid(0, open.size() - 1).join(QStringLiteral(", ")) +
-                                        QStringLiteral(" och ") + open.constLast();
-        return QStringLiteral("Välj vem som vann plats %1.").arg(seats);
+        return QStringLiteral("Välj vem som vann plats %1.").arg(joinedNames(open));
     }
     for (qsizetype k = 0; k < names.size(); ++k)
         if (names.indexOf(names.at(k)) != k)

@@ -1,14 +1,12 @@
 #include "PlanFile.h"
 
 #include "JsonFields.h"
-#include "JsonSyntax.h"
 #include "JsonWriting.h"
 #include "Names.h"
 #include "ProblemList.h"
 #include "SafeFiles.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <algorithm>
 #include <cmath>
 #include <limits>

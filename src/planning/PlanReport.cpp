@@ -1,5 +1,7 @@
 #include "PlanReport.h"
 
+#include "JoinedNames.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -569,14 +571,6 @@ QString claimNumbersText(const QList<ReportClaim>& claims)
     }
     fractions.append(claims.first().number().valueText());
     return unbroken(fractions.join(QStringLiteral(" = ")));
-}
-
-QString joinedNames(const QStringList& names)
-{
-    if (names.size() <= 1)
-        return names.join(QString());
-    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" och ") +
-           names.last();
 }
 
 } // namespace Planning

@@ -144,7 +144,6 @@ QString seatsText(const SeatRange& seats); // "5", "0 eller 1", "0–2"
 QString seatMarkText(SeatMark mark); // "lika jämförelsetal", "lottad vid sammanträdet", ...
 // "10/4 = 5/2 = 2,50", "10/2 = 5" (5/1 goes without saying), with no-break spaces.
 QString claimNumbersText(const QList<ReportClaim>& claims);
-QString joinedNames(const QStringList& names); // "A, B och C"
 // "+1", "0", "-1", or "lottas" while a draw leaves it open.
 QString differenceText(const std::optional<int>& difference);
 

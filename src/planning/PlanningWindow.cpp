@@ -4,6 +4,7 @@
 #include "DrawPanel.h"
 #include "HandlerGuard.h"
 #include "Help.h"
+#include "JoinedNames.h"
 #include "LiveEditDelegate.h"
 #include "PartiesModel.h"
 #include "PlanningHelp.h"
@@ -641,15 +642,6 @@ QString seatsWords(int first, int count)
                       : QStringLiteral("platserna %1–%2").arg(first).arg(first + count - 1);
 }
 
-// "B och C", "A, B och C".
-QString groupsWords(const QStringList& names)
-{
-    if (names.size() < 2)
-        return names.join(QString());
-    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" och ") +
-           names.constLast();
-}
-
 } // namespace
 
 void PlanningWindow::drawByProgram(Election election, Scenario scenario)
@@ -678,7 +670,7 @@ void PlanningWindow::drawByProgram(Election election, Scenario scenario)
                                                    : QStringLiteral("ersättare"),
                      scenario == Scenario::Alone ? QStringLiteral("varje parti för sig")
                                                  : QStringLiteral("med samverkan"),
-                     groupsWords(tied));
+                     joinedNames(tied));
         if (!dialogs_.askToProceed(this, question, QStringLiteral("&Lotta")))
             return;
         const QDateTime now = QDateTime::currentDateTime();
