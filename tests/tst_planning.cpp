@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(Planning::Plan)
 
 namespace {
 
-QList<int> seatsOf(const SeatAllocation& allocation)
+QList<int> seatsOf(const ExactDHondt& allocation)
 {
     QList<int> seats;
     for (int group = 0; group < allocation.groupCount(); ++group)
@@ -50,7 +50,7 @@ QStringList contenderNames(const ElectionResult& result, const QList<Contender>&
     return names;
 }
 
-QList<SeatMark> marksOf(const SeatAllocation& allocation)
+QList<SeatMark> marksOf(const ExactDHondt& allocation)
 {
     QList<SeatMark> marks;
     for (const SeatEntry& entry : allocation.order)
@@ -223,7 +223,7 @@ void PlanningTest::workedExampleSubstitutesWaitForDraw()
     QCOMPARE(substitutes.election, Election::Substitutes);
     QCOMPARE(substitutes.seatCount, 4);
     for (const ElectionResult* scenario : {&substitutes.alone, &*substitutes.together}) {
-        const SeatAllocation& allocation = scenario->allocation;
+        const ExactDHondt& allocation = scenario->allocation;
         QCOMPARE(allocation.status, AllocationStatus::AwaitingDraw);
         QCOMPARE(allocation.sureSeats.first(), 3);
         QCOMPARE(std::accumulate(allocation.sureSeats.begin(), allocation.sureSeats.end(), 0), 3);
@@ -382,7 +382,7 @@ void PlanningTest::ties()
     QFETCH(int, seats);
     QFETCH(QList<int>, tied);
 
-    const SeatAllocation allocation = allocateDHondt(mandates, seats);
+    const ExactDHondt allocation = allocateDHondt(mandates, seats);
     QTEST(allocation.status, "status");
     QTEST(allocation.sureSeats, "sure");
     QList<int> contenders;
@@ -404,7 +404,7 @@ void PlanningTest::ties()
 void PlanningTest::nextSeatTiedNamesTheGroups()
 {
     // Two equal groups share two seats in group order; the third seat would be drawn.
-    const SeatAllocation allocation = allocateDHondt({5, 5, 2}, 2);
+    const ExactDHondt allocation = allocateDHondt({5, 5, 2}, 2);
     QCOMPARE(allocation.status, AllocationStatus::Decided);
     QCOMPARE(allocation.next.size(), 2);
     QCOMPARE(allocation.next.at(0).group, 0);
@@ -417,7 +417,7 @@ void PlanningTest::nextSeatTiedNamesTheGroups()
 
 void PlanningTest::noMandatesGivesNoSeats()
 {
-    const SeatAllocation allocation = allocateDHondt({0, 0, 0}, 5);
+    const ExactDHondt allocation = allocateDHondt({0, 0, 0}, 5);
     QCOMPARE(allocation.status, AllocationStatus::NoMandates);
     QVERIFY(allocation.order.isEmpty());
     QVERIFY(allocation.next.isEmpty());
@@ -591,7 +591,7 @@ void PlanningTest::seatsOfGroupsInADraw()
     QFETCH(int, seats);
     QFETCH(QList<int>, groups);
     QFETCH(QString, text);
-    const SeatAllocation allocation = allocateDHondt(mandates, seats);
+    const ExactDHondt allocation = allocateDHondt(mandates, seats);
     const SeatRange range = allocation.seats(groups);
     QCOMPARE(seatsText(range), text);
 
@@ -611,8 +611,7 @@ void PlanningTest::seatsOfGroupsInADraw()
                     winners.append(tied.at(i).group);
             if (winners.size() != allocation.tie->seatsToDraw)
                 continue;
-            const SeatAllocation decided =
-                decideDraw(allocation, winners, SeatMark::DrawnByProgram);
+            const ExactDHondt decided = decideDraw(allocation, winners, SeatMark::DrawnByProgram);
             int total = 0;
             for (int group : groups)
                 total += decided.seats(group).least;
@@ -644,7 +643,7 @@ void PlanningTest::programDrawIsADrawToRecord()
 
     plan.committees.first().draws = {*draw};
     const CommitteeResult decided = onlyCommittee(calculatePlan(plan));
-    const SeatAllocation& allocation = decided.elections.at(1).alone.allocation;
+    const ExactDHondt& allocation = decided.elections.at(1).alone.allocation;
     QCOMPARE(allocation.status, AllocationStatus::Decided);
     QCOMPARE(allocation.order.last().mark, SeatMark::DrawnByProgram);
     QCOMPARE(decided.elections.at(1).alone.groups.at(allocation.order.last().winner.group).name,
@@ -934,7 +933,7 @@ void PlanningTest::agreesWithTheClassicEngine()
         ResultCalculation classic;
         const ResultOutcome outcome =
             allocateResult(table, parties, totals, QString::number(seats), classic);
-        const SeatAllocation exact = allocateDHondt(mandates, seats);
+        const ExactDHondt exact = allocateDHondt(mandates, seats);
         QStringList mandateTexts;
         for (int m : mandates)
             mandateTexts.append(QString::number(m));

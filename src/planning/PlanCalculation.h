@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ExactDHondt.h"
 #include "Plan.h"
-#include "SeatAllocation.h"
 
 #include <QList>
 #include <QString>
@@ -39,7 +39,7 @@ struct ElectionResult
     Election election = Election::Members;
     Scenario scenario = Scenario::Alone;
     QList<Group> groups;
-    SeatAllocation allocation;
+    ExactDHondt allocation;
     // Set when a recorded draw decided the tie for the last seats.
     std::optional<DrawOrigin> decidedBy;
     int required = 0; // members who must ask for a proportional election

@@ -1,4 +1,4 @@
-#include "SeatAllocation.h"
+#include "ExactDHondt.h"
 
 #include <algorithm>
 
@@ -71,7 +71,7 @@ QList<int> addedUp(const QList<int>& a, const QList<int>& b)
 }
 
 // The next seat and the margin of the last one, once every seat has its group.
-void completeDecided(SeatAllocation& allocation)
+void completeDecided(ExactDHondt& allocation)
 {
     allocation.next =
         highest(allocation.mandates, addedUp(allocation.sureSeats, allocation.drawnSeats));
@@ -92,14 +92,14 @@ bool Tie::involves(int group) const
     return found != contenders.end() && found->group == group;
 }
 
-SeatRange SeatAllocation::seats(int group) const
+SeatRange ExactDHondt::seats(int group) const
 {
     const int least = sureSeats.at(group) + drawnSeats.at(group);
     const bool open = status == AllocationStatus::AwaitingDraw && tie->involves(group);
     return {least, open ? least + 1 : least};
 }
 
-SeatRange SeatAllocation::seats(const QList<int>& groups) const
+SeatRange ExactDHondt::seats(const QList<int>& groups) const
 {
     int least = 0;
     int inTie = 0;
@@ -115,9 +115,9 @@ SeatRange SeatAllocation::seats(const QList<int>& groups) const
     return {least + std::max(0, drawn - (tied - inTie)), least + std::min(inTie, drawn)};
 }
 
-SeatAllocation allocateDHondt(const QList<int>& mandates, int seatCount)
+ExactDHondt allocateDHondt(const QList<int>& mandates, int seatCount)
 {
-    SeatAllocation allocation;
+    ExactDHondt allocation;
     allocation.seatCount = seatCount;
     allocation.mandates = mandates;
     allocation.sureSeats = QList<int>(mandates.size(), 0);
@@ -149,7 +149,7 @@ SeatAllocation allocateDHondt(const QList<int>& mandates, int seatCount)
     return allocation;
 }
 
-DrawFit checkDraw(const SeatAllocation& allocation, const QList<int>& winners)
+DrawFit checkDraw(const ExactDHondt& allocation, const QList<int>& winners)
 {
     if (allocation.status != AllocationStatus::AwaitingDraw)
         return DrawFit::NoTie;
@@ -164,10 +164,9 @@ DrawFit checkDraw(const SeatAllocation& allocation, const QList<int>& winners)
     return DrawFit::Fits;
 }
 
-SeatAllocation decideDraw(const SeatAllocation& allocation, const QList<int>& winners,
-                          SeatMark mark)
+ExactDHondt decideDraw(const ExactDHondt& allocation, const QList<int>& winners, SeatMark mark)
 {
-    SeatAllocation decided = allocation;
+    ExactDHondt decided = allocation;
     decided.status = AllocationStatus::Decided;
     int seat = decided.tie->firstSeat;
     for (int winner : winners) {

@@ -119,8 +119,8 @@ QString meetingRecordText(const RecordedDraw& draw)
     return text;
 }
 
-QString decidedSentence(const SeatAllocation& allocation, DrawOrigin origin,
-                        const RecordedDraw* draw, const QStringList& names)
+QString decidedSentence(const ExactDHondt& allocation, DrawOrigin origin, const RecordedDraw* draw,
+                        const QStringList& names)
 {
     const Tie& tie = *allocation.tie;
     QStringList tied;
@@ -157,7 +157,7 @@ const RecordedDraw* decidingDraw(const ElectionResult& result, const QList<Recor
     return nullptr;
 }
 
-QString nextSentence(const SeatAllocation& allocation, const ReportSeat& next)
+QString nextSentence(const ExactDHondt& allocation, const ReportSeat& next)
 {
     const QString seat = QStringLiteral("Nästa plats, plats %1,").arg(next.seat);
     const QStringList groups = groupsOfClaims(next.claims);
@@ -178,7 +178,7 @@ QString nextSentence(const SeatAllocation& allocation, const ReportSeat& next)
 
 // The groups other than the last seat's that came nearest to it, when the best number
 // without a seat is the last seat's own group's: "B var närmast med 5/2 = 2,50".
-QString nearestOtherText(const SeatAllocation& allocation, const QStringList& names)
+QString nearestOtherText(const ExactDHondt& allocation, const QStringList& names)
 {
     const int last = allocation.order.last().winner.group;
     for (const Contender& contender : allocation.next)
@@ -206,7 +206,7 @@ QString nearestOtherText(const SeatAllocation& allocation, const QStringList& na
         .arg(joinedNames(groupsOfClaims(nearest)), claimNumbersText(nearest));
 }
 
-QString marginSentence(const SeatAllocation& allocation, const QStringList& names)
+QString marginSentence(const ExactDHondt& allocation, const QStringList& names)
 {
     const SeatEntry& last = allocation.order.last();
     QStringList without;
@@ -234,7 +234,7 @@ ReportScenario scenarioOf(const ElectionResult& result, const QList<RecordedDraw
     ReportScenario scenario;
     scenario.scenario = result.scenario;
     scenario.heading = scenarioHeading(result.scenario);
-    const SeatAllocation& allocation = result.allocation;
+    const ExactDHondt& allocation = result.allocation;
     QStringList names;
     for (const Group& group : result.groups)
         names.append(group.name);
@@ -402,7 +402,7 @@ QString differenceText(const std::optional<int>& difference)
     return QString::number(*difference);
 }
 
-ReportSeatOrder seatOrderOf(const SeatAllocation& allocation, const QStringList& groupNames)
+ReportSeatOrder seatOrderOf(const ExactDHondt& allocation, const QStringList& groupNames)
 {
     ReportSeatOrder order;
     for (const SeatEntry& entry : allocation.order)

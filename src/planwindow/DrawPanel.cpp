@@ -96,7 +96,7 @@ QList<DrawEntry> drawEntries(const Committee& committee, const CommitteeResult& 
             results.append(&*outcome.together);
         for (qsizetype s = 0; s < results.size(); ++s) {
             const ElectionResult& scenario = *results.at(s);
-            const SeatAllocation& allocation = scenario.allocation;
+            const ExactDHondt& allocation = scenario.allocation;
             const bool waiting = allocation.status == AllocationStatus::AwaitingDraw;
             if (!waiting && !scenario.decidedBy)
                 continue;

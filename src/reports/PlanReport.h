@@ -39,7 +39,7 @@ struct ReportSeatOrder
 };
 
 // The seat order of one calculation, with its groups' names.
-ReportSeatOrder seatOrderOf(const SeatAllocation& allocation, const QStringList& groupNames);
+ReportSeatOrder seatOrderOf(const ExactDHondt& allocation, const QStringList& groupNames);
 
 struct ReportGroupRow
 {

@@ -3,6 +3,8 @@
 #include "ElectionInputs.h"
 #include "PlanSources.h"
 
+const qsizetype ElectionPlanFileBytes = ElectionInputReadBytes;
+
 Planning::PlanFileResult planFromElectionFile(const QString& name, const QByteArray& bytes,
                                               bool acceptPreliminary, const ShortNames& shortNames)
 {

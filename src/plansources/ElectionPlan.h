@@ -6,6 +6,10 @@
 #include <QByteArray>
 #include <QString>
 
+// The most an election file (a zip or a mandate file) may hold when a plan is started from it:
+// the import's bound, so that the window and the tool read what the import reads.
+extern const qsizetype ElectionPlanFileBytes;
+
 // A committee plan started from the election authority's result file: a municipality's _KF.zip
 // or its mandate file, given by its bytes and named `name` in every problem. The parties come
 // with their full names; one without an abbreviation goes by its full name (a plan has no

@@ -1,12 +1,12 @@
 #include "SeatOrderReport.h"
 
+#include "ExactDHondt.h"
 #include "IntegerText.h"
 #include "Messages.h"
 #include "PartyColumns.h"
 #include "PlanReportCsv.h"
 #include "PlanReportText.h"
 #include "ProblemList.h"
-#include "SeatAllocation.h"
 #include "SeatFile.h"
 #include "Windows1252.h"
 

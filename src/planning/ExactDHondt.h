@@ -78,7 +78,7 @@ enum class DrawFit {
 // mandates / (seats + 1). When several groups share it and the seats still open suffice for one
 // each, they take them in group order; otherwise the calculation stops and the open seats wait
 // for a drawing of lots among them (the rule of the main window's calculation).
-struct SeatAllocation
+struct ExactDHondt
 {
     AllocationStatus status = AllocationStatus::Decided;
     int seatCount = 0;
@@ -104,14 +104,13 @@ struct SeatAllocation
 };
 
 // seatCount from 0 (no election: nothing to give, the next seat is the first).
-SeatAllocation allocateDHondt(const QList<int>& mandates, int seatCount);
+ExactDHondt allocateDHondt(const QList<int>& mandates, int seatCount);
 
 // Whether `winners` (group indexes, -1 for a name that is no group) can decide the waiting tie.
-DrawFit checkDraw(const SeatAllocation& allocation, const QList<int>& winners);
+DrawFit checkDraw(const ExactDHondt& allocation, const QList<int>& winners);
 
 // The allocation with its waiting tie decided by `winners`, which must fit (checkDraw); the
 // drawn seats are marked as `mark` says.
-SeatAllocation decideDraw(const SeatAllocation& allocation, const QList<int>& winners,
-                          SeatMark mark);
+ExactDHondt decideDraw(const ExactDHondt& allocation, const QList<int>& winners, SeatMark mark);
 
 } // namespace Planning

@@ -1,13 +1,11 @@
 #include "PlanningWindow.h"
 
-#include "ElectionInputs.h"
 #include "ElectionPlan.h"
 #include "PlanFile.h"
 #include "PlanSources.h"
 #include "ProblemList.h"
 #include "SafeFiles.h"
 #include "SeatFile.h"
-#include "ShortNames.h"
 #include "SystemErrorText.h"
 
 #include <QDate>
@@ -109,7 +107,7 @@ void PlanningWindow::newFromElectionFileClick()
     if (!maySetPlanAside() || !dialogs_.executeOpen(this, electionFileDialog))
         return;
     const QFileInfo file(electionFileDialog.fileName);
-    const QByteArray bytes = readNamedFile(file.filePath(), ElectionInputReadBytes);
+    const QByteArray bytes = readNamedFile(file.filePath(), ElectionPlanFileBytes);
     PlanFileResult started = planFromElectionFile(file.fileName(), bytes, false);
     // The import into the data files refuses these names without a short name: with the same
     // short-name file the plan gets the parties that the import gives.

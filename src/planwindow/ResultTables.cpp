@@ -15,7 +15,7 @@ struct SeatFigures
     QString drawn; // empty: no drawing concerns them; "lottas" while it waits; else the seats won
 };
 
-SeatFigures figuresOf(const SeatAllocation& allocation, const QList<int>& groups)
+SeatFigures figuresOf(const ExactDHondt& allocation, const QList<int>& groups)
 {
     SeatFigures figures;
     bool inDraw = false;
