@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 // The count of a proportional election at a meeting, as the act (2022:629) counts it: ballot
@@ -64,16 +65,41 @@ struct Standing
     bool takingPart = true; // false once no name is left (20 §) or for a group without names
 };
 
+// The standings of all rounds of one count, kept compactly: each round's seats per group, and
+// the counted seats only of the groups that share a person (the others count their seats
+// whole). A standing's numbers are made when it is asked for, as only a report reads them.
+class StandingTable;
+
+// Every group's standing at the start of one round, in group order: a view into the count's
+// table, cheap to copy.
+class Standings
+{
+public:
+    Standings() = default;
+    Standings(std::shared_ptr<const StandingTable> table, int row);
+
+    qsizetype size() const;
+    bool isEmpty() const { return size() == 0; }
+    Standing at(qsizetype group) const;
+    Standing operator[](qsizetype group) const { return at(group); }
+    Standing first() const { return at(0); }
+    Standing last() const { return at(size() - 1); }
+
+private:
+    std::shared_ptr<const StandingTable> table_;
+    int row_ = -1;
+};
+
 // One round (17 §): every group's standing, the groups tied at the top, and the seat.
 struct Round
 {
-    int number = 0;            // from 1
-    QList<Standing> standings; // every group, in group order; empty past MaxStoredStandings
-    QList<int> top;            // the group or groups with the highest number
-    int tie = -1;              // index into ElectionCount::ties when several were at the top
-    int group = -1;            // the group given the seat; -1 while its draw is pending
-    QString person;            // the next name of its list, who fills the seat (19 §)
-    bool repeat = false;       // the person already held a seat: no new member (19 §)
+    int number = 0;      // from 1
+    Standings standings; // every group, in group order; empty past MaxStoredStandings
+    QList<int> top;      // the group or groups with the highest number
+    int tie = -1;        // index into ElectionCount::ties when several were at the top
+    int group = -1;      // the group given the seat; -1 while its draw is pending
+    QString person;      // the next name of its list, who fills the seat (19 §)
+    bool repeat = false; // the person already held a seat: no new member (19 §)
 };
 
 // The standings kept over all rounds (rounds × groups); past it the later rounds keep their
