@@ -72,12 +72,23 @@ QString quoted(const QString& text)
     return QStringLiteral("\u201d%1\u201d").arg(text);
 }
 
+// The items quoted and listed as joinedNames() lists them: "”A”, ”B” och ”C”". Made in one
+// text, as a count may warn of hundreds of names.
 QString quotedJoined(const QStringList& items)
 {
-    QStringList quotedItems;
+    qsizetype size = 0;
     for (const QString& item : items)
-        quotedItems.append(quoted(item));
-    return joinedNames(quotedItems);
+        size += item.size() + 5;
+    QString text;
+    text.reserve(size);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == items.size() ? QStringLiteral(" och ") : QStringLiteral(", ");
+        text += u'\u201d';
+        text += items[i];
+        text += u'\u201d';
+    }
+    return text;
 }
 
 // A character with case and diacritics taken away; none for a blank or a combining mark.
@@ -132,15 +143,46 @@ quint64 foldedHash(const QString& text)
 }
 
 // Groups of different texts that fold alike, each in first-seen order, the groups in the order
-// of their first text. Sorted by the hashes of the folded texts, so a count of thousands of
-// names folds and compares texts only where two hashes agree.
-QList<QStringList> nearEqualTexts(const QStringList& texts)
+// of their first text. The texts are put in a table by the hashes of their folded texts, so a
+// count of thousands of names folds and compares texts only where two hashes agree.
+QList<QStringList> nearEqualTexts(const QStringList& texts, const std::vector<quint64>& hashes)
 {
-    std::vector<std::pair<quint64, int>> order; // hash, index
-    order.reserve(static_cast<size_t>(texts.size()));
-    for (const QString& text : texts)
-        order.emplace_back(foldedHash(text), static_cast<int>(order.size()));
-    std::sort(order.begin(), order.end());
+    const auto count = static_cast<size_t>(texts.size());
+    size_t capacity = 16;
+    while (capacity < 2 * count)
+        capacity *= 2;
+    struct Slot
+    {
+        quint64 hash = 0;
+        int first = -1; // the first text of the hash; -1 for an empty slot
+        int last = -1;  // the last text of the hash so far
+    };
+    std::vector<Slot> table(capacity);
+    std::vector<int> nextSame(count, -1); // the next text of the same hash
+    std::vector<int> shared;              // the first texts of hashes with several texts
+    for (size_t i = 0; i < count; ++i) {
+        const quint64 hash = hashes[i];
+        for (size_t at = hash & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
+            Slot& slot = table[at];
+            if (slot.first < 0) {
+                slot = {hash, int(i), int(i)};
+                break;
+            }
+            if (slot.hash == hash) {
+                if (slot.first == slot.last)
+                    shared.push_back(slot.first);
+                nextSame[slot.last] = int(i);
+                slot.last = int(i);
+                break;
+            }
+        }
+    }
+    std::sort(shared.begin(), shared.end());
+    std::vector<std::pair<int, int>> order; // hash rank, index: as if sorted by hash
+    for (const int first : shared) {
+        for (int i = first; i >= 0; i = nextSame[i])
+            order.emplace_back(first, i);
+    }
     QList<std::pair<int, QStringList>> found;
     for (size_t i = 0; i < order.size();) {
         size_t end = i + 1;
@@ -174,6 +216,15 @@ QList<QStringList> nearEqualTexts(const QStringList& texts)
     return result;
 }
 
+QList<QStringList> nearEqualTexts(const QStringList& texts)
+{
+    std::vector<quint64> hashes;
+    hashes.reserve(texts.size());
+    for (const QString& text : texts)
+        hashes.push_back(foldedHash(text));
+    return nearEqualTexts(texts, hashes);
+}
+
 QString electionWord(ElectionKind kind)
 {
     return kind == ElectionKind::Members ? QStringLiteral("ledamotsvalet")
@@ -187,10 +238,11 @@ struct Prepared
     int seats = 0;
     QList<CountedLine> lines;
     QList<BallotGroup> groups;
-    QList<QList<int>> lists;    // per group: its persons in list order
-    QStringList persons;        // the persons' names by number
-    std::vector<quint64> votes; // per group: its vote total
-    std::vector<int> listSizes; // per group
+    QList<QList<int>> lists;           // per group: its persons in list order
+    QStringList persons;               // the persons' names by number
+    std::vector<quint64> foldedHashes; // per person: foldedHash() of the name
+    std::vector<quint64> votes;        // per group: its vote total
+    std::vector<int> listSizes;        // per group
     qint64 valid = 0;
     qint64 invalid = 0;
 
@@ -249,24 +301,60 @@ QList<LineName> lineNames(const BallotLine& line, int seats, SurplusReading read
     return names;
 }
 
-// Texts made numbers, the first text seen the first number.
+// Texts made numbers, the first text seen the first number. An open table of numbers into the
+// texts kept, so that a text is hashed once and nothing is allocated a text.
 class Numbering
 {
 public:
-    explicit Numbering(qsizetype expected) { numbers_.reserve(expected); }
+    explicit Numbering(qsizetype expected)
+    {
+        size_t capacity = 16;
+        while (capacity < 2 * size_t(expected))
+            capacity *= 2;
+        slots_.assign(capacity, -1);
+        texts_.reserve(expected);
+        hashes_.reserve(size_t(expected));
+    }
     // The text's number, and whether it is new.
     std::pair<int, bool> number(const QString& text)
     {
-        const auto found = numbers_.constFind(text);
-        if (found != numbers_.constEnd())
-            return {*found, false};
-        const int next = static_cast<int>(numbers_.size());
-        numbers_.insert(text, next);
-        return {next, true};
+        const size_t hash = qHash(text);
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            const int number = slots_[at];
+            if (number < 0) {
+                const auto added = static_cast<int>(texts_.size());
+                slots_[at] = added;
+                texts_.append(text);
+                hashes_.push_back(hash);
+                if (2 * texts_.size() > qsizetype(slots_.size()))
+                    grow();
+                return {added, true};
+            }
+            if (hashes_[number] == hash && texts_[number] == text)
+                return {number, false};
+        }
     }
+    // The texts by number.
+    const QStringList& texts() const { return texts_; }
 
 private:
-    QHash<QString, int> numbers_;
+    void grow()
+    {
+        std::vector<int> table(slots_.size() * 2, -1);
+        const size_t mask = table.size() - 1;
+        for (int number = 0; number < texts_.size(); ++number) {
+            size_t at = hashes_[number] & mask;
+            while (table[at] >= 0)
+                at = (at + 1) & mask;
+            table[at] = number;
+        }
+        slots_ = std::move(table);
+    }
+
+    std::vector<int> slots_; // power-of-two size, at most half full
+    QStringList texts_;
+    std::vector<size_t> hashes_;
 };
 
 Prepared prepare(const Election& election, SurplusReading reading)
@@ -296,8 +384,8 @@ Prepared prepare(const Election& election, SurplusReading reading)
             // A name seen for the first time starts a new group, and so is numbered in the
             // order of the groups' lists.
             const auto [person, isNew] = personOf.number(name.name);
-            if (isNew)
-                prepared.persons.append(name.name);
+            if (isNew) // folded while the name is at hand, for the warnings of near-equal names
+                prepared.foldedHashes.push_back(foldedHash(name.name));
             key.append(person);
         }
         auto found = groupOf.constFind(key);
@@ -307,7 +395,7 @@ Prepared prepare(const Election& election, SurplusReading reading)
             group.label = line.label;
             group.names.reserve(key.size() - 1);
             for (qsizetype i = 1; i < key.size(); ++i)
-                group.names.append(prepared.persons[key[i]]);
+                group.names.append(personOf.texts()[key[i]]);
             prepared.groups.append(group);
             prepared.lists.append(key.sliced(1));
             prepared.votes.push_back(0);
@@ -332,6 +420,7 @@ Prepared prepare(const Election& election, SurplusReading reading)
         if (labelUses[label] > 1)
             prepared.groups[g].labelNumber = ++labelNumbers[label];
     }
+    prepared.persons = personOf.texts();
     for (const InvalidBallots& invalid : election.invalid)
         prepared.invalid += std::max(invalid.count, 0);
     return prepared;
@@ -763,13 +852,13 @@ void noteGroups(ElectionCount& count, const Prepared& prepared)
                             "blanksteg eller accenter. De räknas som olika beteckningar; om de "
                             "är samma beteckning avgör valförrättaren (4 §).")
                  .arg(quotedJoined(near))});
-    for (const QStringList& near : nearEqualTexts(prepared.persons))
+    for (const QStringList& near : nearEqualTexts(prepared.persons, prepared.foldedHashes))
         count.notes.append(
             {NoteKind::NearEqualNames,
-             QStringLiteral("Namnen %1 skiljer sig bara i stora och små bokstäver, blanksteg "
-                            "eller accenter. De räknas som olika personer; vem som avses avgör "
-                            "valförrättaren (4 §).")
-                 .arg(quotedJoined(near))});
+             QStringLiteral("Namnen ") + quotedJoined(near) +
+                 QStringLiteral(" skiljer sig bara i stora och små bokstäver, blanksteg eller "
+                                "accenter. De räknas som olika personer; vem som avses avgör "
+                                "valförrättaren (4 §).")});
     for (const BallotGroup& group : prepared.groups) {
         if (group.names.isEmpty() && group.votes > 0)
             count.notes.append(
