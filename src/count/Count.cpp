@@ -115,18 +115,25 @@ inline char16_t folded(QChar c)
     return c.unicode() < latinFolds.size() ? latinFolds[c.unicode()] : foldedCharacter(c);
 }
 
-// A text with case, blanks and diacritics taken away: labels or names that fold alike but are
-// written differently are worth a warning, never a merge.
-QString folded(const QString& text)
+// Whether two texts are alike with case, blanks and diacritics taken away: labels or names that
+// fold alike but are written differently are worth a warning, never a merge. Compared without
+// making the folded texts.
+bool foldAlike(const QString& a, const QString& b)
 {
-    QString result(text.size(), Qt::Uninitialized);
-    QChar* out = result.data();
-    for (const QChar c : text) {
-        if (const char16_t f = folded(c))
-            *out++ = QChar(f);
+    const QChar* x = a.constBegin();
+    const QChar* y = b.constBegin();
+    while (true) {
+        char16_t fx = 0;
+        while (x != a.constEnd() && !(fx = folded(*x++))) {
+        }
+        char16_t fy = 0;
+        while (y != b.constEnd() && !(fy = folded(*y++))) {
+        }
+        if (fx != fy)
+            return false;
+        if (fx == 0)
+            return true;
     }
-    result.truncate(out - result.constData());
-    return result;
 }
 
 // FNV-1a over the folded characters, without making the folded text.
@@ -145,34 +152,31 @@ quint64 foldedHash(const QString& text)
 // Groups of different texts that fold alike, each in first-seen order, the groups in the order
 // of their first text. The texts are put in a table by the hashes of their folded texts, so a
 // count of thousands of names folds and compares texts only where two hashes agree.
-QList<QStringList> nearEqualTexts(const QStringList& texts, const std::vector<quint64>& hashes)
+QList<QStringList> nearEqualTexts(const std::vector<const QString*>& texts,
+                                  const std::vector<quint64>& hashes)
 {
-    const auto count = static_cast<size_t>(texts.size());
+    const auto count = texts.size();
     size_t capacity = 16;
     while (capacity < 2 * count)
         capacity *= 2;
-    struct Slot
-    {
-        quint64 hash = 0;
-        int first = -1; // the first text of the hash; -1 for an empty slot
-        int last = -1;  // the last text of the hash so far
-    };
-    std::vector<Slot> table(capacity);
+    std::vector<int> table(capacity, -1); // the first text of each hash
     std::vector<int> nextSame(count, -1); // the next text of the same hash
+    std::vector<int> lastSame(count, -1); // for a first text: the last of its hash so far
     std::vector<int> shared;              // the first texts of hashes with several texts
     for (size_t i = 0; i < count; ++i) {
         const quint64 hash = hashes[i];
         for (size_t at = hash & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
-            Slot& slot = table[at];
-            if (slot.first < 0) {
-                slot = {hash, int(i), int(i)};
+            const int first = table[at];
+            if (first < 0) {
+                table[at] = int(i);
+                lastSame[i] = int(i);
                 break;
             }
-            if (slot.hash == hash) {
-                if (slot.first == slot.last)
-                    shared.push_back(slot.first);
-                nextSame[slot.last] = int(i);
-                slot.last = int(i);
+            if (hashes[first] == hash) {
+                if (lastSame[first] == first)
+                    shared.push_back(first);
+                nextSame[lastSame[first]] = int(i);
+                lastSame[first] = int(i);
                 break;
             }
         }
@@ -193,14 +197,14 @@ QList<QStringList> nearEqualTexts(const QStringList& texts, const std::vector<qu
         for (size_t j = i; j < end && end - i > 1; ++j)
             rest.append(order[j].second);
         while (!rest.isEmpty()) {
-            const QString key = folded(texts.at(rest.first()));
+            const QString& key = *texts[rest.first()];
             QStringList alike;
             QList<int> others;
             for (const int index : std::as_const(rest)) {
-                if (folded(texts.at(index)) != key)
+                if (!foldAlike(*texts[index], key))
                     others.append(index);
-                else if (!alike.contains(texts.at(index)))
-                    alike.append(texts.at(index));
+                else if (!alike.contains(*texts[index]))
+                    alike.append(*texts[index]);
             }
             if (alike.size() > 1)
                 found.append({rest.first(), alike});
@@ -218,11 +222,15 @@ QList<QStringList> nearEqualTexts(const QStringList& texts, const std::vector<qu
 
 QList<QStringList> nearEqualTexts(const QStringList& texts)
 {
+    std::vector<const QString*> pointers;
     std::vector<quint64> hashes;
+    pointers.reserve(texts.size());
     hashes.reserve(texts.size());
-    for (const QString& text : texts)
+    for (const QString& text : texts) {
+        pointers.push_back(&text);
         hashes.push_back(foldedHash(text));
-    return nearEqualTexts(texts, hashes);
+    }
+    return nearEqualTexts(pointers, hashes);
 }
 
 QString electionWord(ElectionKind kind)
@@ -238,8 +246,9 @@ struct Prepared
     int seats = 0;
     QList<CountedLine> lines;
     QList<BallotGroup> groups;
-    QList<QList<int>> lists;           // per group: its persons in list order
-    QStringList persons;               // the persons' names by number
+    QList<QList<int>> lists; // per group: its persons in list order
+    // The persons' names by number: the texts of the election's ballots, which outlive this.
+    std::vector<const QString*> persons;
     std::vector<quint64> foldedHashes; // per person: foldedHash() of the name
     std::vector<quint64> votes;        // per group: its vote total
     std::vector<int> listSizes;        // per group
@@ -302,7 +311,8 @@ QList<LineName> lineNames(const BallotLine& line, int seats, SurplusReading read
 }
 
 // Texts made numbers, the first text seen the first number. An open table of numbers into the
-// texts kept, so that a text is hashed once and nothing is allocated a text.
+// texts seen, so that a text is hashed once and neither copied nor allocated; the texts must
+// outlive the numbering's use.
 class Numbering
 {
 public:
@@ -312,7 +322,7 @@ public:
         while (capacity < 2 * size_t(expected))
             capacity *= 2;
         slots_.assign(capacity, -1);
-        texts_.reserve(expected);
+        texts_.reserve(size_t(expected));
         hashes_.reserve(size_t(expected));
     }
     // The text's number, and whether it is new.
@@ -325,25 +335,25 @@ public:
             if (number < 0) {
                 const auto added = static_cast<int>(texts_.size());
                 slots_[at] = added;
-                texts_.append(text);
+                texts_.push_back(&text);
                 hashes_.push_back(hash);
-                if (2 * texts_.size() > qsizetype(slots_.size()))
+                if (2 * texts_.size() > slots_.size())
                     grow();
                 return {added, true};
             }
-            if (hashes_[number] == hash && texts_[number] == text)
+            if (hashes_[number] == hash && *texts_[number] == text)
                 return {number, false};
         }
     }
     // The texts by number.
-    const QStringList& texts() const { return texts_; }
+    const std::vector<const QString*>& texts() const { return texts_; }
 
 private:
     void grow()
     {
         std::vector<int> table(slots_.size() * 2, -1);
         const size_t mask = table.size() - 1;
-        for (int number = 0; number < texts_.size(); ++number) {
+        for (int number = 0; number < int(texts_.size()); ++number) {
             size_t at = hashes_[number] & mask;
             while (table[at] >= 0)
                 at = (at + 1) & mask;
@@ -353,7 +363,7 @@ private:
     }
 
     std::vector<int> slots_; // power-of-two size, at most half full
-    QStringList texts_;
+    std::vector<const QString*> texts_;
     std::vector<size_t> hashes_;
 };
 
@@ -378,14 +388,15 @@ Prepared prepare(const Election& election, SurplusReading reading)
         counted.names = lineNames(line, election.seats, reading);
         key.clear();
         key.append(labelOf.number(line.label).first);
-        for (const LineName& name : std::as_const(counted.names)) {
-            if (name.status != NameStatus::Counted)
+        for (qsizetype i = 0; i < line.names.size(); ++i) {
+            if (counted.names[i].status != NameStatus::Counted)
                 continue;
             // A name seen for the first time starts a new group, and so is numbered in the
-            // order of the groups' lists.
-            const auto [person, isNew] = personOf.number(name.name);
+            // order of the groups' lists. The numbering keeps the ballot's own text.
+            const QString& name = line.names[i].name;
+            const auto [person, isNew] = personOf.number(name);
             if (isNew) // folded while the name is at hand, for the warnings of near-equal names
-                prepared.foldedHashes.push_back(foldedHash(name.name));
+                prepared.foldedHashes.push_back(foldedHash(name));
             key.append(person);
         }
         auto found = groupOf.constFind(key);
@@ -395,7 +406,7 @@ Prepared prepare(const Election& election, SurplusReading reading)
             group.label = line.label;
             group.names.reserve(key.size() - 1);
             for (qsizetype i = 1; i < key.size(); ++i)
-                group.names.append(personOf.texts()[key[i]]);
+                group.names.append(*personOf.texts()[key[i]]);
             prepared.groups.append(group);
             prepared.lists.append(key.sliced(1));
             prepared.votes.push_back(0);
@@ -679,7 +690,7 @@ Outcome outcomeFromKey(const Prepared& prepared, const QByteArray& key, const Ra
     const QList<int> values = keyValues(key);
     Outcome outcome;
     for (qsizetype i = 0; i + 1 < values.size(); i += 2)
-        outcome.elected.append({prepared.persons[values[i]], values[i + 1]});
+        outcome.elected.append({*prepared.persons[values[i]], values[i + 1]});
     outcome.unfilled = values.last();
     outcome.probability = probability;
     return outcome;
@@ -804,7 +815,7 @@ Chances chancesOf(const Prepared& prepared, const std::map<QByteArray, Ratio>& o
             const auto place = std::make_pair(group, prepared.position(group, person));
             auto found = persons.find(place);
             if (found == persons.end())
-                persons.emplace(place, PersonChance{prepared.persons[person], group, probability});
+                persons.emplace(place, PersonChance{*prepared.persons[person], group, probability});
             else
                 found->second.probability = found->second.probability + probability;
         }
@@ -1020,7 +1031,7 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
         const int slot = state.slotOf(person);
         const bool newGroup = slot < 0 || !holdingOf(state, slot, winner);
         round.group = winner;
-        round.person = prepared.persons[person];
+        round.person = *prepared.persons[person];
         round.repeat = giveSeat(prepared, state, winner);
         if (!round.repeat)
             count.elected.append({round.person, winner, {}, round.number});
@@ -1259,11 +1270,34 @@ QList<SubstituteOrder> substituteOrder(const ElectionCount& members,
 {
     // Each substitute under the group that first gave a seat, in that group's list order: the
     // rounds give each group's names in list order, and a round that is no repeat elects.
-    QList<QList<QString>> byGroup(substitutes.groups.size());
+    const auto groupCount = static_cast<int>(substitutes.groups.size());
+    QList<QList<SubstituteEntry>> byGroup(groupCount);
     for (const Round& round : substitutes.rounds) {
         if (round.group >= 0 && !round.repeat)
-            byGroup[round.group].append(round.person);
+            byGroup[round.group].append({round.person, round.group});
     }
+    // The groups that have substitutes by falling vote total, ties in the order of their
+    // ballot lines; each member's order takes them in this order, those of the member's label
+    // first. The labels are numbered, so that they are compared as numbers.
+    QList<int> byVotes;
+    QHash<QString, int> labelNumbers;
+    std::vector<int> labelOf(groupCount, -1);
+    for (int g = 0; g < groupCount; ++g) {
+        auto number = labelNumbers.constFind(substitutes.groups[g].label);
+        if (number == labelNumbers.constEnd())
+            number = labelNumbers.insert(substitutes.groups[g].label,
+                                         static_cast<int>(labelNumbers.size()));
+        labelOf[g] = *number;
+        if (!byGroup[g].isEmpty())
+            byVotes.append(g);
+    }
+    std::stable_sort(byVotes.begin(), byVotes.end(), [&](int a, int b) {
+        return substitutes.groups[a].votes > substitutes.groups[b].votes;
+    });
+    qsizetype substituteCount = 0;
+    for (const auto& entries : std::as_const(byGroup))
+        substituteCount += entries.size();
+
     // The order depends only on the label of the member's first group, so it is made once a
     // label and shared by the members of that label.
     struct LabelOrder
@@ -1278,31 +1312,27 @@ QList<SubstituteOrder> substituteOrder(const ElectionCount& members,
         const QString& label = members.groups[member.firstGroup].label;
         auto found = byLabel.constFind(label);
         if (found == byLabel.constEnd()) {
+            const int labelNumber = labelNumbers.value(label, -1);
             LabelOrder made;
-            QList<int> sameLabel;
-            QList<int> others;
-            for (int g = 0; g < substitutes.groups.size(); ++g) {
-                if (byGroup[g].isEmpty())
-                    continue;
-                (substitutes.groups[g].label == label ? sameLabel : others).append(g);
-            }
-            for (QList<int>* part : {&sameLabel, &others}) {
-                std::stable_sort(part->begin(), part->end(), [&](int a, int b) {
-                    return substitutes.groups[a].votes > substitutes.groups[b].votes;
-                });
-                for (int i = 0; i < part->size();) {
+            made.order.reserve(substituteCount);
+            QList<int> part;
+            for (const bool sameLabel : {true, false}) {
+                part.clear();
+                for (const int g : std::as_const(byVotes)) {
+                    if ((labelOf[g] == labelNumber) == sameLabel)
+                        part.append(g);
+                }
+                for (int i = 0; i < part.size();) {
                     int end = i + 1;
-                    while (end < part->size() && substitutes.groups[(*part)[end]].votes ==
-                                                     substitutes.groups[(*part)[i]].votes)
+                    while (end < part.size() &&
+                           substitutes.groups[part[end]].votes == substitutes.groups[part[i]].votes)
                         ++end;
                     if (end - i > 1)
-                        made.equalTotals.append(part->mid(i, end - i));
+                        made.equalTotals.append(part.mid(i, end - i));
                     i = end;
                 }
-                for (const int g : std::as_const(*part)) {
-                    for (const QString& name : std::as_const(byGroup[g]))
-                        made.order.append({name, g});
-                }
+                for (const int g : std::as_const(part))
+                    made.order.append(byGroup[g]);
             }
             found = byLabel.insert(label, made);
         }
