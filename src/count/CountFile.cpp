@@ -431,12 +431,8 @@ QString countLabelFault(const QString& label)
 
 CountFileResult parseCountFile(const QByteArray& bytes, const QString& source)
 {
-    ProblemList found;
-    FileProblems problems(source, found, FileProblems::Wording::Place);
-    CountFileResult result;
-    result.meeting = parse(bytes, problems);
-    result.problems = found.lines();
-    return result;
+    OwnFileResult<Meeting> parsed = parseOwnFile<Meeting>(bytes, source, parse);
+    return {std::move(parsed.value), parsed.problems};
 }
 
 CountFileResult readCountFile(const QString& path)
