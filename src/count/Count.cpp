@@ -157,7 +157,7 @@ QList<QStringList> nearEqualTexts(const std::vector<const QString*>& texts,
 {
     const auto count = texts.size();
     size_t capacity = 16;
-    while (capacity < 2 * count)
+    while (capacity < count + count / 2)
         capacity *= 2;
     std::vector<int> table(capacity, -1); // the first text of each hash
     std::vector<int> nextSame(count, -1); // the next text of the same hash
@@ -319,7 +319,7 @@ public:
     explicit Numbering(qsizetype expected)
     {
         size_t capacity = 16;
-        while (capacity < 2 * size_t(expected))
+        while (capacity < size_t(expected) + size_t(expected) / 2)
             capacity *= 2;
         slots_.assign(capacity, -1);
         texts_.reserve(size_t(expected));
@@ -337,7 +337,7 @@ public:
                 slots_[at] = added;
                 texts_.push_back(&text);
                 hashes_.push_back(hash);
-                if (2 * texts_.size() > slots_.size())
+                if (3 * texts_.size() > 2 * slots_.size())
                     grow();
                 return {added, true};
             }
@@ -362,7 +362,7 @@ private:
         slots_ = std::move(table);
     }
 
-    std::vector<int> slots_; // power-of-two size, at most half full
+    std::vector<int> slots_; // power-of-two size, at most two thirds full
     std::vector<const QString*> texts_;
     std::vector<size_t> hashes_;
 };

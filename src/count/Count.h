@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -79,11 +80,47 @@ public:
     Standings(std::shared_ptr<const StandingTable> table, int row);
 
     qsizetype size() const;
+    qsizetype count() const { return size(); }
     bool isEmpty() const { return size() == 0; }
     Standing at(qsizetype group) const;
     Standing operator[](qsizetype group) const { return at(group); }
     Standing first() const { return at(0); }
     Standing last() const { return at(size() - 1); }
+
+    // The standings in group order, each made as it is reached.
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Standing;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = Standing;
+
+        const_iterator() = default;
+        const_iterator(const Standings* standings, qsizetype group)
+            : standings_(standings), group_(group)
+        {}
+        Standing operator*() const { return standings_->at(group_); }
+        const_iterator& operator++()
+        {
+            ++group_;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++group_;
+            return before;
+        }
+        friend bool operator==(const const_iterator&, const const_iterator&) = default;
+
+    private:
+        const Standings* standings_ = nullptr;
+        qsizetype group_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
 
 private:
     std::shared_ptr<const StandingTable> table_;
