@@ -158,6 +158,7 @@ private slots:
     void ratioTexts();
     void harmonicSumIsExact();
     void widestComparisonNumbers();
+    void standingsOfEveryRound();
     void threshold_data();
     void threshold();
     void examples_data();
@@ -302,6 +303,43 @@ void CountTest::harmonicSumIsExact()
 
     for (const char* bad : {"", "-1", "1/0", "3/", "/3", "1.5", "1/2/3", " 1", "x"})
         QVERIFY2(!Ratio::fromText(QString::fromLatin1(bad)), bad);
+}
+
+void CountTest::standingsOfEveryRound()
+{
+    // Kim is first on three groups' ballots: every group's seat counts 1/3 once all three
+    // have given Kim one (18 §), and the rounds keep each group's standing.
+    const ElectionCount count = countElection(
+        electionOf(4, {"7 A: Kim, a2", "6 B: Kim, b2", "5 C: Kim, c2"}), ElectionKind::Members);
+    QCOMPARE(count.rounds.size(), 6);
+    for (const Round& round : count.rounds) {
+        // The same standings through the view's iteration as by index.
+        qsizetype g = 0;
+        for (const Standing standing : round.standings) {
+            const Standing byIndex = round.standings.at(g);
+            QCOMPARE(standing.assignments, byIndex.assignments);
+            QCOMPARE(standing.counted.text(), byIndex.counted.text());
+            QCOMPARE(standing.number.text(), byIndex.number.text());
+            QCOMPARE(standing.takingPart, byIndex.takingPart);
+            ++g;
+        }
+        QCOMPARE(g, count.groups.size());
+    }
+    const Standings fourth = count.rounds[3].standings;
+    for (qsizetype g = 0; g < fourth.size(); ++g) {
+        QCOMPARE(fourth[g].assignments, 1);
+        QCOMPARE(fourth[g].counted.text(), QStringLiteral("1/3"));
+        QVERIFY(fourth[g].takingPart);
+    }
+    // A has given both its names: 1/3 + 1, and it takes no further part.
+    const Standing a = count.rounds[4].standings.first();
+    QCOMPARE(a.assignments, 2);
+    QCOMPARE(a.counted.text(), QStringLiteral("4/3"));
+    QCOMPARE(a.number.text(), QStringLiteral("3"));
+    QVERIFY(!a.takingPart);
+    // The first round: nobody has a seat, every number the vote total.
+    QCOMPARE(count.rounds.first().standings.last().counted.text(), QStringLiteral("0"));
+    QCOMPARE(count.rounds.first().standings.last().number.text(), QStringLiteral("5"));
 }
 
 void CountTest::widestComparisonNumbers()

@@ -167,6 +167,8 @@ private slots:
     void badFiles_data();
     void badFiles();
     void problemsAreCounted();
+    void labelsThatCouldNameAnotherGroup_data();
+    void labelsThatCouldNameAnotherGroup();
     void readIsBounded();
 };
 
@@ -366,6 +368,12 @@ void CountFileTest::badFiles_data()
                "(U+200B)\n"
                "val.nval: ledamoter.valsedlar[0] (\"S\").namn[6]: är tom\n"
                "val.nval: ledamoter.valsedlar[1].beteckning: är tom");
+    QTest::newRow("a label like a numbered group's name")
+        << changed({{"\"beteckning\": \"M\"", "\"beteckning\": \"M (2)\""}})
+        << QString::fromUtf8("val.nval: ledamoter.valsedlar[1] (\"M (2)\").beteckning: slutar med "
+                             "ett tal inom parentes, men så skiljer programmet grupper med samma "
+                             "beteckning åt (\"S (1)\", \"S (2)\"); skriv beteckningen utan "
+                             "talet inom parentes");
     QTest::newRow("invalid ballots")
         << changed({{"\"ogiltiga\": []",
                      "\"ogiltiga\": [{\"antal\": 2, \"skal\": \"blank\"}, {\"skal\": \"ej "
@@ -433,6 +441,39 @@ void CountFileTest::badFiles()
     const CountFileResult read = parseCountFile(bytes, Source);
     QCOMPARE(problemsText(read), problems);
     QVERIFY(!read.meeting);
+}
+
+void CountFileTest::labelsThatCouldNameAnotherGroup_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("refused");
+
+    // The form the count names groups that share a label by: refused.
+    QTest::newRow("one digit") << QStringLiteral("S (1)") << true;
+    QTest::newRow("two digits") << QStringLiteral("Lista (12)") << true;
+    QTest::newRow("after other parentheses") << QStringLiteral("S (lokal) (3)") << true;
+    // No group's name can read so: taken.
+    QTest::newRow("no blank") << QStringLiteral("S(1)") << false;
+    QTest::newRow("not only digits") << QStringLiteral("S (1a)") << false;
+    QTest::newRow("empty parentheses") << QStringLiteral("S ()") << false;
+    QTest::newRow("number first") << QStringLiteral("(1) S") << false;
+    QTest::newRow("text after") << QStringLiteral("S (1) x") << false;
+    QTest::newRow("words in parentheses") << QStringLiteral("S (lokal)") << false;
+}
+
+void CountFileTest::labelsThatCouldNameAnotherGroup()
+{
+    QFETCH(QString, label);
+    QFETCH(bool, refused);
+    QCOMPARE(!countLabelFault(label).isEmpty(), refused);
+    // The file's reader applies the rule to every ballot line's label.
+    const QByteArray bytes =
+        QByteArray(SmallCountText)
+            .replace("\"beteckning\": \"M\"", "\"beteckning\": \"" + label.toUtf8() + '"');
+    const CountFileResult read = parseCountFile(bytes, Source);
+    QCOMPARE(!read.meeting, refused);
+    if (!refused)
+        QCOMPARE(read.meeting->members->ballots[1].label, label);
 }
 
 void CountFileTest::problemsAreCounted()

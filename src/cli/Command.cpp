@@ -239,3 +239,49 @@ std::optional<QDate> Command::reportDate(const QCommandLineParser& parser,
     }
     return date;
 }
+
+std::optional<Command::ReportTarget> Command::reportTarget(const QCommandLineParser& parser,
+                                                           const QString& input,
+                                                           const QStringList& notWithPdf) const
+{
+    ReportTarget target;
+    target.pdf = parser.isSet(ReportOption::Pdf);
+    target.csv = parser.isSet(ReportOption::Csv);
+    if (target.pdf) {
+        for (const QString& option : QStringList{ReportOption::Csv} + notWithPdf)
+            if (parser.isSet(option)) {
+                usageError(QStringLiteral("--pdf och --%1 kan inte ges tillsammans").arg(option));
+                return std::nullopt;
+            }
+        if (parser.isSet(ReportOption::Output)) {
+            // The PDF option's value as the command's help names it.
+            QString valueName;
+            for (const QCommandLineOption& option : options)
+                if (option.names().contains(ReportOption::Pdf))
+                    valueName = option.valueName();
+            usageError(QStringLiteral("--pdf %1 anger redan vart PDF-filen skrivs; -o gäller "
+                                      "text och CSV")
+                           .arg(valueName));
+            return std::nullopt;
+        }
+    }
+    const std::optional<QDate> date = reportDate(parser, ReportOption::Date);
+    if (!date)
+        return std::nullopt;
+    target.date = *date;
+    target.output = parser.value(target.pdf ? ReportOption::Pdf : ReportOption::Output);
+    if (target.pdf && target.output.isEmpty()) {
+        usageError(QStringLiteral("--pdf saknar filnamn"));
+        return std::nullopt;
+    }
+    if (!target.output.isEmpty() && outputIsAnInput({target.output}, {input}))
+        return std::nullopt;
+    return target;
+}
+
+int Command::writeReport(const ReportTarget& target, const QByteArray& bytes)
+{
+    if (target.output.isEmpty())
+        return writeStandardOutput(bytes) ? Done : Refused;
+    return writeOutputs({{target.output, bytes}}) ? Done : Refused;
+}

@@ -74,7 +74,31 @@ protected:
     // The report's date: today's, or the one the option `option` gives (ÅÅÅÅ-MM-DD); nothing,
     // with the usage error said, for a text that is no such date.
     std::optional<QDate> reportDate(const QCommandLineParser& parser, const QString& option) const;
+
+    // Where a report of the file `input` goes and its date, as the commands that write reports
+    // take them (ReportOption): --pdf OUT, or text or CSV (--csv) to -o OUT or standard output,
+    // and --datum. --pdf goes with neither --csv, the options `notWithPdf`, nor -o, and the
+    // output is not the input. Nothing, with the usage error said, otherwise.
+    struct ReportTarget
+    {
+        bool pdf = false;
+        bool csv = false;
+        QString output; // the PDF file, or -o's; empty for standard output
+        QDate date;
+    };
+    std::optional<ReportTarget> reportTarget(const QCommandLineParser& parser, const QString& input,
+                                             const QStringList& notWithPdf = {}) const;
+    // The report's bytes written where the target says; the exit status.
+    static int writeReport(const ReportTarget& target, const QByteArray& bytes);
 };
+
+// The options of the commands that write reports (Command::reportTarget).
+namespace ReportOption {
+inline const QString Pdf = QStringLiteral("pdf");
+inline const QString Csv = QStringLiteral("csv");
+inline const QString Output = QStringLiteral("o");
+inline const QString Date = QStringLiteral("datum");
+} // namespace ReportOption
 
 // The options every command has besides its own.
 QCommandLineOption helpOption();

@@ -16,15 +16,11 @@
 namespace {
 
 namespace Option {
-const QString Pdf = QStringLiteral("pdf");
-const QString Csv = QStringLiteral("csv");
-const QString Output = QStringLiteral("o");
 const QString Rounds = QStringLiteral("omgangar");
 const QString SubstituteOrder = QStringLiteral("ersattarordning");
 const QString Chances = QStringLiteral("sannolikheter");
 const QString Draw = QStringLiteral("lotta");
 const QString Seed = QStringLiteral("seed");
-const QString Date = QStringLiteral("datum");
 } // namespace Option
 
 class CountCommand : public Command
@@ -60,10 +56,10 @@ public:
             "En registrerad lottning som inte längre passar räkningen används inte; standard\n"
             "fel säger varför.\n");
         options = {
-            {Option::Pdf, QStringLiteral("skriv protokollsutdraget som PDF till UT"),
+            {ReportOption::Pdf, QStringLiteral("skriv protokollsutdraget som PDF till UT"),
              QStringLiteral("UT")},
-            {Option::Csv, QStringLiteral("skriv CSV i stället för text")},
-            {Option::Output,
+            {ReportOption::Csv, QStringLiteral("skriv CSV i stället för text")},
+            {ReportOption::Output,
              QStringLiteral("skriv till UT i stället för standard ut (med --lotta: "
                             "valräkningen)"),
              QStringLiteral("UT")},
@@ -73,7 +69,7 @@ public:
             {Option::Draw, QStringLiteral("gör lottningarna som väntar")},
             {Option::Seed, QStringLiteral("med --lotta: slumpfröet, ett heltal 0–4294967295"),
              QStringLiteral("S")},
-            {Option::Date, QStringLiteral("utdragets datum i stället för dagens"),
+            {ReportOption::Date, QStringLiteral("utdragets datum i stället för dagens"),
              QStringLiteral("ÅÅÅÅ-MM-DD")},
         };
         argumentHelp = {{QStringLiteral("FIL"), QStringLiteral("valräkningen (.nval)")}};
@@ -86,7 +82,7 @@ public:
     bool needsGuiApplication(const QStringList& arguments) const override
     {
         return argumentsAsk(arguments, [](const QCommandLineParser& parser) {
-            return parser.isSet(Option::Pdf) && !parser.isSet(Option::Draw);
+            return parser.isSet(ReportOption::Pdf) && !parser.isSet(Option::Draw);
         });
     }
 
@@ -98,8 +94,7 @@ protected:
             return drawPending(parser, path);
         if (parser.isSet(Option::Seed))
             return usageError(QStringLiteral("--seed gäller bara med --lotta"));
-        const bool pdf = parser.isSet(Option::Pdf);
-        const bool csv = parser.isSet(Option::Csv);
+        const bool csv = parser.isSet(ReportOption::Csv);
         int tables = 0;
         for (const QString& option : {Option::Rounds, Option::SubstituteOrder, Option::Chances})
             if (parser.isSet(option)) {
@@ -110,18 +105,8 @@ protected:
         if (tables > 1)
             return usageError(QStringLiteral("--omgangar, --ersattarordning och --sannolikheter "
                                              "kan inte ges tillsammans"));
-        if (pdf && csv)
-            return usageError(QStringLiteral("--pdf och --csv kan inte ges tillsammans"));
-        if (pdf && parser.isSet(Option::Output))
-            return usageError(QStringLiteral("--pdf UT anger redan vart PDF-filen skrivs; -o "
-                                             "gäller text och CSV"));
-        const std::optional<QDate> date = reportDate(parser, Option::Date);
-        if (!date)
-            return Usage;
-        const QString output = parser.value(pdf ? Option::Pdf : Option::Output);
-        if (pdf && output.isEmpty())
-            return usageError(QStringLiteral("--pdf saknar filnamn"));
-        if (!output.isEmpty() && outputIsAnInput({output}, {path}))
+        const auto target = reportTarget(parser, path);
+        if (!target)
             return Usage;
 
         const auto meeting = readMeeting(path);
@@ -136,10 +121,10 @@ protected:
             printError(QStringLiteral("varning: %1").arg(warning));
 
         QByteArray bytes;
-        if (pdf) {
-            bytes = Count::countReportPdf(Count::buildCountReport(*meeting, count, *date));
+        if (target->pdf) {
+            bytes = Count::countReportPdf(Count::buildCountReport(*meeting, count, target->date));
             if (bytes.isEmpty()) {
-                printError(QStringLiteral("PDF-filen %1 kunde inte göras").arg(output));
+                printError(QStringLiteral("PDF-filen %1 kunde inte göras").arg(target->output));
                 return Refused;
             }
         } else if (parser.isSet(Option::Rounds)) {
@@ -162,12 +147,10 @@ protected:
         } else if (csv) {
             bytes = Count::electedCsv(count).toUtf8();
         } else {
-            bytes =
-                Count::countReportText(Count::buildCountReport(*meeting, count, *date)).toUtf8();
+            bytes = Count::countReportText(Count::buildCountReport(*meeting, count, target->date))
+                        .toUtf8();
         }
-        if (output.isEmpty())
-            return writeStandardOutput(bytes) ? Done : Refused;
-        return writeOutputs({{output, bytes}}) ? Done : Refused;
+        return writeReport(*target, bytes);
     }
 
 private:
@@ -187,12 +170,12 @@ private:
 
     int drawPending(const QCommandLineParser& parser, const QString& path)
     {
-        for (const QString& option : {Option::Pdf, Option::Csv, Option::Rounds,
-                                      Option::SubstituteOrder, Option::Chances, Option::Date})
+        for (const QString& option : {ReportOption::Pdf, ReportOption::Csv, Option::Rounds,
+                                      Option::SubstituteOrder, Option::Chances, ReportOption::Date})
             if (parser.isSet(option))
                 return usageError(
                     QStringLiteral("--lotta kan inte ges tillsammans med --%1").arg(option));
-        const QString output = parser.value(Option::Output);
+        const QString output = parser.value(ReportOption::Output);
         if (output.isEmpty())
             return usageError(QStringLiteral("--lotta behöver -o UT, filen som valräkningen med "
                                              "lottningarna skrivs till"));

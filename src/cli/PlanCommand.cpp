@@ -22,11 +22,7 @@
 namespace {
 
 namespace Option {
-const QString Pdf = QStringLiteral("pdf");
-const QString Csv = QStringLiteral("csv");
-const QString Output = QStringLiteral("o");
 const QString Order = QStringLiteral("ordning");
-const QString Date = QStringLiteral("datum");
 const QString New = QStringLiteral("ny");
 const QString Municipality = QStringLiteral("kommun");
 const QString Folder = QStringLiteral("mapp");
@@ -87,15 +83,15 @@ public:
             "--kortnamn FIL får partierna kortnamnen ur FIL, som vid import, så att planen får\n"
             "samma partier som kommundata som importen gör.\n");
         options = {
-            {Option::Pdf, QStringLiteral("skriv rapporten som PDF till FIL"),
+            {ReportOption::Pdf, QStringLiteral("skriv rapporten som PDF till FIL"),
              QStringLiteral("FIL")},
-            {Option::Csv, QStringLiteral("skriv CSV i stället för text")},
-            {Option::Output,
+            {ReportOption::Csv, QStringLiteral("skriv CSV i stället för text")},
+            {ReportOption::Output,
              QStringLiteral("skriv till FIL i stället för standard ut (med --ny: planen)"),
              QStringLiteral("FIL")},
             {Option::Order, QStringLiteral("skriv platsernas ordning i nämnden NAMND"),
              QStringLiteral("NAMND")},
-            {Option::Date, QStringLiteral("rapportens datum i stället för dagens"),
+            {ReportOption::Date, QStringLiteral("rapportens datum i stället för dagens"),
              QStringLiteral("ÅÅÅÅ-MM-DD")},
             {Option::New, QStringLiteral("starta en ny plan")},
             {Option::Municipality,
@@ -122,7 +118,7 @@ public:
     bool needsGuiApplication(const QStringList& arguments) const override
     {
         return argumentsAsk(arguments, [](const QCommandLineParser& parser) {
-            return parser.isSet(Option::Pdf) && !parser.isSet(Option::New);
+            return parser.isSet(ReportOption::Pdf) && !parser.isSet(Option::New);
         });
     }
 
@@ -138,24 +134,11 @@ protected:
         if (parser.positionalArguments().isEmpty())
             return usageError(QStringLiteral("ange en plan (PLAN), eller --ny för att starta en"));
         const QString planPath = parser.positionalArguments().first();
-        const bool pdf = parser.isSet(Option::Pdf);
-        const bool csv = parser.isSet(Option::Csv);
+        const auto target = reportTarget(parser, planPath, {Option::Order});
+        if (!target)
+            return Usage;
+        const bool csv = target->csv;
         const bool order = parser.isSet(Option::Order);
-        if (pdf && csv)
-            return usageError(QStringLiteral("--pdf och --csv kan inte ges tillsammans"));
-        if (pdf && order)
-            return usageError(QStringLiteral("--pdf och --ordning kan inte ges tillsammans"));
-        if (pdf && parser.isSet(Option::Output))
-            return usageError(QStringLiteral("--pdf FIL anger redan vart PDF-filen skrivs; -o "
-                                             "gäller text och CSV"));
-        const std::optional<QDate> date = reportDate(parser, Option::Date);
-        if (!date)
-            return Usage;
-        const QString output = parser.value(pdf ? Option::Pdf : Option::Output);
-        if (pdf && output.isEmpty())
-            return usageError(QStringLiteral("--pdf saknar filnamn"));
-        if (!output.isEmpty() && outputIsAnInput({output}, {planPath}))
-            return Usage;
 
         Planning::PlanFileResult read;
         try {
@@ -171,7 +154,7 @@ protected:
         }
         const Planning::PlanResult result = Planning::calculatePlan(*read.plan);
         const Planning::PlanReportDocument document =
-            Planning::buildPlanReport(*read.plan, result, *date);
+            Planning::buildPlanReport(*read.plan, result, target->date);
         warnOfIgnoredDraws(result, document);
 
         QByteArray bytes;
@@ -186,19 +169,17 @@ protected:
             bytes = (csv ? Planning::committeeSeatOrderCsv(*committee)
                          : Planning::seatOrderText(*committee))
                         .toUtf8();
-        } else if (pdf) {
+        } else if (target->pdf) {
             bytes = Planning::planReportPdf(document);
             if (bytes.isEmpty()) {
-                printError(QStringLiteral("PDF-filen %1 kunde inte göras").arg(output));
+                printError(QStringLiteral("PDF-filen %1 kunde inte göras").arg(target->output));
                 return Refused;
             }
         } else {
             bytes =
                 (csv ? Planning::planCsv(document) : Planning::planReportText(document)).toUtf8();
         }
-        if (output.isEmpty())
-            return writeStandardOutput(bytes) ? Done : Refused;
-        return writeOutputs({{output, bytes}}) ? Done : Refused;
+        return writeReport(*target, bytes);
     }
 
 private:
@@ -231,7 +212,8 @@ private:
 
     int startPlan(const QCommandLineParser& parser)
     {
-        for (const QString& option : {Option::Pdf, Option::Csv, Option::Order, Option::Date})
+        for (const QString& option :
+             {ReportOption::Pdf, ReportOption::Csv, Option::Order, ReportOption::Date})
             if (parser.isSet(option))
                 return usageError(
                     QStringLiteral("--ny kan inte ges tillsammans med --%1").arg(option));
@@ -248,7 +230,7 @@ private:
         if (fromData && parser.isSet(Option::ShortNames))
             return usageError(QStringLiteral("--kortnamn gäller valmyndighetens filer, inte "
                                              "--kommun"));
-        const QString output = parser.value(Option::Output);
+        const QString output = parser.value(ReportOption::Output);
         if (output.isEmpty())
             return usageError(QStringLiteral("--ny behöver -o PLAN, filen som planen skrivs "
                                              "till"));

@@ -13,6 +13,53 @@
 
 namespace Count {
 
+class StandingTable
+{
+public:
+    int groups = 0;
+    std::vector<quint64> votes;   // per group
+    std::vector<int> listSizes;   // per group
+    std::vector<int> assignments; // rows x groups
+    // The groups that count a part of a seat: per row, where its entries start in `counted`.
+    std::vector<int> countedStart;
+    std::vector<std::pair<int, Ratio>> counted; // group, its counted seats
+
+    Standing standing(int row, int group) const
+    {
+        Standing standing;
+        standing.assignments = assignments[size_t(row) * size_t(groups) + size_t(group)];
+        standing.takingPart = votes[group] > 0 && standing.assignments < listSizes[group];
+        const Natural groupVotes(votes[group]);
+        const int end = size_t(row) + 1 < countedStart.size() ? countedStart[row + 1]
+                                                              : static_cast<int>(counted.size());
+        for (int i = countedStart[row]; i < end; ++i) {
+            if (counted[i].first == group) {
+                standing.counted = counted[i].second;
+                standing.number = Ratio(groupVotes, Natural(1)) / (standing.counted + Ratio(1));
+                return standing;
+            }
+        }
+        standing.counted = Ratio(quint64(standing.assignments));
+        standing.number = Ratio(groupVotes, Natural(quint64(standing.assignments) + 1));
+        return standing;
+    }
+};
+
+Standings::Standings(std::shared_ptr<const StandingTable> table, int row)
+    : table_(std::move(table)), row_(row)
+{}
+
+qsizetype Standings::size() const
+{
+    return table_ ? table_->groups : 0;
+}
+
+Standing Standings::at(qsizetype group) const
+{
+    Q_ASSERT(table_ && group >= 0 && group < table_->groups);
+    return table_->standing(row_, static_cast<int>(group));
+}
+
 namespace {
 
 // The work one look at the outcomes may take, in groups and assignments visited, and all the
@@ -25,12 +72,23 @@ QString quoted(const QString& text)
     return QStringLiteral("\u201d%1\u201d").arg(text);
 }
 
+// The items quoted and listed as joinedNames() lists them: "”A”, ”B” och ”C”". Made in one
+// text, as a count may warn of hundreds of names.
 QString quotedJoined(const QStringList& items)
 {
-    QStringList quotedItems;
+    qsizetype size = 0;
     for (const QString& item : items)
-        quotedItems.append(quoted(item));
-    return joinedNames(quotedItems);
+        size += item.size() + 5;
+    QString text;
+    text.reserve(size);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == items.size() ? QStringLiteral(" och ") : QStringLiteral(", ");
+        text += u'\u201d';
+        text += items[i];
+        text += u'\u201d';
+    }
+    return text;
 }
 
 // A character with case and diacritics taken away; none for a blank or a combining mark.
@@ -57,18 +115,25 @@ inline char16_t folded(QChar c)
     return c.unicode() < latinFolds.size() ? latinFolds[c.unicode()] : foldedCharacter(c);
 }
 
-// A text with case, blanks and diacritics taken away: labels or names that fold alike but are
-// written differently are worth a warning, never a merge.
-QString folded(const QString& text)
+// Whether two texts are alike with case, blanks and diacritics taken away: labels or names that
+// fold alike but are written differently are worth a warning, never a merge. Compared without
+// making the folded texts.
+bool foldAlike(const QString& a, const QString& b)
 {
-    QString result(text.size(), Qt::Uninitialized);
-    QChar* out = result.data();
-    for (const QChar c : text) {
-        if (const char16_t f = folded(c))
-            *out++ = QChar(f);
+    const QChar* x = a.constBegin();
+    const QChar* y = b.constBegin();
+    while (true) {
+        char16_t fx = 0;
+        while (x != a.constEnd() && !(fx = folded(*x++))) {
+        }
+        char16_t fy = 0;
+        while (y != b.constEnd() && !(fy = folded(*y++))) {
+        }
+        if (fx != fy)
+            return false;
+        if (fx == 0)
+            return true;
     }
-    result.truncate(out - result.constData());
-    return result;
 }
 
 // FNV-1a over the folded characters, without making the folded text.
@@ -85,15 +150,43 @@ quint64 foldedHash(const QString& text)
 }
 
 // Groups of different texts that fold alike, each in first-seen order, the groups in the order
-// of their first text. Sorted by the hashes of the folded texts, so a count of thousands of
-// names folds and compares texts only where two hashes agree.
-QList<QStringList> nearEqualTexts(const QStringList& texts)
+// of their first text. The texts are put in a table by the hashes of their folded texts, so a
+// count of thousands of names folds and compares texts only where two hashes agree.
+QList<QStringList> nearEqualTexts(const std::vector<const QString*>& texts,
+                                  const std::vector<quint64>& hashes)
 {
-    std::vector<std::pair<quint64, int>> order; // hash, index
-    order.reserve(static_cast<size_t>(texts.size()));
-    for (const QString& text : texts)
-        order.emplace_back(foldedHash(text), static_cast<int>(order.size()));
-    std::sort(order.begin(), order.end());
+    const auto count = texts.size();
+    size_t capacity = 16;
+    while (capacity < count + count / 2)
+        capacity *= 2;
+    std::vector<int> table(capacity, -1); // the first text of each hash
+    std::vector<int> nextSame(count, -1); // the next text of the same hash
+    std::vector<int> lastSame(count, -1); // for a first text: the last of its hash so far
+    std::vector<int> shared;              // the first texts of hashes with several texts
+    for (size_t i = 0; i < count; ++i) {
+        const quint64 hash = hashes[i];
+        for (size_t at = hash & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
+            const int first = table[at];
+            if (first < 0) {
+                table[at] = int(i);
+                lastSame[i] = int(i);
+                break;
+            }
+            if (hashes[first] == hash) {
+                if (lastSame[first] == first)
+                    shared.push_back(first);
+                nextSame[lastSame[first]] = int(i);
+                lastSame[first] = int(i);
+                break;
+            }
+        }
+    }
+    std::sort(shared.begin(), shared.end());
+    std::vector<std::pair<int, int>> order; // hash rank, index: as if sorted by hash
+    for (const int first : shared) {
+        for (int i = first; i >= 0; i = nextSame[i])
+            order.emplace_back(first, i);
+    }
     QList<std::pair<int, QStringList>> found;
     for (size_t i = 0; i < order.size();) {
         size_t end = i + 1;
@@ -104,14 +197,14 @@ QList<QStringList> nearEqualTexts(const QStringList& texts)
         for (size_t j = i; j < end && end - i > 1; ++j)
             rest.append(order[j].second);
         while (!rest.isEmpty()) {
-            const QString key = folded(texts.at(rest.first()));
+            const QString& key = *texts[rest.first()];
             QStringList alike;
             QList<int> others;
             for (const int index : std::as_const(rest)) {
-                if (folded(texts.at(index)) != key)
+                if (!foldAlike(*texts[index], key))
                     others.append(index);
-                else if (!alike.contains(texts.at(index)))
-                    alike.append(texts.at(index));
+                else if (!alike.contains(*texts[index]))
+                    alike.append(*texts[index]);
             }
             if (alike.size() > 1)
                 found.append({rest.first(), alike});
@@ -127,20 +220,38 @@ QList<QStringList> nearEqualTexts(const QStringList& texts)
     return result;
 }
 
+QList<QStringList> nearEqualTexts(const QStringList& texts)
+{
+    std::vector<const QString*> pointers;
+    std::vector<quint64> hashes;
+    pointers.reserve(texts.size());
+    hashes.reserve(texts.size());
+    for (const QString& text : texts) {
+        pointers.push_back(&text);
+        hashes.push_back(foldedHash(text));
+    }
+    return nearEqualTexts(pointers, hashes);
+}
+
 QString electionWord(ElectionKind kind)
 {
     return kind == ElectionKind::Members ? QStringLiteral("ledamotsvalet")
                                          : QStringLiteral("ersättarvalet");
 }
 
-// An election made ready for the rounds: its groups and their name lists as person numbers.
+// An election made ready for the rounds: its groups and their name lists as person numbers,
+// and what the rounds read of each group in flat vectors.
 struct Prepared
 {
     int seats = 0;
     QList<CountedLine> lines;
     QList<BallotGroup> groups;
     QList<QList<int>> lists; // per group: its persons in list order
-    QStringList persons;     // the persons' names by number
+    // The persons' names by number: the texts of the election's ballots, which outlive this.
+    std::vector<const QString*> persons;
+    std::vector<quint64> foldedHashes; // per person: foldedHash() of the name
+    std::vector<quint64> votes;        // per group: its vote total
+    std::vector<int> listSizes;        // per group
     qint64 valid = 0;
     qint64 invalid = 0;
 
@@ -164,13 +275,24 @@ struct Prepared
     }
     bool takesPart(int group, int assignments) const
     {
-        return groups[group].votes > 0 && assignments < lists[group].size();
+        return votes[group] > 0 && assignments < listSizes[group];
     }
     int position(int group, int person) const
     {
         return static_cast<int>(lists[group].indexOf(person));
     }
 };
+
+// 10 §: the fate of the name at `index` of a line, given the names counted before it.
+NameStatus nameStatus(const BallotName& written, qsizetype index, int countedBefore, int seats,
+                      SurplusReading reading)
+{
+    if (written.notCounted)
+        return NameStatus::NotCounted;
+    return (reading == SurplusReading::Written ? index : countedBefore) >= seats
+               ? NameStatus::Surplus
+               : NameStatus::Counted;
+}
 
 // 10 §: the fate of each name on a ballot line.
 QList<LineName> lineNames(const BallotLine& line, int seats, SurplusReading reading)
@@ -180,105 +302,206 @@ QList<LineName> lineNames(const BallotLine& line, int seats, SurplusReading read
     int counted = 0;
     for (qsizetype i = 0; i < line.names.size(); ++i) {
         const BallotName& written = line.names[i];
-        LineName name{written.name, NameStatus::Counted, written.notCounted};
-        if (written.notCounted)
-            name.status = NameStatus::NotCounted;
-        else if ((reading == SurplusReading::Written ? i : counted) >= seats)
-            name.status = NameStatus::Surplus;
-        else
+        const NameStatus status = nameStatus(written, i, counted, seats, reading);
+        if (status == NameStatus::Counted)
             ++counted;
-        names.append(name);
+        names.append(LineName{written.name, status, written.notCounted});
     }
     return names;
 }
+
+// Texts made numbers, the first text seen the first number. An open table of numbers into the
+// texts seen, so that a text is hashed once and neither copied nor allocated; the texts must
+// outlive the numbering's use.
+class Numbering
+{
+public:
+    explicit Numbering(qsizetype expected)
+    {
+        size_t capacity = 16;
+        while (capacity < size_t(expected) + size_t(expected) / 2)
+            capacity *= 2;
+        slots_.assign(capacity, -1);
+        texts_.reserve(size_t(expected));
+        hashes_.reserve(size_t(expected));
+    }
+    // The text's number, and whether it is new.
+    std::pair<int, bool> number(const QString& text)
+    {
+        const size_t hash = qHash(text);
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            const int number = slots_[at];
+            if (number < 0) {
+                const auto added = static_cast<int>(texts_.size());
+                slots_[at] = added;
+                texts_.push_back(&text);
+                hashes_.push_back(hash);
+                if (3 * texts_.size() > 2 * slots_.size())
+                    grow();
+                return {added, true};
+            }
+            if (hashes_[number] == hash && *texts_[number] == text)
+                return {number, false};
+        }
+    }
+    // The texts by number.
+    const std::vector<const QString*>& texts() const { return texts_; }
+
+private:
+    void grow()
+    {
+        std::vector<int> table(slots_.size() * 2, -1);
+        const size_t mask = table.size() - 1;
+        for (int number = 0; number < int(texts_.size()); ++number) {
+            size_t at = hashes_[number] & mask;
+            while (table[at] >= 0)
+                at = (at + 1) & mask;
+            table[at] = number;
+        }
+        slots_ = std::move(table);
+    }
+
+    std::vector<int> slots_; // power-of-two size, at most two thirds full
+    std::vector<const QString*> texts_;
+    std::vector<size_t> hashes_;
+};
 
 Prepared prepare(const Election& election, SurplusReading reading)
 {
     Prepared prepared;
     prepared.seats = election.seats;
-    std::map<std::pair<QString, QStringList>, int> groupOf;
-    QHash<QString, int> personOf;
     qsizetype names = 0;
     for (const BallotLine& line : election.ballots)
         names += line.names.size();
-    personOf.reserve(names);
+    // Each name and label is hashed once; groups are then found by their numbers.
+    Numbering personOf(names);
+    Numbering labelOf(election.ballots.size());
+    QHash<QList<int>, int> groupOf; // the label's number, then the persons' numbers
+    groupOf.reserve(election.ballots.size());
+    std::vector<int> groupLabels;
+    prepared.lines.reserve(election.ballots.size());
+    QList<int> key;
     for (qsizetype l = 0; l < election.ballots.size(); ++l) {
         const BallotLine& line = election.ballots[l];
         CountedLine counted;
         counted.names = lineNames(line, election.seats, reading);
-        QStringList names;
-        for (const LineName& name : std::as_const(counted.names)) {
-            if (name.status == NameStatus::Counted)
-                names.append(name.name);
+        key.clear();
+        key.append(labelOf.number(line.label).first);
+        for (qsizetype i = 0; i < line.names.size(); ++i) {
+            if (counted.names[i].status != NameStatus::Counted)
+                continue;
+            // A name seen for the first time starts a new group, and so is numbered in the
+            // order of the groups' lists. The numbering keeps the ballot's own text.
+            const QString& name = line.names[i].name;
+            const auto [person, isNew] = personOf.number(name);
+            if (isNew) // folded while the name is at hand, for the warnings of near-equal names
+                prepared.foldedHashes.push_back(foldedHash(name));
+            key.append(person);
         }
-        const auto key = std::make_pair(line.label, names);
-        auto found = groupOf.find(key);
-        if (found == groupOf.end()) {
-            found = groupOf.emplace(key, prepared.groupCount()).first;
+        auto found = groupOf.constFind(key);
+        if (found == groupOf.constEnd()) {
+            found = groupOf.insert(key, prepared.groupCount());
             BallotGroup group;
             group.label = line.label;
-            group.names = names;
-            QList<int> list;
-            for (const QString& name : names) {
-                auto person = personOf.constFind(name);
-                if (person == personOf.constEnd()) {
-                    person = personOf.insert(name, static_cast<int>(prepared.persons.size()));
-                    prepared.persons.append(name);
-                }
-                list.append(*person);
-            }
+            group.names.reserve(key.size() - 1);
+            for (qsizetype i = 1; i < key.size(); ++i)
+                group.names.append(*personOf.texts()[key[i]]);
             prepared.groups.append(group);
-            prepared.lists.append(list);
+            prepared.lists.append(key.sliced(1));
+            prepared.votes.push_back(0);
+            prepared.listSizes.push_back(static_cast<int>(key.size() - 1));
+            groupLabels.push_back(key.first());
         }
-        counted.group = found->second;
-        BallotGroup& group = prepared.groups[found->second];
+        const int g = *found;
+        counted.group = g;
+        BallotGroup& group = prepared.groups[g];
         group.votes += std::max(line.count, 0);
         group.lines.append(static_cast<int>(l));
+        prepared.votes[g] = quint64(group.votes);
         prepared.valid += std::max(line.count, 0);
         prepared.lines.append(counted);
     }
-    QHash<QString, int> labelUses;
-    for (const BallotGroup& group : std::as_const(prepared.groups))
-        ++labelUses[group.label];
-    QHash<QString, int> labelNumbers;
-    for (BallotGroup& group : prepared.groups) {
-        if (labelUses.value(group.label) > 1)
-            group.labelNumber = ++labelNumbers[group.label];
+    std::vector<int> labelUses(election.ballots.size(), 0);
+    for (const int label : groupLabels)
+        ++labelUses[label];
+    std::vector<int> labelNumbers(labelUses.size(), 0);
+    for (int g = 0; g < prepared.groupCount(); ++g) {
+        const int label = groupLabels[g];
+        if (labelUses[label] > 1)
+            prepared.groups[g].labelNumber = ++labelNumbers[label];
     }
+    prepared.persons = personOf.texts();
     for (const InvalidBallots& invalid : election.invalid)
         prepared.invalid += std::max(invalid.count, 0);
     return prepared;
 }
 
-// A group that gave a person a seat, and how many times (a name written twice on one list).
+// A group that gave an elected person (by the person's place among the elected) seats, and how
+// many (a name written twice on one list).
 struct Holding
 {
+    int slot = -1;
     int group = -1;
     int times = 0;
 };
 
-// Where the rounds stand: the seats given by each group, each group's counted seats and
-// comparison number, and for every person given a seat the groups that gave one, the first
-// first.
+// A group some of whose seats went to persons given seats by several groups: its seats as 18 §
+// counts them, and its comparison number.
+struct SharedCount
+{
+    Ratio counted;
+    Ratio number;
+};
+
+// Where the rounds stand: the seats given by each group, the persons given seats (with their
+// first group and how many groups gave them one), and the counted seats of the groups that share
+// a person. Every other group counts its seats whole: its number is votes / (seats + 1).
 struct State
 {
-    QList<int> assignments;
-    QList<Ratio> counted;
-    QList<Ratio> numbers;
-    QHash<int, QList<Holding>> holders;
+    std::vector<int> assignments; // per group
+    std::vector<int> sharedIndex; // per group: index into `shared`, or -1
+    std::vector<SharedCount> shared;
+    std::vector<int> persons;      // the persons given seats, in the order they were
+    std::vector<int> firstGroups;  // per person given seats: the group that gave the first
+    std::vector<int> groupCounts;  // per person given seats: how many groups gave one
+    std::vector<Holding> holdings; // one per person and group
     int assigned = 0;
 
-    int electedCount() const { return static_cast<int>(holders.size()); }
+    int electedCount() const { return static_cast<int>(persons.size()); }
+    int slotOf(int person) const
+    {
+        const auto found = std::find(persons.cbegin(), persons.cend(), person);
+        return found == persons.cend() ? -1 : static_cast<int>(found - persons.cbegin());
+    }
 };
 
 State initialState(const Prepared& prepared)
 {
     State state;
-    state.assignments.fill(0, prepared.groupCount());
-    state.counted.fill(Ratio(), prepared.groupCount());
-    for (const BallotGroup& group : prepared.groups)
-        state.numbers.append(Ratio(quint64(group.votes)));
+    state.assignments.assign(prepared.groupCount(), 0);
+    state.sharedIndex.assign(prepared.groupCount(), -1);
     return state;
+}
+
+// The group's comparison number: votes / (counted + 1).
+Ratio numberOf(const Prepared& prepared, const State& state, int group)
+{
+    const int shared = state.sharedIndex[group];
+    if (shared >= 0)
+        return state.shared[shared].number;
+    return Ratio(Natural(prepared.votes[group]), Natural(quint64(state.assignments[group]) + 1));
+}
+
+std::strong_ordering compareNumbers(const Prepared& prepared, const State& state, int a, int b)
+{
+    if (state.sharedIndex[a] < 0 && state.sharedIndex[b] < 0) {
+        // Both whole: cross-multiplied, exactly, in 128 bits.
+        using Wide = unsigned __int128;
+        return Wide(prepared.votes[a]) * quint64(state.assignments[b] + 1) <=>
+               Wide(prepared.votes[b]) * quint64(state.assignments[a] + 1);
+    }
+    return numberOf(prepared, state, a) <=> numberOf(prepared, state, b);
 }
 
 // 18 §: the group's seats, a seat given to a person with seats from k groups counting 1/k.
@@ -286,23 +509,37 @@ void recount(const Prepared& prepared, State& state, int group)
 {
     quint64 whole = 0;
     Ratio parts;
-    const QList<int>& list = prepared.lists[group];
-    for (int i = 0; i < state.assignments[group]; ++i) {
-        const auto k = static_cast<quint64>(state.holders.constFind(list[i])->size());
-        if (k == 1)
-            ++whole;
-        else
-            parts = parts + Ratio(Natural(1), Natural(k));
+    bool anyParts = false;
+    for (const Holding& holding : state.holdings) {
+        if (holding.group != group)
+            continue;
+        const auto k = static_cast<quint64>(state.groupCounts[holding.slot]);
+        if (k == 1) {
+            whole += quint64(holding.times);
+        } else {
+            parts = parts + Ratio(Natural(quint64(holding.times)), Natural(k));
+            anyParts = true;
+        }
     }
-    const Natural votes(quint64(prepared.groups[group].votes));
-    if (parts.isZero()) {
-        // Every seat of the group counts whole: the plain D'Hondt quotient.
-        state.counted[group] = Ratio(whole);
-        state.numbers[group] = Ratio(votes, Natural(whole + 1));
-        return;
+    if (!anyParts)
+        return; // every seat counts whole: the plain D'Hondt quotient, from the assignments
+    int& index = state.sharedIndex[group];
+    if (index < 0) {
+        index = static_cast<int>(state.shared.size());
+        state.shared.emplace_back();
     }
-    state.counted[group] = parts + Ratio(whole);
-    state.numbers[group] = Ratio(votes, Natural(1)) / (state.counted[group] + Ratio(1));
+    SharedCount& shared = state.shared[index];
+    shared.counted = parts + Ratio(whole);
+    shared.number = Ratio(Natural(prepared.votes[group]), Natural(1)) / (shared.counted + Ratio(1));
+}
+
+// The holding of a person (by slot) from a group, if any.
+Holding* holdingOf(State& state, int slot, int group)
+{
+    const auto found =
+        std::find_if(state.holdings.begin(), state.holdings.end(),
+                     [&](const Holding& h) { return h.slot == slot && h.group == group; });
+    return found == state.holdings.end() ? nullptr : &*found;
 }
 
 // 19 §: the group's next name fills the seat. Returns whether that person already held one.
@@ -311,27 +548,39 @@ bool giveSeat(const Prepared& prepared, State& state, int group)
     const int person = prepared.lists[group][state.assignments[group]];
     ++state.assignments[group];
     ++state.assigned;
-    QList<Holding>& holdings = state.holders[person];
-    const bool repeat = !holdings.isEmpty();
-    auto same = std::find_if(holdings.begin(), holdings.end(),
-                             [group](const Holding& h) { return h.group == group; });
-    if (same != holdings.end()) {
-        ++same->times;
-        recount(prepared, state, group);
-        return repeat;
+    const int slot = state.slotOf(person);
+    if (slot < 0) {
+        state.holdings.push_back({state.electedCount(), group, 1});
+        state.persons.push_back(person);
+        state.firstGroups.push_back(group);
+        state.groupCounts.push_back(1);
+        if (state.sharedIndex[group] >= 0)
+            recount(prepared, state, group);
+        return false;
     }
-    holdings.append({group, 1});
+    if (Holding* same = holdingOf(state, slot, group)) {
+        ++same->times;
+        if (state.sharedIndex[group] >= 0)
+            recount(prepared, state, group);
+        return true;
+    }
+    state.holdings.push_back({slot, group, 1});
+    ++state.groupCounts[slot];
     // Every group that gave the person a seat now counts it as 1/k with the new k.
-    const QList<Holding> affected = holdings;
-    for (const Holding& holding : affected)
-        recount(prepared, state, holding.group);
-    return repeat;
+    QVarLengthArray<int, 8> affected;
+    for (const Holding& holding : state.holdings) {
+        if (holding.slot == slot)
+            affected.append(holding.group);
+    }
+    for (const int g : affected)
+        recount(prepared, state, g);
+    return true;
 }
 
 // The groups with the highest comparison number among those taking part.
-QList<int> topGroups(const Prepared& prepared, const State& state)
+void topGroups(const Prepared& prepared, const State& state, QList<int>& top)
 {
-    QList<int> top;
+    top.clear();
     for (int g = 0; g < prepared.groupCount(); ++g) {
         if (!prepared.takesPart(g, state.assignments[g]))
             continue;
@@ -339,13 +588,14 @@ QList<int> topGroups(const Prepared& prepared, const State& state)
             top.append(g);
             continue;
         }
-        const auto order = state.numbers[g] <=> state.numbers[top.first()];
-        if (order > 0)
-            top = {g};
-        else if (order == 0)
+        const auto order = compareNumbers(prepared, state, g, top.first());
+        if (order > 0) {
+            top.clear();
             top.append(g);
+        } else if (order == 0) {
+            top.append(g);
+        }
     }
-    return top;
 }
 
 // A state as a key, so that equal states reached by different lots are merged: the seats each
@@ -354,15 +604,15 @@ QList<int> topGroups(const Prepared& prepared, const State& state)
 QByteArray stateKey(const State& state)
 {
     QList<int> values;
-    for (int g = 0; g < state.assignments.size(); ++g) {
+    for (int g = 0; g < int(state.assignments.size()); ++g) {
         if (state.assignments[g] > 0)
             values << g << state.assignments[g];
     }
     values << -1;
     QList<std::pair<int, int>> firsts;
-    for (auto it = state.holders.constBegin(); it != state.holders.constEnd(); ++it) {
-        if (it->size() > 1)
-            firsts.append({it.key(), it->first().group});
+    for (size_t slot = 0; slot < state.persons.size(); ++slot) {
+        if (state.groupCounts[slot] > 1)
+            firsts.append({state.persons[slot], state.firstGroups[slot]});
     }
     std::sort(firsts.begin(), firsts.end());
     for (const auto& [person, group] : firsts)
@@ -389,19 +639,24 @@ State stateFromKey(const Prepared& prepared, const QByteArray& key)
     }
     for (int g = 0; g < prepared.groupCount(); ++g) {
         for (int n = 0; n < state.assignments[g]; ++n) {
-            QList<Holding>& holdings = state.holders[prepared.lists[g][n]];
-            if (!holdings.isEmpty() && holdings.last().group == g)
-                ++holdings.last().times;
-            else
-                holdings.append({g, 1});
+            const int person = prepared.lists[g][n];
+            int slot = state.slotOf(person);
+            if (slot < 0) {
+                slot = state.electedCount();
+                state.persons.push_back(person);
+                state.firstGroups.push_back(g);
+                state.groupCounts.push_back(0);
+            }
+            if (Holding* same = holdingOf(state, slot, g)) {
+                ++same->times;
+            } else {
+                state.holdings.push_back({slot, g, 1});
+                ++state.groupCounts[slot];
+            }
         }
     }
-    for (++i; i + 1 < values.size(); i += 2) {
-        QList<Holding>& holdings = state.holders[values[i]];
-        const auto first = std::find_if(holdings.begin(), holdings.end(),
-                                        [&](const Holding& h) { return h.group == values[i + 1]; });
-        std::rotate(holdings.begin(), first, first + 1);
-    }
+    for (++i; i + 1 < values.size(); i += 2)
+        state.firstGroups[state.slotOf(values[i])] = values[i + 1];
     for (int g = 0; g < prepared.groupCount(); ++g) {
         if (state.assignments[g] > 0)
             recount(prepared, state, g);
@@ -414,12 +669,15 @@ State stateFromKey(const Prepared& prepared, const QByteArray& key)
 QByteArray outcomeKey(const Prepared& prepared, const State& state, int unfilled)
 {
     QList<std::tuple<int, int, int>> elected; // group, position, person
-    for (auto it = state.holders.constBegin(); it != state.holders.constEnd(); ++it) {
-        const int group = it->first().group;
-        elected.append({group, prepared.position(group, it.key()), it.key()});
+    elected.reserve(state.electedCount());
+    for (size_t slot = 0; slot < state.persons.size(); ++slot) {
+        const int group = state.firstGroups[slot];
+        const int person = state.persons[slot];
+        elected.append({group, prepared.position(group, person), person});
     }
     std::sort(elected.begin(), elected.end());
     QList<int> values;
+    values.reserve(2 * elected.size() + 1);
     for (const auto& [group, position, person] : elected)
         values << person << group;
     values << unfilled;
@@ -432,7 +690,7 @@ Outcome outcomeFromKey(const Prepared& prepared, const QByteArray& key, const Ra
     const QList<int> values = keyValues(key);
     Outcome outcome;
     for (qsizetype i = 0; i + 1 < values.size(); i += 2)
-        outcome.elected.append({prepared.persons[values[i]], values[i + 1]});
+        outcome.elected.append({*prepared.persons[values[i]], values[i + 1]});
     outcome.unfilled = values.last();
     outcome.probability = probability;
     return outcome;
@@ -506,8 +764,9 @@ Exploration explore(const Prepared& prepared, const State& start, const QList<Re
                 return exploration;
             }
             const Ratio& probability = it->probability;
-            const QList<int> top =
-                state.electedCount() >= prepared.seats ? QList<int>() : topGroups(prepared, state);
+            QList<int> top;
+            if (state.electedCount() < prepared.seats)
+                topGroups(prepared, state, top);
             if (top.isEmpty()) {
                 Ratio& sum = exploration.outcomes[outcomeKey(
                     prepared, state, std::max(prepared.seats - state.electedCount(), 0))];
@@ -517,7 +776,7 @@ Exploration explore(const Prepared& prepared, const State& start, const QList<Re
             QList<int> branches = top;
             if (top.size() > 1) {
                 const int d = fittingDraw(prepared, draws, state.assigned + 1, top,
-                                          state.numbers[top.first()]);
+                                          numberOf(prepared, state, top.first()));
                 if (d >= 0)
                     branches = {prepared.tiedGroupNamed(top, draws[d].winner)};
             }
@@ -556,7 +815,7 @@ Chances chancesOf(const Prepared& prepared, const std::map<QByteArray, Ratio>& o
             const auto place = std::make_pair(group, prepared.position(group, person));
             auto found = persons.find(place);
             if (found == persons.end())
-                persons.emplace(place, PersonChance{prepared.persons[person], group, probability});
+                persons.emplace(place, PersonChance{*prepared.persons[person], group, probability});
             else
                 found->second.probability = found->second.probability + probability;
         }
@@ -571,17 +830,26 @@ Chances chancesOf(const Prepared& prepared, const std::map<QByteArray, Ratio>& o
     return chances;
 }
 
+// A row of the standings: every group's seats, and the counted seats of those that share.
+int addStandings(StandingTable& table, const State& state)
+{
+    const int row = static_cast<int>(table.countedStart.size());
+    table.assignments.insert(table.assignments.end(), state.assignments.cbegin(),
+                             state.assignments.cend());
+    table.countedStart.push_back(static_cast<int>(table.counted.size()));
+    for (int g = 0; g < table.groups; ++g) {
+        const int shared = state.sharedIndex[g];
+        if (shared >= 0)
+            table.counted.emplace_back(g, state.shared[shared].counted);
+    }
+    return row;
+}
+
 struct CoreCount
 {
     ElectionCount count;
     Prepared prepared;
 };
-
-Standing standingOf(const Prepared& prepared, const State& state, int group)
-{
-    return {state.assignments[group], state.counted[group], state.numbers[group],
-            prepared.takesPart(group, state.assignments[group])};
-}
 
 void noteGroups(ElectionCount& count, const Prepared& prepared)
 {
@@ -595,13 +863,13 @@ void noteGroups(ElectionCount& count, const Prepared& prepared)
                             "blanksteg eller accenter. De räknas som olika beteckningar; om de "
                             "är samma beteckning avgör valförrättaren (4 §).")
                  .arg(quotedJoined(near))});
-    for (const QStringList& near : nearEqualTexts(prepared.persons))
+    for (const QStringList& near : nearEqualTexts(prepared.persons, prepared.foldedHashes))
         count.notes.append(
             {NoteKind::NearEqualNames,
-             QStringLiteral("Namnen %1 skiljer sig bara i stora och små bokstäver, blanksteg "
-                            "eller accenter. De räknas som olika personer; vem som avses avgör "
-                            "valförrättaren (4 §).")
-                 .arg(quotedJoined(near))});
+             QStringLiteral("Namnen ") + quotedJoined(near) +
+                 QStringLiteral(" skiljer sig bara i stora och små bokstäver, blanksteg eller "
+                                "accenter. De räknas som olika personer; vem som avses avgör "
+                                "valförrättaren (4 §).")});
     for (const BallotGroup& group : prepared.groups) {
         if (group.names.isEmpty() && group.votes > 0)
             count.notes.append(
@@ -658,16 +926,20 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
                                 .arg(*present)});
 
     State state = initialState(prepared);
-    QHash<int, int> electedIndex; // person -> index into count.elected
-    QHash<int, QString> misfits;  // recorded draw -> why it does not fit its round
+    const auto table = std::make_shared<StandingTable>();
+    table->groups = prepared.groupCount();
+    table->votes = prepared.votes;
+    table->listSizes = prepared.listSizes;
+    QHash<int, QString> misfits; // recorded draw -> why it does not fit its round
     QSet<int> used;
     QHash<int, int> exhaustedIn; // group -> the round that used its last name
     qint64 budget = MaxCountWork;
     qint64 stored = 0;
     std::optional<Exploration> pending;
     int pendingRound = 0;
+    QList<int> top;
     while (state.electedCount() < election.seats) {
-        const QList<int> top = topGroups(prepared, state);
+        topGroups(prepared, state, top);
         if (top.isEmpty()) {
             count.unfilled = election.seats - state.electedCount();
             break;
@@ -676,9 +948,7 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
         round.number = state.assigned + 1;
         round.top = top;
         if (stored + prepared.groupCount() <= MaxStoredStandings) {
-            round.standings.reserve(prepared.groupCount());
-            for (int g = 0; g < prepared.groupCount(); ++g)
-                round.standings.append(standingOf(prepared, state, g));
+            round.standings = Standings(table, addStandings(*table, state));
             stored += prepared.groupCount();
         } else if (stored <= MaxStoredStandings) {
             stored = qint64(MaxStoredStandings) + 1;
@@ -693,7 +963,7 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
             Tie tie;
             tie.round = round.number;
             tie.groups = top;
-            tie.number = state.numbers[top.first()];
+            tie.number = numberOf(prepared, state, top.first());
             tie.draw = fittingDraw(prepared, election.draws, round.number, top, tie.number);
             for (int d = 0; d < election.draws.size(); ++d) {
                 if (election.draws[d].round != round.number || d == tie.draw)
@@ -757,20 +1027,17 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
             count.ties.append(tie);
         }
         const int person = prepared.lists[winner][state.assignments[winner]];
-        const bool newGroup =
-            !state.holders.contains(person) ||
-            std::none_of(state.holders[person].cbegin(), state.holders[person].cend(),
-                         [winner](const Holding& h) { return h.group == winner; });
+        // The persons given seats are in the order they were elected, as count.elected.
+        const int slot = state.slotOf(person);
+        const bool newGroup = slot < 0 || !holdingOf(state, slot, winner);
         round.group = winner;
-        round.person = prepared.persons[person];
+        round.person = *prepared.persons[person];
         round.repeat = giveSeat(prepared, state, winner);
-        if (!round.repeat) {
-            electedIndex.insert(person, static_cast<int>(count.elected.size()));
+        if (!round.repeat)
             count.elected.append({round.person, winner, {}, round.number});
-        } else if (newGroup) {
-            count.elected[electedIndex.value(person)].otherGroups.append(winner);
-        }
-        if (state.assignments[winner] == prepared.lists[winner].size())
+        else if (newGroup)
+            count.elected[slot].otherGroups.append(winner);
+        if (state.assignments[winner] == prepared.listSizes[winner])
             exhaustedIn.insert(winner, round.number);
         count.rounds.append(round);
     }
@@ -911,9 +1178,15 @@ void addSurplusReading(ElectionCount& count, const Election& election, std::opti
     text = text.arg(quoted(surplusReadingKey(count.reading)));
     for (int l = 0; l < count.lines.size() && !result.changesGroups; ++l) {
         const QList<LineName>& names = count.lines[l].names;
-        const QList<LineName> otherNames = lineNames(election.ballots[l], count.seats, other);
-        for (int i = 0; i < names.size(); ++i) {
-            if (names[i].status != otherNames[i].status)
+        const QList<BallotName>& written = election.ballots[l].names;
+        if (written.size() <= count.seats)
+            continue; // no name is beyond the number to be elected in either reading
+        int counted = 0;
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            const NameStatus status = nameStatus(written[i], i, counted, count.seats, other);
+            if (status == NameStatus::Counted)
+                ++counted;
+            if (names[i].status != status)
                 result.changesGroups = true;
         }
     }
@@ -995,47 +1268,75 @@ ElectionCount countElection(const Election& election, ElectionKind kind, Surplus
 QList<SubstituteOrder> substituteOrder(const ElectionCount& members,
                                        const ElectionCount& substitutes)
 {
-    // Each substitute under the group that first gave a seat, in that group's list order.
-    QList<QList<std::pair<int, QString>>> byGroup(substitutes.groups.size());
-    for (const ElectedPerson& person : substitutes.elected) {
-        const int position =
-            static_cast<int>(substitutes.groups[person.firstGroup].names.indexOf(person.name));
-        byGroup[person.firstGroup].append({position, person.name});
+    // Each substitute under the group that first gave a seat, in that group's list order: the
+    // rounds give each group's names in list order, and a round that is no repeat elects.
+    const auto groupCount = static_cast<int>(substitutes.groups.size());
+    QList<QList<SubstituteEntry>> byGroup(groupCount);
+    for (const Round& round : substitutes.rounds) {
+        if (round.group >= 0 && !round.repeat)
+            byGroup[round.group].append({round.person, round.group});
     }
-    for (auto& list : byGroup)
-        std::sort(list.begin(), list.end());
+    // The groups that have substitutes by falling vote total, ties in the order of their
+    // ballot lines; each member's order takes them in this order, those of the member's label
+    // first. The labels are numbered, so that they are compared as numbers.
+    QList<int> byVotes;
+    QHash<QString, int> labelNumbers;
+    std::vector<int> labelOf(groupCount, -1);
+    for (int g = 0; g < groupCount; ++g) {
+        auto number = labelNumbers.constFind(substitutes.groups[g].label);
+        if (number == labelNumbers.constEnd())
+            number = labelNumbers.insert(substitutes.groups[g].label,
+                                         static_cast<int>(labelNumbers.size()));
+        labelOf[g] = *number;
+        if (!byGroup[g].isEmpty())
+            byVotes.append(g);
+    }
+    std::stable_sort(byVotes.begin(), byVotes.end(), [&](int a, int b) {
+        return substitutes.groups[a].votes > substitutes.groups[b].votes;
+    });
+    qsizetype substituteCount = 0;
+    for (const auto& entries : std::as_const(byGroup))
+        substituteCount += entries.size();
+
+    // The order depends only on the label of the member's first group, so it is made once a
+    // label and shared by the members of that label.
+    struct LabelOrder
+    {
+        QList<SubstituteEntry> order;
+        QList<QList<int>> equalTotals;
+    };
+    QHash<QString, LabelOrder> byLabel;
     QList<SubstituteOrder> orders;
+    orders.reserve(members.elected.size());
     for (const ElectedPerson& member : members.elected) {
-        SubstituteOrder order;
-        order.member = member.name;
-        order.memberGroup = member.firstGroup;
         const QString& label = members.groups[member.firstGroup].label;
-        QList<int> sameLabel;
-        QList<int> others;
-        for (int g = 0; g < substitutes.groups.size(); ++g) {
-            if (byGroup[g].isEmpty())
-                continue;
-            (substitutes.groups[g].label == label ? sameLabel : others).append(g);
-        }
-        for (QList<int>* part : {&sameLabel, &others}) {
-            std::stable_sort(part->begin(), part->end(), [&](int a, int b) {
-                return substitutes.groups[a].votes > substitutes.groups[b].votes;
-            });
-            for (int i = 0; i < part->size();) {
-                int end = i + 1;
-                while (end < part->size() && substitutes.groups[(*part)[end]].votes ==
-                                                 substitutes.groups[(*part)[i]].votes)
-                    ++end;
-                if (end - i > 1)
-                    order.equalTotals.append(part->mid(i, end - i));
-                i = end;
+        auto found = byLabel.constFind(label);
+        if (found == byLabel.constEnd()) {
+            const int labelNumber = labelNumbers.value(label, -1);
+            LabelOrder made;
+            made.order.reserve(substituteCount);
+            QList<int> part;
+            for (const bool sameLabel : {true, false}) {
+                part.clear();
+                for (const int g : std::as_const(byVotes)) {
+                    if ((labelOf[g] == labelNumber) == sameLabel)
+                        part.append(g);
+                }
+                for (int i = 0; i < part.size();) {
+                    int end = i + 1;
+                    while (end < part.size() &&
+                           substitutes.groups[part[end]].votes == substitutes.groups[part[i]].votes)
+                        ++end;
+                    if (end - i > 1)
+                        made.equalTotals.append(part.mid(i, end - i));
+                    i = end;
+                }
+                for (const int g : std::as_const(part))
+                    made.order.append(byGroup[g]);
             }
-            for (const int g : std::as_const(*part)) {
-                for (const auto& entry : std::as_const(byGroup[g]))
-                    order.order.append({entry.second, g});
-            }
+            found = byLabel.insert(label, made);
         }
-        orders.append(order);
+        orders.append({member.name, member.firstGroup, found->order, found->equalTotals});
     }
     return orders;
 }
@@ -1075,8 +1376,12 @@ MeetingCount countMeeting(const Meeting& meeting)
     bool severalSameLabel = false;
     QSet<QList<int>> runs;
     QStringList runTexts;
+    QSet<QString> labelsSeen; // the orders of members of one label are the same
     for (const SubstituteOrder& order : std::as_const(result.substituteOrder)) {
         const QString& label = members.groups[order.memberGroup].label;
+        if (labelsSeen.contains(label))
+            continue;
+        labelsSeen.insert(label);
         QSet<int> sameLabelGroups;
         for (const SubstituteEntry& entry : order.order) {
             if (substitutes.groups[entry.group].label == label)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <iterator>
+#include <memory>
 #include <optional>
 
 // The count of a proportional election at a meeting, as the act (2022:629) counts it: ballot
@@ -64,16 +66,77 @@ struct Standing
     bool takingPart = true; // false once no name is left (20 §) or for a group without names
 };
 
+// The standings of all rounds of one count, kept compactly: each round's seats per group, and
+// the counted seats only of the groups that share a person (the others count their seats
+// whole). A standing's numbers are made when it is asked for, as only a report reads them.
+class StandingTable;
+
+// Every group's standing at the start of one round, in group order: a view into the count's
+// table, cheap to copy.
+class Standings
+{
+public:
+    Standings() = default;
+    Standings(std::shared_ptr<const StandingTable> table, int row);
+
+    qsizetype size() const;
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return size() == 0; }
+    Standing at(qsizetype group) const;
+    Standing operator[](qsizetype group) const { return at(group); }
+    Standing first() const { return at(0); }
+    Standing last() const { return at(size() - 1); }
+
+    // The standings in group order, each made as it is reached.
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Standing;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = Standing;
+
+        const_iterator() = default;
+        const_iterator(const Standings* standings, qsizetype group)
+            : standings_(standings), group_(group)
+        {}
+        Standing operator*() const { return standings_->at(group_); }
+        const_iterator& operator++()
+        {
+            ++group_;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++group_;
+            return before;
+        }
+        friend bool operator==(const const_iterator&, const const_iterator&) = default;
+
+    private:
+        const Standings* standings_ = nullptr;
+        qsizetype group_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    std::shared_ptr<const StandingTable> table_;
+    int row_ = -1;
+};
+
 // One round (17 §): every group's standing, the groups tied at the top, and the seat.
 struct Round
 {
-    int number = 0;            // from 1
-    QList<Standing> standings; // every group, in group order; empty past MaxStoredStandings
-    QList<int> top;            // the group or groups with the highest number
-    int tie = -1;              // index into ElectionCount::ties when several were at the top
-    int group = -1;            // the group given the seat; -1 while its draw is pending
-    QString person;            // the next name of its list, who fills the seat (19 §)
-    bool repeat = false;       // the person already held a seat: no new member (19 §)
+    int number = 0;      // from 1
+    Standings standings; // every group, in group order; empty past MaxStoredStandings
+    QList<int> top;      // the group or groups with the highest number
+    int tie = -1;        // index into ElectionCount::ties when several were at the top
+    int group = -1;      // the group given the seat; -1 while its draw is pending
+    QString person;      // the next name of its list, who fills the seat (19 §)
+    bool repeat = false; // the person already held a seat: no new member (19 §)
 };
 
 // The standings kept over all rounds (rounds × groups); past it the later rounds keep their

@@ -240,6 +240,8 @@ private:
             return line;
         knownKeys(*object, place, {Key::Label, Key::Count, Key::Names});
         line.label = text(*object, Key::Label, place);
+        if (const QString fault = countLabelFault(line.label); !fault.isEmpty())
+            add(memberPlace(place, Key::Label), fault);
         line.count = integer(*object, Key::Count, place, 1, MaxBallotCount);
         if (const auto names = list(*object, Key::Names, place, MaxNamesOnBallot))
             for (qsizetype i = 0; i < names->size(); ++i)
@@ -410,14 +412,27 @@ QString countTextFault(const QString& text)
     return Names::nameFault(text);
 }
 
+QString countLabelFault(const QString& label)
+{
+    // " (" digits ")" at the end: the form BallotGroup::name() gives groups that share a label.
+    if (!label.endsWith(u')'))
+        return {};
+    const qsizetype open = label.lastIndexOf(QStringLiteral(" ("));
+    if (open < 0 || open + 3 >= label.size())
+        return {};
+    for (qsizetype i = open + 2; i + 1 < label.size(); ++i) {
+        if (label[i] < u'0' || label[i] > u'9')
+            return {};
+    }
+    return QStringLiteral("slutar med ett tal inom parentes, men så skiljer programmet grupper "
+                          "med samma beteckning åt (\"S (1)\", \"S (2)\"); skriv beteckningen "
+                          "utan talet inom parentes");
+}
+
 CountFileResult parseCountFile(const QByteArray& bytes, const QString& source)
 {
-    ProblemList found;
-    FileProblems problems(source, found, FileProblems::Wording::Place);
-    CountFileResult result;
-    result.meeting = parse(bytes, problems);
-    result.problems = found.lines();
-    return result;
+    OwnFileResult<Meeting> parsed = parseOwnFile<Meeting>(bytes, source, parse);
+    return {std::move(parsed.value), parsed.problems};
 }
 
 CountFileResult readCountFile(const QString& path)

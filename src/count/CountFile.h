@@ -80,4 +80,10 @@ QByteArray countFileBytes(const Meeting& meeting);
 // that a name typed two ways is not two persons).
 QString countTextFault(const QString& text);
 
+// Why a text cannot be a group label, beyond countTextFault(); empty when it can. Groups that
+// share a label are named by the label and their number among them, "S (1)", "S (2)"
+// (BallotGroup::name()), so a label may not itself end in a number in parentheses: "S (1)"
+// written on a ballot could then be taken for the first of the groups labelled "S".
+QString countLabelFault(const QString& label);
+
 } // namespace Count

@@ -12,6 +12,7 @@
 #include <QJsonValue>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -51,6 +52,23 @@ private:
     Wording wording_;
     bool found_ = false;
 };
+
+// A file of one of the program's own formats parsed by `parse` (bytes, FileProblems&), which
+// names every problem by its place: the value, or nothing, and the problems as lines
+// "SOURCE: PLACE: text" (the first 20, then a line counting the rest).
+template <typename Value> struct OwnFileResult
+{
+    std::optional<Value> value;
+    QStringList problems;
+};
+template <typename Value, typename Parse>
+OwnFileResult<Value> parseOwnFile(const QByteArray& bytes, const QString& source, Parse parse)
+{
+    ProblemList found;
+    FileProblems problems(source, found, FileProblems::Wording::Place);
+    std::optional<Value> value = parse(bytes, problems);
+    return {std::move(value), found.lines()};
+}
 
 // "en text", "ett tal", "en lista", ...: what a value of the type is, for "ska vara ...".
 QString kindName(QJsonValue::Type type);

@@ -396,12 +396,8 @@ QString committeeJson(const Committee& committee)
 
 PlanFileResult parsePlanFile(const QByteArray& bytes, const QString& source)
 {
-    ProblemList found;
-    FileProblems problems(source, found, FileProblems::Wording::Place);
-    PlanFileResult result;
-    result.plan = parse(bytes, problems);
-    result.problems = found.lines();
-    return result;
+    OwnFileResult<Plan> parsed = parseOwnFile<Plan>(bytes, source, parse);
+    return {std::move(parsed.value), parsed.problems};
 }
 
 PlanFileResult readPlanFile(const QString& path)
