@@ -6,6 +6,7 @@
 #include "ElectionPage.h"
 #include "Errors.h"
 #include "HandlerGuard.h"
+#include "JoinedNames.h"
 #include "LotDrawing.h"
 #include "SafeFiles.h"
 #include "SystemErrorText.h"
@@ -49,7 +50,8 @@ CountDialog::CountDialog(Dialogs& dialogs, const Meeting& meeting, const QString
                          QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), fileName_(fileName)
 {
-    setWindowTitle(QStringLiteral("Valet vid sammanträdet"));
+    // "*" after the caption while the count differs from its file.
+    setWindowTitle(QStringLiteral("Valet vid sammanträdet[*]"));
     countFileDialog.title = QStringLiteral("Spara valräkningen");
     countFileDialog.filter = QStringLiteral("Valräkning (*.nval)|*.nval|Alla filer (*.*)|*.*");
     countFileDialog.defaultExtension = CountFileSuffix;
@@ -230,7 +232,7 @@ void CountDialog::drawByProgram(ElectionKind kind)
                        "följer i samma val. Lotten registreras i valräkningen med slumpfröet, så "
                        "att lottningen kan upprepas. Vill du att programmet lottar?")
             .arg(tie->round)
-            .arg(tied.join(QStringLiteral(", ")));
+            .arg(joinedNames(tied));
     if (!dialogs_.askToProceed(this, question, QStringLiteral("Lotta")))
         return;
     const quint32 seed = LotGenerator::timeOfDayMilliseconds();
@@ -367,7 +369,7 @@ void CountDialog::okClick()
     result.meeting = meeting();
     result.members = electedOf(count_.members);
     result.substitutes = electedOf(count_.substitutes);
-    result_ = result;
+    counted_ = result;
     accept();
 }
 

@@ -63,7 +63,7 @@ public:
     // The count differs from the count given or last saved.
     bool isModified() const;
     // Set when the dialog was closed with OK.
-    const std::optional<CountedElection>& result() const { return result_; }
+    const std::optional<CountedElection>& countedElection() const { return counted_; }
 
     // The reasons the count cannot be saved as it is, one line each; empty when it can.
     QStringList problems() const { return problems_; }
@@ -111,5 +111,5 @@ private:
     bool replaceWithoutAsking_ = false; // the dialog wrote the file itself
     Count::MeetingCount count_;
     QStringList problems_;
-    std::optional<CountedElection> result_;
+    std::optional<CountedElection> counted_;
 };
