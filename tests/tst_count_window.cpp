@@ -233,6 +233,16 @@ void CountWindowTest::workedExampleTypedByKeyboard()
                             "V | 3 | Fia Lund"));
     QCOMPARE(tableText(dialog.membersPage->rounds), MembersRounds);
     QCOMPARE(tableText(dialog.membersPage->elected), MembersElected);
+    QCOMPARE(dialog.membersPage->summary->toPlainText(),
+             QStringLiteral("Giltiga valsedlar: 15. Ogiltiga valsedlar: 1.\n"
+                            "Namn utöver antalet som ska väljas (10 § andra stycket) räknas bland "
+                            "namnen som de är skrivna (läsningen ”skrivna”). Med den andra "
+                            "läsningen (”beaktade”) räknas samma namn.\n"
+                            "En plats som ges åt en person som redan har en plats ger ingen ny "
+                            "ledamot (19 §): räkningen fortsätter tills 5 olika personer är "
+                            "valda.\n"
+                            "Gruppen ”V” har fått platser för alla sina 1 namn efter omgång 4 och "
+                            "deltar inte längre (20 §)."));
 
     alt(&dialog, Qt::Key_E);
     QCOMPARE(dialog.tabs->currentWidget(), dialog.substitutesPage);
@@ -367,9 +377,6 @@ void CountWindowTest::pendingTieRecordedByKeyboard()
                             "utgången avgör vem som väljs.\n"
                             "Chansen att väljas medan lottningen väntar, med den grupp som först "
                             "ger personen en plats, när varje lott ger varje grupp samma chans:\n"
-                            "a1 (A): 1 = 100,0 %\n"
-                            "a2 (A): 1 = 100,0 %\n"
-                            "a3 (A): 1 = 100,0 %\n"
                             "b1 (B): 1/2 = 50,0 %\n"
                             "c1 (C): 1/2 = 50,0 %"));
     QVERIFY(!page->record->isEnabled());

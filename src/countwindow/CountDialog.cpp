@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -30,6 +31,8 @@ namespace {
 
 // The problems listed under the tabs: the first few, as the file reader words them.
 constexpr int ShownProblems = 3;
+
+constexpr QSize DefaultSize(1060, 760);
 
 QList<CountedPerson> electedOf(const std::optional<ElectionCount>& count)
 {
@@ -160,6 +163,9 @@ CountDialog::CountDialog(Dialogs& dialogs, const Meeting& meeting, const QString
     connectGuarded(buttons, &QDialogButtonBox::accepted, this, &CountDialog::okClick);
     connectGuarded(buttons, &QDialogButtonBox::rejected, this, &CountDialog::cancelClick);
     recount();
+    // Room for the ballot lines and the rounds side by side, within the screen.
+    const QSize room = screen() ? screen()->availableGeometry().size() : DefaultSize;
+    resize(DefaultSize.boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 Meeting CountDialog::meeting() const

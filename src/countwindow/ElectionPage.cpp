@@ -45,6 +45,8 @@ QString nameText(const BallotName& name)
 QTableWidget* makeTable(QWidget* parent, const QStringList& headings)
 {
     auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
+    // Rows as high as a line of text, so that a table shows many.
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().lineSpacing() + 6);
     table->setHorizontalHeaderLabels(headings);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -193,9 +195,12 @@ ElectionPage::ElectionPage(ElectionKind kind, QWidget* parent) : QWidget(parent)
                                QStringLiteral("Första grupp"), QStringLiteral("Också från"),
                                QStringLiteral("Omgång")});
     electedLabel->setBuddy(elected);
-    summary = new QLabel(this);
-    summary->setWordWrap(true);
-    summary->setTextFormat(Qt::PlainText);
+    summaryLabel = new QLabel(QStringLiteral("&Övrigt om räkningen:"), this);
+    summary = new QPlainTextEdit(this);
+    summary->setReadOnly(true);
+    summary->setTabChangesFocus(true);
+    summary->setMaximumHeight(summary->fontMetrics().lineSpacing() * 5 + 12);
+    summaryLabel->setBuddy(summary);
 
     drawBox = new QGroupBox(QStringLiteral("Lottning (21 §)"), this);
     drawText = new QLabel(drawBox);
@@ -239,6 +244,7 @@ ElectionPage::ElectionPage(ElectionKind kind, QWidget* parent) : QWidget(parent)
     result->addWidget(rounds, 1);
     result->addWidget(electedLabel);
     result->addWidget(elected, 1);
+    result->addWidget(summaryLabel);
     result->addWidget(summary);
     result->addWidget(drawBox);
     auto* layout = new QHBoxLayout(this);
@@ -562,8 +568,11 @@ void ElectionPage::showCount(const ElectionCount* counted)
         texts.append(QStringLiteral("Giltiga valsedlar: %1. Ogiltiga valsedlar: %2.")
                          .arg(counted->validBallots)
                          .arg(counted->invalidBallots));
+        // The readings applied where the act is unclear, each with what the other gives.
+        texts.append(counted->readingTexts);
         for (const Note& note : counted->notes)
-            texts.append(note.text);
+            if (!texts.contains(note.text))
+                texts.append(note.text);
 
         for (const Tie& tie : counted->ties)
             drawTexts.append(tieText(*counted, tie, draws_));
@@ -585,11 +594,13 @@ void ElectionPage::showCount(const ElectionCount* counted)
             pendingNames_ = groupNames(*counted, tie->groups);
             if (counted->chances.computed) {
                 QStringList chances;
+                // Those elected whatever the lots give stand among the elected already.
                 for (const PersonChance& person : counted->chances.persons)
-                    chances.append(QStringLiteral("%1 (%2): %3 = %4")
-                                       .arg(person.name, groupName(*counted, person.firstGroup),
-                                            person.probability.text(),
-                                            percent(person.probability)));
+                    if (person.probability != Ratio(1))
+                        chances.append(QStringLiteral("%1 (%2): %3 = %4")
+                                           .arg(person.name, groupName(*counted, person.firstGroup),
+                                                person.probability.text(),
+                                                percent(person.probability)));
                 drawTexts.append(QStringLiteral("Chansen att väljas medan lottningen väntar, "
                                                 "med den grupp som först ger personen en plats, "
                                                 "när varje lott ger varje grupp samma chans:\n") +
@@ -601,8 +612,7 @@ void ElectionPage::showCount(const ElectionCount* counted)
     }
     rounds->resizeColumnsToContents();
     elected->resizeColumnsToContents();
-    summary->setText(texts.join(u'\n'));
-    summary->setVisible(!texts.isEmpty());
+    summary->setPlainText(texts.join(u'\n'));
     if (drawTexts.isEmpty())
         drawTexts.append(QStringLiteral("Ingen lottning behövs."));
     drawText->setText(drawTexts.join(u'\n'));

@@ -66,7 +66,8 @@ public:
     QTableWidget* rounds;
     QLabel* electedLabel;
     QTableWidget* elected;
-    QLabel* summary; // unfilled seats, notes, the readings applied
+    QLabel* summaryLabel;
+    QPlainTextEdit* summary; // the ballots, unfilled seats, the readings applied, notes
     QGroupBox* drawBox;
     QLabel* drawText; // every tie and what decided it, draws not used, the chances
     QLabel* winnerLabel;
