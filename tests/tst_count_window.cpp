@@ -5,6 +5,8 @@
 #include "CountDialog.h"
 #include "CountExampleReport.h"
 #include "CountFile.h"
+#include "CountReport.h"
+#include "CountReportPdf.h"
 #include "ElectionPage.h"
 #include "LotDrawing.h"
 #include "ScriptedDialogs.h"
@@ -13,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QHeaderView>
@@ -133,6 +136,16 @@ void typeLine(QDialog& dialog, const TypedLine& line)
     }
 }
 
+// The text pdftotext reads from the PDF file, its lines in reading order.
+QString pdfText(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("(pdftotext failed)");
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 // The mnemonic of a label's or a button's text, upper case; none when it has no "&".
 QChar mnemonic(const QString& text)
 {
@@ -189,6 +202,10 @@ private slots:
     void savingOverAFileAsks_data();
     void savingOverAFileAsks();
     void countThatCannotBeReadIsNotSaved();
+    void substitutesWithoutMembersAreRefused();
+    void cancelAsksBeforeChangesAreLost_data();
+    void cancelAsksBeforeChangesAreLost();
+    void protocolExtractExportedAsPdf();
     void fullDiskKeepsTheEarlierFile();
     void everyControlHasItsOwnMnemonic();
 };
@@ -573,6 +590,129 @@ void CountWindowTest::countThatCannotBeReadIsNotSaved()
     type(QStringLiteral("KD"));
     QVERIFY(dialog.problemText->isHidden());
     QCOMPARE(dialog.membersPage->lines->item(3, 0)->text(), QStringLiteral("KD"));
+}
+
+// Substitutes elected proportionally need the members elected so (3 §): with the members'
+// election taken away the count is refused, said under the tabs, and not taken on OK.
+void CountWindowTest::substitutesWithoutMembersAreRefused()
+{
+    ScriptedDialogs dialogs;
+    CountDialog dialog(dialogs, meetingOf(fileBytes(exampleFile())), exampleFile());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    alt(&dialog, Qt::Key_P);
+    retype(QStringLiteral("0"));
+    QCOMPARE(dialog.membersPage->seats->value(), 0);
+    QVERIFY(!dialog.meeting().members);
+    const QString refusal = QStringLiteral(
+        "Ersättare får väljas proportionellt bara om ledamöterna har valts proportionellt (3 § "
+        "lagen (2022:629) om proportionella val i kommuner och regioner). Räkningen har ett "
+        "ersättarval men inget ledamotsval.");
+    QCOMPARE(dialog.problemText->text(), refusal);
+    QCOMPARE(tableText(dialog.substitutesPage->rounds), QStringLiteral("Omgång | Platsen till"));
+    QCOMPARE(dialog.substitutesPage->elected->rowCount(), 0);
+    QVERIFY(!dialog.membersPage->lines->isEnabled());
+
+    alt(&dialog, Qt::Key_O);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(dialogs.messages(), QStringList{refusal});
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.countedElection());
+
+    // The members' ballots are kept while the election is taken away, and come back with it.
+    alt(&dialog, Qt::Key_P);
+    retype(QStringLiteral("5"));
+    QCOMPARE(dialog.problemText->text(), QString());
+    QCOMPARE(tableText(dialog.membersPage->rounds), MembersRounds);
+    QVERIFY(!dialog.isModified());
+}
+
+void CountWindowTest::cancelAsksBeforeChangesAreLost_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Spara") << int(SaveChangesAnswer::Save) << true << true;
+    QTest::newRow("Spara inte") << int(SaveChangesAnswer::Discard) << true << false;
+    QTest::newRow("Avbryt") << int(SaveChangesAnswer::Cancel) << false << false;
+}
+
+// Escape with changes not saved asks first: "Spara" saves and closes, "Spara inte" closes and
+// leaves the file, "Avbryt" keeps the dialog open; none of them hands a result back.
+void CountWindowTest::cancelAsksBeforeChangesAreLost()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("val.nval"));
+    const QByteArray earlier = fileBytes(exampleFile());
+    writeFile(path, earlier);
+    ScriptedDialogs dialogs;
+    // Without changes Escape closes at once.
+    {
+        CountDialog unchanged(dialogs, meetingOf(earlier), path);
+        unchanged.show();
+        QVERIFY(QTest::qWaitForWindowActive(&unchanged));
+        QTest::keyClick(&unchanged, Qt::Key_Escape);
+        QVERIFY(!unchanged.isVisible());
+        QCOMPARE(unchanged.result(), int(QDialog::Rejected));
+        QCOMPARE(dialogs.saveChangesQuestions, QStringList());
+    }
+
+    CountDialog dialog(dialogs, meetingOf(earlier), path);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    alt(&dialog, Qt::Key_Adiaeresis);
+    retype(QStringLiteral("Per Persson"));
+    dialogs.answerSaveChanges(SaveChangesAnswer(answer));
+    dialogs.answerYesNo(true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(dialogs.saveChangesQuestions,
+             QStringList{QStringLiteral("Vill du spara ändringarna i valräkningen val.nval?")});
+    QCOMPARE(dialog.isVisible(), !closed);
+    QVERIFY(!dialog.countedElection());
+    QCOMPARE(fileBytes(path),
+             saved ? QByteArray(earlier).replace("\"Eva Ek\"", "\"Per Persson\"") : earlier);
+}
+
+// The protocol extract of the count shown, as PDF, offered beside the count file under its
+// name; the text the same as the extract the tool writes of the same count today.
+void CountWindowTest::protocolExtractExportedAsPdf()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("val.nval"));
+    writeFile(path, PendingCount);
+    ScriptedDialogs dialogs;
+    CountDialog dialog(dialogs, meetingOf(PendingCount), path);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    alt(&dialog, Qt::Key_V);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    alt(&dialog, Qt::Key_G);
+
+    const QDate before = QDate::currentDate();
+    const QString pdf = folder.filePath(QStringLiteral("utdrag.pdf"));
+    dialogs.answerFile(pdf);
+    alt(&dialog, Qt::Key_X);
+    const QDate after = QDate::currentDate();
+    QCOMPARE(dialogs.messages(), QStringList());
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown.constFirst().kind, Kind::Save);
+    QCOMPARE(dialogs.shown.constFirst().fileState.fileName, folder.filePath("val.pdf"));
+    const QByteArray bytes = fileBytes(pdf);
+    QVERIFY(bytes.startsWith("%PDF-"));
+
+    QStringList expected;
+    for (const QDate& day : {before, after}) {
+        const QString made = folder.filePath(QStringLiteral("expected.pdf"));
+        writeFile(made, countReportPdf(buildCountReport(dialog.meeting(), dialog.count(), day)));
+        expected.append(pdfText(made));
+    }
+    const QString text = pdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("Lotten drogs vid sammanträdet och gav platsen till B.")),
+             qPrintable(text));
+    QVERIFY2(expected.contains(text), qPrintable(text));
 }
 
 // On a full disk the save fails with the system's reason, and the earlier file stays whole

@@ -204,12 +204,13 @@ void CountDialog::recount()
         problems_.prepend(QStringLiteral("Ange platserna för ledamöter eller ersättare."));
     membersPage->showCount(count_.members ? &*count_.members : nullptr);
     substitutesPage->showCount(count_.substitutes ? &*count_.substitutes : nullptr);
+    // A refusal of the count (3 §) is what the reader refuses too; it is said once.
     QStringList shown;
     if (count_.refused)
         shown.append(count_.refusal);
-    for (qsizetype i = 0; i < problems_.size() && i < ShownProblems; ++i)
+    for (qsizetype i = 0; !count_.refused && i < problems_.size() && i < ShownProblems; ++i)
         shown.append(problems_.at(i));
-    if (problems_.size() > ShownProblems)
+    if (!count_.refused && problems_.size() > ShownProblems)
         shown.append(QStringLiteral("... och %1 fel till.").arg(problems_.size() - ShownProblems));
     problemText->setText(shown.join(u'\n'));
     problemText->setVisible(!shown.isEmpty());

@@ -519,6 +519,9 @@ void ElectionPage::showCount(const ElectionCount* counted)
     pendingNames_.clear();
     QStringList texts;
     QStringList drawTexts;
+    // No count: the columns of one without groups.
+    rounds->setColumnCount(2);
+    rounds->setHorizontalHeaderLabels({QStringLiteral("Omgång"), QStringLiteral("Platsen till")});
     if (counted) {
         QStringList headings{QStringLiteral("Omgång")};
         for (const BallotGroup& group : counted->groups)
