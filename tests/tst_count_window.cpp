@@ -197,6 +197,7 @@ private slots:
     void nameNotCountedByKeyboard_data();
     void nameNotCountedByKeyboard();
     void pendingTieRecordedByKeyboard();
+    void drawTakenBackAfterAsking();
     void programDrawsAfterAsking_data();
     void programDrawsAfterAsking();
     void savingOverAFileAsks_data();
@@ -455,6 +456,41 @@ void CountWindowTest::pendingTieRecordedByKeyboard()
              (CountedPerson{QStringLiteral("c1"), QStringLiteral("C")}));
 }
 
+// A draw recorded by mistake is taken back only after the question; the count then waits for
+// the lot again.
+void CountWindowTest::drawTakenBackAfterAsking()
+{
+    ScriptedDialogs dialogs;
+    CountDialog dialog(dialogs, meetingOf(PendingCount), QString());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    ElectionPage* page = dialog.membersPage;
+    QVERIFY(!page->undoDraw->isEnabled());
+    alt(&dialog, Qt::Key_V);
+    QTest::keyClick(page->winner, Qt::Key_Down);
+    alt(&dialog, Qt::Key_G);
+    QCOMPARE(page->rounds->item(3, 5)->text(), QStringLiteral("B: b1"));
+    QVERIFY(page->undoDraw->isEnabled());
+
+    const QStringList question{
+        QStringLiteral("Den senaste lottningen i valet av ledamöter, omgång 4 mellan B och C med B "
+                       "som vinnare, dragen vid sammanträdet, tas bort ur valräkningen."),
+        QStringLiteral("Ta bort")};
+    dialogs.answerProceed(false);
+    alt(&dialog, Qt::Key_Aring);
+    QCOMPARE(dialogs.proceedQuestions, QList<QStringList>{question});
+    QCOMPARE(dialog.meeting().members->draws.size(), 1);
+
+    dialogs.answerProceed(true);
+    alt(&dialog, Qt::Key_Aring);
+    QCOMPARE(dialogs.proceedQuestions, (QList<QStringList>{question, question}));
+    QCOMPARE(dialog.meeting().members->draws, QList<RecordedDraw>());
+    QCOMPARE(page->rounds->item(3, 5)->text(), QStringLiteral("lottning väntar"));
+    QVERIFY(!page->undoDraw->isEnabled());
+    QCOMPARE(page->winner->currentText(), QString());
+    QVERIFY(!page->record->isEnabled());
+}
+
 void CountWindowTest::programDrawsAfterAsking_data()
 {
     QTest::addColumn<bool>("proceed");
@@ -471,7 +507,7 @@ void CountWindowTest::programDrawsAfterAsking()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     dialogs.answerProceed(proceed);
-    alt(&dialog, Qt::Key_Aring);
+    alt(&dialog, Qt::Key_1);
     QCOMPARE(dialogs.proceedQuestions.size(), 1);
     QCOMPARE(dialogs.proceedQuestions.constFirst(),
              (QStringList{QStringLiteral("Programmet lottar platsen i omgång 4 mellan B och C, och "
@@ -759,7 +795,8 @@ void CountWindowTest::everyControlHasItsOwnMnemonic()
         for (QSpinBox* spin : page->invalid)
             controls.append(spin);
         const QList<QAbstractButton*> buttons{dialog.save,      dialog.exportPdf, page->addLine,
-                                              page->removeLine, page->record,     page->drawLots};
+                                              page->removeLine, page->record,     page->drawLots,
+                                              page->undoDraw};
         QStringList owners;
         QString keys;
         const auto note = [&](const QString& text) {

@@ -157,6 +157,8 @@ CountDialog::CountDialog(Dialogs& dialogs, const Meeting& meeting, const QString
         connect(page, &ElectionPage::drawRequested, this, [this](ElectionKind kind) {
             runGuarded(dialogs_, this, [&] { drawByProgram(kind); });
         });
+        connect(page, &ElectionPage::undoRequested, this,
+                [this](ElectionKind kind) { runGuarded(dialogs_, this, [&] { undoDraw(kind); }); });
     }
     connectGuarded(save, &QPushButton::clicked, this, &CountDialog::saveClick);
     connectGuarded(exportPdf, &QPushButton::clicked, this, &CountDialog::exportPdfClick);
@@ -261,6 +263,33 @@ void CountDialog::drawByProgram(ElectionKind kind)
     dialogs_.showInformation(this, QStringLiteral("Programmet lottade med slumpfröet %1.\n%2")
                                        .arg(seed)
                                        .arg(made.join(u'\n')));
+}
+
+// A draw recorded by mistake is taken back after a question; the count then waits for its lot
+// again.
+void CountDialog::undoDraw(ElectionKind kind)
+{
+    ElectionPage* page = kind == ElectionKind::Members ? membersPage : substitutesPage;
+    QList<RecordedDraw> draws = page->draws();
+    if (draws.isEmpty())
+        return;
+    const RecordedDraw& last = draws.constLast();
+    const QString origin = last.origin == DrawOrigin::Program
+                               ? QStringLiteral("lottad av programmet (slumpfrö %1)")
+                                     .arg(last.seed ? QString::number(*last.seed) : QString())
+                               : QStringLiteral("dragen vid sammanträdet");
+    if (!dialogs_.askToProceed(
+            this,
+            QStringLiteral("Den senaste lottningen i valet av %1, omgång %2 mellan %3 med %4 som "
+                           "vinnare, %5, tas bort ur valräkningen.")
+                .arg(kind == ElectionKind::Members ? QStringLiteral("ledamöter")
+                                                   : QStringLiteral("ersättare"))
+                .arg(last.round)
+                .arg(joinedNames(last.between), last.winner, origin),
+            QStringLiteral("Ta bort")))
+        return;
+    draws.removeLast();
+    page->setDraws(draws);
 }
 
 void CountDialog::saveClick()

@@ -102,6 +102,7 @@ private:
     bool saveCount();
     void recordDraw(ElectionPage* page, const Count::RecordedDraw& draw);
     void drawByProgram(Count::ElectionKind kind);
+    void undoDraw(Count::ElectionKind kind);
     void cancelClick();
     QString shownFileName() const;
 

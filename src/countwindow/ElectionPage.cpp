@@ -212,16 +212,20 @@ ElectionPage::ElectionPage(ElectionKind kind, QWidget* parent) : QWidget(parent)
     winnerLabel->setBuddy(winner);
     record = new QPushButton(QStringLiteral("Re&gistrera lottningen"), drawBox);
     record->setToolTip(QStringLiteral("Registrerar vinnaren av lottningen vid sammanträdet."));
-    drawLots = new QPushButton(QStringLiteral("L&åt programmet lotta..."), drawBox);
+    drawLots = new QPushButton(QStringLiteral("Låt programmet lotta (2&1 §)..."), drawBox);
     drawLots->setToolTip(QStringLiteral("Låter programmet lotta platsen."));
-    for (QPushButton* button : {addLine, removeLine, record, drawLots})
+    undoDraw = new QPushButton(QStringLiteral("&Ångra senaste lottningen..."), drawBox);
+    undoDraw->setToolTip(QStringLiteral("Tar bort den senast registrerade lottningen ur "
+                                        "valräkningen."));
+    for (QPushButton* button : {addLine, removeLine, record, drawLots, undoDraw})
         button->setAutoDefault(false);
     auto* drawLayout = new QGridLayout(drawBox);
-    drawLayout->addWidget(drawText, 0, 0, 1, 4);
+    drawLayout->addWidget(drawText, 0, 0, 1, 5);
     drawLayout->addWidget(winnerLabel, 1, 0);
     drawLayout->addWidget(winner, 1, 1);
     drawLayout->addWidget(record, 1, 2);
-    drawLayout->addWidget(drawLots, 1, 3);
+    drawLayout->addWidget(drawLots, 2, 1, 1, 2, Qt::AlignLeft);
+    drawLayout->addWidget(undoDraw, 2, 3);
     drawLayout->setColumnStretch(4, 1);
 
     auto* seatsRow = new QHBoxLayout;
@@ -297,6 +301,10 @@ ElectionPage::ElectionPage(ElectionKind kind, QWidget* parent) : QWidget(parent)
     connect(drawLots, &QPushButton::clicked, this, [this] {
         if (pending_)
             emit drawRequested(kind_);
+    });
+    connect(undoDraw, &QPushButton::clicked, this, [this] {
+        if (!draws_.isEmpty())
+            emit undoRequested(kind_);
     });
     showLine();
     showCount(nullptr);
@@ -631,5 +639,6 @@ void ElectionPage::showCount(const ElectionCount* counted)
     winnerLabel->setEnabled(pending_.has_value());
     winner->setEnabled(pending_.has_value());
     drawLots->setEnabled(pending_.has_value());
+    undoDraw->setEnabled(!draws_.isEmpty());
     updateRecord();
 }

@@ -39,8 +39,9 @@ public:
 
     // A draw to add to the election's recorded draws (the dialog records it and counts anew).
     void addDraw(const Count::RecordedDraw& draw);
-    // The election's draws replaced, as the program drew them.
+    // The election's draws replaced, as the program drew them or one was taken back.
     void setDraws(const QList<Count::RecordedDraw>& draws);
+    const QList<Count::RecordedDraw>& draws() const { return draws_; }
 
     QLabel* seatsLabel;
     QSpinBox* seats; // 0: no election
@@ -74,11 +75,13 @@ public:
     QComboBox* winner; // the tied groups of the pending draw
     QPushButton* record;
     QPushButton* drawLots;
+    QPushButton* undoDraw; // takes the last recorded draw back
 
 signals:
     void changed();
     void recordRequested(const Count::RecordedDraw& draw);
     void drawRequested(Count::ElectionKind kind);
+    void undoRequested(Count::ElectionKind kind);
 
 private:
     void showLine();
