@@ -825,6 +825,34 @@ void CountWindowTest::everyControlHasItsOwnMnemonic()
             QTest::keyClick(&dialog, Qt::Key(mnemonic(found->text()).unicode()), Qt::AltModifier);
             QVERIFY2(control->hasFocus(), qPrintable(found->text()));
         }
+
+        // Tab goes round every control that is enabled, in the order of the dialog.
+        QList<QWidget*> tabbed;
+        dialog.body->setFocus();
+        for (int step = 0; step < 100 && !tabbed.contains(QApplication::focusWidget()); ++step) {
+            tabbed.append(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), dialog.body);
+        QList<QWidget*> all = controls;
+        for (QAbstractButton* button : buttons)
+            all.append(button);
+        for (QWidget* control : all)
+            if (control->isEnabled())
+                QVERIFY2(tabbed.contains(control), control->metaObject()->className());
+        QVERIFY(tabbed.indexOf(dialog.body) < tabbed.indexOf(page->seats));
+        QVERIFY(tabbed.indexOf(page->seats) < tabbed.indexOf(page->rounds));
+        QVERIFY(tabbed.indexOf(page->rounds) < tabbed.indexOf(dialog.save));
+        if (page == dialog.substitutesPage) {
+            // No election: only its seats and the empty count are reached.
+            QVERIFY(!page->lines->isEnabled());
+            continue;
+        }
+        QVERIFY(tabbed.indexOf(page->seats) < tabbed.indexOf(page->lines));
+        QVERIFY(tabbed.indexOf(page->lines) < tabbed.indexOf(page->label));
+        QVERIFY(tabbed.indexOf(page->names) < tabbed.indexOf(page->rounds));
+        QVERIFY(tabbed.indexOf(page->rounds) < tabbed.indexOf(page->winner));
+        QVERIFY(tabbed.indexOf(page->winner) < tabbed.indexOf(dialog.save));
     }
 }
 

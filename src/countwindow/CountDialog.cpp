@@ -146,11 +146,11 @@ CountDialog::CountDialog(Dialogs& dialogs, const Meeting& meeting, const QString
     savedBytes_ = countFileBytes(meeting);
 
     for (QLineEdit* edit : {body, committee, date, officer})
-        connect(edit, &QLineEdit::textChanged, this, &CountDialog::recount);
-    connect(present, &QSpinBox::valueChanged, this, &CountDialog::recount);
-    connect(surplus, &QComboBox::currentIndexChanged, this, &CountDialog::recount);
+        connectGuarded(edit, &QLineEdit::textChanged, this, &CountDialog::recount);
+    connectGuarded(present, &QSpinBox::valueChanged, this, &CountDialog::recount);
+    connectGuarded(surplus, &QComboBox::currentIndexChanged, this, &CountDialog::recount);
     for (ElectionPage* page : {membersPage, substitutesPage}) {
-        connect(page, &ElectionPage::changed, this, &CountDialog::recount);
+        connectGuarded(page, &ElectionPage::changed, this, &CountDialog::recount);
         connect(page, &ElectionPage::recordRequested, this, [this, page](const RecordedDraw& draw) {
             runGuarded(dialogs_, this, [&] { recordDraw(page, draw); });
         });
