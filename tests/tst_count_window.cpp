@@ -334,7 +334,7 @@ void CountWindowTest::nameNotCountedByKeyboard()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(dialog.membersPage->lines->item(0, 2)->text(),
              QStringLiteral("Anna Ek, Bo Berg (%1), Cilla Dahl").arg(reason));
-    // S has two names left and takes no part once it has two seats (20 §).
+    // S has two names left and drops out once it has two seats (20 §).
     QCOMPARE(tableText(dialog.membersPage->rounds),
              QStringLiteral("Omgång | S | M | V | Platsen till\n"
                             "1 | 7 | 5 | 3 | S: Anna Ek\n"
