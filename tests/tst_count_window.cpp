@@ -275,6 +275,30 @@ void CountWindowTest::workedExampleTypedByKeyboard()
     typeLine(dialog, {QStringLiteral("V"), 3, {QStringLiteral("Vera Vik")}});
     QCOMPARE(tableText(dialog.substitutesPage->rounds), SubstitutesRounds);
     QCOMPARE(tableText(dialog.substitutesPage->elected), SubstitutesElected);
+    // Each member's substitutes in the order 22 § gives: same label first, then by falling vote
+    // total.
+    QCOMPARE(dialog.substitutesPage->summary->toPlainText(),
+             QStringLiteral(
+                 "Giltiga valsedlar: 15. Ogiltiga valsedlar: 0.\n"
+                 "Namn utöver antalet som ska väljas (10 § andra stycket) räknas bland namnen som "
+                 "de är skrivna (läsningen ”skrivna”). Med den andra läsningen (”beaktade”) räknas "
+                 "samma namn.\n"
+                 "En plats som ges åt en person som redan har en plats ger ingen ny ersättare (19 "
+                 "§): räkningen fortsätter tills 5 olika personer är valda.\n"
+                 "Gruppen ”V” har fått platser för alla sina 1 namn efter omgång 4 och deltar "
+                 "inte längre (20 §).\n"
+                 "Ersättarnas ordning (22 §):\n"
+                 "Anna Ek (S): Sara Sten, Sven Sand, Mats Mo, Maja Malm, Vera Vik\n"
+                 "Dag Ås (M): Mats Mo, Maja Malm, Sara Sten, Sven Sand, Vera Vik\n"
+                 "Bo Berg (S): Sara Sten, Sven Sand, Mats Mo, Maja Malm, Vera Vik\n"
+                 "Fia Lund (V): Vera Vik, Sara Sten, Sven Sand, Mats Mo, Maja Malm\n"
+                 "Eva Ström (M): Mats Mo, Maja Malm, Sara Sten, Sven Sand, Vera Vik\n"
+                 "Ersättarna träder in i den ordning 22 § anger: först ersättare från grupper med "
+                 "samma beteckning som den grupp ledamoten först fick en plats från, sedan "
+                 "ersättare från de andra grupperna efter fallande röstetal, och inom varje grupp "
+                 "i namnlistans ordning. Den som fått platser från flera grupper räknas för den "
+                 "grupp som gav den första platsen. Röstetalen är ersättargruppernas i "
+                 "ersättarvalet."));
     QCOMPARE(dialog.problemText->text(), QString());
     QCOMPARE(dialog.substitutesPage->drawText->text(), QStringLiteral("Ingen lottning behövs."));
 

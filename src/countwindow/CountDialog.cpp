@@ -47,6 +47,27 @@ QList<CountedPerson> electedOf(const std::optional<ElectionCount>& count)
     return persons;
 }
 
+// 22 §: each member's substitutes in the order they serve, and the readings applied.
+QStringList substituteOrderLines(const MeetingCount& count)
+{
+    if (!count.members || !count.substitutes)
+        return {};
+    QStringList lines{QStringLiteral("Ersättarnas ordning (22 §):")};
+    for (const SubstituteOrder& order : count.substituteOrder) {
+        QStringList substitutes;
+        for (const SubstituteEntry& entry : order.order)
+            substitutes.append(entry.name);
+        const QString group =
+            order.memberGroup >= 0 && order.memberGroup < count.members->groups.size()
+                ? count.members->groups.at(order.memberGroup).name()
+                : QString();
+        lines.append(QStringLiteral("%1 (%2): %3")
+                         .arg(order.member, group, substitutes.join(QStringLiteral(", "))));
+    }
+    lines.append(count.substituteOrderTexts);
+    return lines;
+}
+
 } // namespace
 
 CountDialog::CountDialog(Dialogs& dialogs, const Meeting& meeting, const QString& fileName,
@@ -205,7 +226,8 @@ void CountDialog::recount()
     if (!now.members && !now.substitutes)
         problems_.prepend(QStringLiteral("Ange platserna för ledamöter eller ersättare."));
     membersPage->showCount(count_.members ? &*count_.members : nullptr);
-    substitutesPage->showCount(count_.substitutes ? &*count_.substitutes : nullptr);
+    substitutesPage->showCount(count_.substitutes ? &*count_.substitutes : nullptr,
+                               substituteOrderLines(count_));
     // A refusal of the count (3 §) is what the reader refuses too; it is said once.
     QStringList shown;
     if (count_.refused)

@@ -517,7 +517,7 @@ void ElectionPage::updateRecord()
     record->setEnabled(pending_ && winner->currentIndex() > 0);
 }
 
-void ElectionPage::showCount(const ElectionCount* counted)
+void ElectionPage::showCount(const ElectionCount* counted, const QStringList& more)
 {
     // The rounds: a column of comparison numbers per group.
     rounds->clear();
@@ -623,6 +623,7 @@ void ElectionPage::showCount(const ElectionCount* counted)
     }
     rounds->resizeColumnsToContents();
     elected->resizeColumnsToContents();
+    texts.append(more);
     summary->setPlainText(texts.join(u'\n'));
     if (drawTexts.isEmpty())
         drawTexts.append(QStringLiteral("Ingen lottning behövs."));

@@ -34,8 +34,9 @@ public:
     std::optional<Count::Election> election() const;
     void setElection(const std::optional<Count::Election>& election);
 
-    // The count of the election as entered, or none when it is not held or not counted.
-    void showCount(const Count::ElectionCount* count);
+    // The count of the election as entered, or none when it is not held or not counted; `more`
+    // goes after its notes (the substitutes' order under the substitutes' election).
+    void showCount(const Count::ElectionCount* count, const QStringList& more = {});
 
     // A draw to add to the election's recorded draws (the dialog records it and counts anew).
     void addDraw(const Count::RecordedDraw& draw);
