@@ -198,6 +198,7 @@ private slots:
     void nameNotCountedByKeyboard();
     void pendingTieRecordedByKeyboard();
     void drawTakenBackAfterAsking();
+    void unfilledSeatsShown();
     void programDrawsAfterAsking_data();
     void programDrawsAfterAsking();
     void savingOverAFileAsks_data();
@@ -394,6 +395,16 @@ void CountWindowTest::nameNotCountedByKeyboard()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
     QCOMPARE(tableText(dialog.membersPage->rounds), MembersRounds);
     QVERIFY(!dialog.isModified());
+
+    // The file holds the count as it is: OK takes it without a question.
+    alt(&dialog, Qt::Key_O);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(dialogs.messages(), QStringList());
+    QCOMPARE(dialogs.saveChangesQuestions, QStringList());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(dialog.countedElection());
+    QCOMPARE(dialog.countedElection()->fileName, exampleFile());
+    QCOMPARE(dialog.countedElection()->members.size(), 5);
 }
 
 // A tie at the top waits for a lot: the rounds stop there, each person's chance is shown, OK
@@ -513,6 +524,43 @@ void CountWindowTest::drawTakenBackAfterAsking()
     QVERIFY(!page->undoDraw->isEnabled());
     QCOMPARE(page->winner->currentText(), QString());
     QVERIFY(!page->record->isEnabled());
+}
+
+// Every group used all its names before the seats were filled (20 §): the seat left is shown
+// unfilled, and OK hands back the persons elected.
+void CountWindowTest::unfilledSeatsShown()
+{
+    QTemporaryDir folder;
+    Meeting meeting = meetingOf(fileBytes(exampleFile()));
+    meeting.substitutes.reset();
+    meeting.members->seats = 3;
+    meeting.members->invalid.clear();
+    meeting.members->ballots = {{QStringLiteral("A"), 12, {{QStringLiteral("a1"), {}}}},
+                                {QStringLiteral("B"), 5, {{QStringLiteral("b1"), {}}}}};
+    const QString path = folder.filePath(QStringLiteral("val.nval"));
+    ScriptedDialogs dialogs;
+    CountDialog dialog(dialogs, meeting, path);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(tableText(dialog.membersPage->rounds), QStringLiteral("Omgång | A | B | Platsen till\n"
+                                                                   "1 | 12 | 5 | A: a1\n"
+                                                                   "2 | – | 5 | B: b1"));
+    QCOMPARE(dialog.membersPage->summary->toPlainText().section(u'\n', 0, 1),
+             QStringLiteral("Obesatta platser: 1.\nGiltiga valsedlar: 17. Ogiltiga valsedlar: 0."));
+    QCOMPARE(dialog.substitutesPage->summary->toPlainText(), QString());
+
+    // Never saved: OK saves it first, to the file it was opened for.
+    dialogs.answerSaveChanges(SaveChangesAnswer::Save);
+    alt(&dialog, Qt::Key_O);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(dialogs.messages(), QStringList());
+    QCOMPARE(dialogs.yesNoQuestions, QStringList());
+    QVERIFY(dialog.countedElection());
+    QCOMPARE(dialog.countedElection()->members,
+             (QList<CountedPerson>{{QStringLiteral("a1"), QStringLiteral("A")},
+                                   {QStringLiteral("b1"), QStringLiteral("B")}}));
+    QCOMPARE(dialog.countedElection()->substitutes, QList<CountedPerson>());
+    QCOMPARE(fileBytes(path), countFileBytes(meeting));
 }
 
 void CountWindowTest::programDrawsAfterAsking_data()

@@ -407,7 +407,7 @@ void CountDialog::okClick()
                     .arg((*counted)->pendingTie() ? (*counted)->pendingTie()->round : 0));
             return;
         }
-    if (isModified() || fileName_.isEmpty()) {
+    if (!fileHoldsCount()) {
         switch (dialogs_.askSaveChanges(
             this, QStringLiteral("Valräkningen är inte sparad. Vill du spara den? Nämndplanen "
                                  "tar bara emot resultatet av en sparad valräkning."))) {
@@ -429,6 +429,19 @@ void CountDialog::okClick()
     result.substitutes = electedOf(count_.substitutes);
     counted_ = result;
     accept();
+}
+
+// The count file holds the count shown: it reads, and as the same count.
+bool CountDialog::fileHoldsCount() const
+{
+    if (fileName_.isEmpty())
+        return false;
+    try {
+        const CountFileResult read = readCountFile(fileName_);
+        return read.meeting && *read.meeting == meeting();
+    } catch (const FileError&) {
+        return false;
+    }
 }
 
 void CountDialog::cancelClick()

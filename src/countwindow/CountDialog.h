@@ -104,6 +104,7 @@ private:
     void drawByProgram(Count::ElectionKind kind);
     void undoDraw(Count::ElectionKind kind);
     void cancelClick();
+    bool fileHoldsCount() const;
     QString shownFileName() const;
 
     Dialogs& dialogs_;
