@@ -55,6 +55,24 @@ inline void check(const uint8_t* data, size_t size)
         names << committee.name;
         for (const RecordedDraw& draw : committee.draws)
             names << draw.winners;
+        require(committee.nominations.size() <= MaxNominations &&
+                    committee.viceChairs.size() <= MaxViceChairs,
+                "a committee has too many nominations or vice-chairs");
+        for (const Nomination& nomination : committee.nominations) {
+            require(!nomination.names.isEmpty() && nomination.names.size() <= MaxNominatedNames,
+                    "a list of names is empty or too long");
+            names << nomination.group << nomination.names;
+        }
+        if (!committee.chair.isEmpty())
+            names << committee.chair;
+        names << committee.viceChairs;
+        if (committee.elected) {
+            names << committee.elected->countFile;
+            for (const auto* groups :
+                 {&committee.elected->members, &committee.elected->substitutes})
+                for (const ElectedGroup& group : *groups)
+                    names << group.group << group.names;
+        }
     }
     for (const QString& name : names) {
         require(Names::nameFault(name).isEmpty(), "a name read breaks the rule of names");
