@@ -407,12 +407,17 @@ Count::Meeting countFromPlan(const Plan& plan, const Committee& committee, const
     meeting.body = QStringLiteral("Kommunfullmäktige");
     meeting.committee = committee.name;
     meeting.date = date.toString(Qt::ISODate);
-    meeting.present = presentMembers(plan, committee);
     const QList<Group> groups = groupsOf(plan, scenarioOf(plan, committee));
     if (committee.members > 0)
         meeting.members = ballotsOf(committee, Election::Members, groups, false);
     if (committee.substitutes > 0)
         meeting.substitutes = ballotsOf(committee, Election::Substitutes, groups, false);
+    // Every mandate votes for its group; with fewer members present than that, which of them
+    // are absent is not known, and a count with more ballots than members present is no count.
+    // The members present are then left for the secretary to enter (countFromPlan's caller
+    // says so).
+    if (presentMembers(plan, committee) >= totalMandates(plan))
+        meeting.present = presentMembers(plan, committee);
     return meeting;
 }
 
