@@ -1,6 +1,7 @@
 #include "Persons.h"
 
 #include "Count.h"
+#include "JoinedNames.h"
 #include "Names.h"
 
 #include <QHash>
@@ -245,7 +246,7 @@ std::optional<CountedElection> countProposal(const Plan& plan, const Committee& 
                                            "(20 §): %2 blir också %3.")
                                 .arg(election == Election::Members ? QStringLiteral("ledamöter")
                                                                    : QStringLiteral("ersättare"),
-                                     also.join(QStringLiteral(", ")),
+                                     joinedNames(also),
                                      also.size() == 1 ? (election == Election::Members
                                                              ? QStringLiteral("ledamot")
                                                              : QStringLiteral("ersättare"))
