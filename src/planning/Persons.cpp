@@ -402,6 +402,45 @@ QList<CommitteePersons> planPersons(const Plan& plan, const PlanResult& result)
     return persons;
 }
 
+namespace {
+
+QList<ElectedGroup> electedGroupsOf(const Count::ElectionCount& count)
+{
+    QList<ElectedGroup> groups;
+    for (int g = 0; g < count.groups.size(); ++g) {
+        const Count::BallotGroup& group = count.groups.at(g);
+        ElectedGroup elected{group.label, group.votes, {}};
+        for (const QString& name : group.names)
+            for (const Count::ElectedPerson& person : count.elected)
+                if (person.firstGroup == g && person.name == name && !elected.names.contains(name))
+                    elected.names.append(name);
+        if (!elected.names.isEmpty())
+            groups.append(elected);
+    }
+    return groups;
+}
+
+} // namespace
+
+std::optional<MeetingElection> electedAtMeeting(const Count::MeetingCount& count,
+                                                const QString& countFile, const QDate& date)
+{
+    if (count.refused)
+        return std::nullopt;
+    MeetingElection elected;
+    elected.countFile = countFile;
+    elected.date = date;
+    for (const auto* election : {&count.members, &count.substitutes}) {
+        if (!*election)
+            continue;
+        if ((*election)->status != Count::CountStatus::Decided)
+            return std::nullopt;
+        (election == &count.members ? elected.members : elected.substitutes) =
+            electedGroupsOf(**election);
+    }
+    return elected;
+}
+
 Count::Meeting countFromPlan(const Plan& plan, const Committee& committee, const QDate& date)
 {
     Count::Meeting meeting;
