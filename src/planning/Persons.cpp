@@ -14,7 +14,7 @@ namespace Planning {
 namespace {
 
 // The proposal fills a group's seats from its list; a seat its list has no name for stays
-// unfilled, as the group's own (the reading of a short list). The count at the meeting
+// unfilled, as the group's own (the proposal's reading of a short list). The count at the meeting
 // would instead pass the group over once its names run out (20 §). To count the proposal with
 // the meeting's engine, each list is padded to the seats with stand-ins for "no name", names
 // that no real name can be (a control character: Names::nameFault refuses it).
