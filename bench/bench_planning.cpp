@@ -162,9 +162,6 @@ void registerLargestPlanProcesses()
         {"largest_plan/text", cli, report + QStringList{"-o", "OUT/rapport.txt"}},
         {"largest_plan/csv", cli, report + QStringList{"--csv", "-o", "OUT/rapport.csv"}},
         {"largest_plan/pdf", cli, report + QStringList{"--pdf", "OUT/rapport.pdf"}},
-        {"largest_plan/decision_pdf",
-         cli,
-         {"plan", "PLAN", "--beslut", "OUT/beslut.pdf", "--datum", "2026-11-20"}},
         {"largest_plan/window", window, {"PLAN"}},
         {"largest_plan/window_every_committee", window, {"PLAN", "--alla"}},
     };
