@@ -117,6 +117,82 @@ const char* const RecordedDrawsText =
         {"val": "ersattare", "scenario": "samverkan", "vinnare": ["B"], "av": "programmet", "datum": "2026-12-10T14:05:09", "seed": "18446744073709551615"}
 )";
 
+// The full plan with the persons: the term, the names nominated to the first committee with its
+// chair and vice-chair, and the second committee without the cooperation and with the persons
+// elected at the meeting.
+Plan personsPlan()
+{
+    Plan plan = fullPlan();
+    plan.term = TermOfOffice{QDate(2027, 1, 1), QDate(2030, 12, 31)};
+    Committee& first = plan.committees[0];
+    first.nominations = {{QStringLiteral("A"), Election::Members, {"Anna Ek", "Bo Berg"}},
+                         {QStringLiteral("G"), Election::Substitutes, {"Dag Al"}}};
+    first.chair = QStringLiteral("Anna Ek");
+    first.viceChairs = {QStringLiteral("Bo Berg")};
+    Committee& second = plan.committees[1];
+    second.cooperation = false;
+    MeetingElection elected;
+    elected.countFile = QStringLiteral("socialnamnden.nval");
+    elected.date = QDate(2026, 12, 10);
+    elected.members = {{QStringLiteral("A"), 17, {"Eva Ny", "Ola Ek"}},
+                       {QStringLiteral("B"), 5, {"Per Ås"}}};
+    elected.substitutes = {{QStringLiteral("A"), 16, {"Siv Berg"}}};
+    second.elected = elected;
+    second.chair = QStringLiteral("Per Ås");
+    return plan;
+}
+
+const QByteArray PersonsPlanText = R"({
+  "format": "orvanda-namndplan",
+  "version": 2,
+  "kommun": "Exempelby",
+  "valar": 2026,
+  "mandatperiod": {"fran": "2027-01-01", "till": "2030-12-31"},
+  "partier": [
+)" + workedExamplePartyLines() + R"(  ],
+  "samverkan": [
+    {"namn": "G", "partier": ["D", "E", "F"]}
+  ],
+  "namnder": [
+    {
+      "namn": "Byggnadsnämnden",
+      "ledamoter": 7,
+      "ersattare": 4,
+      "narvarande": 29,
+      "lottningar": [
+        {"val": "ersattare", "scenario": "ensam", "vinnare": ["C"], "av": "sammantradet"},
+        {"val": "ersattare", "scenario": "samverkan", "vinnare": ["B"], "av": "programmet"}
+      ],
+      "nomineringar": [
+        {"grupp": "A", "val": "ledamoter", "namn": ["Anna Ek", "Bo Berg"]},
+        {"grupp": "G", "val": "ersattare", "namn": ["Dag Al"]}
+      ],
+      "ordforande": "Anna Ek",
+      "vice_ordforande": ["Bo Berg"]
+    },
+    {
+      "namn": "Socialnämnden",
+      "ledamoter": 9,
+      "ersattare": 5,
+      "samverkan": false,
+      "lottningar": [],
+      "ordforande": "Per Ås",
+      "vald": {
+        "fil": "socialnamnden.nval",
+        "datum": "2026-12-10",
+        "ledamoter": [
+          {"grupp": "A", "roster": 17, "namn": ["Eva Ny", "Ola Ek"]},
+          {"grupp": "B", "roster": 5, "namn": ["Per Ås"]}
+        ],
+        "ersattare": [
+          {"grupp": "A", "roster": 16, "namn": ["Siv Berg"]}
+        ]
+      }
+    }
+  ]
+}
+)";
+
 } // namespace
 
 Q_DECLARE_METATYPE(Planning::Plan)
@@ -147,6 +223,11 @@ private slots:
     void drawRecordsAreWrittenAsVersion2();
     void drawRecordsAreChecked_data();
     void drawRecordsAreChecked();
+    void personsAreWrittenAsVersion2();
+    void personsAreChecked_data();
+    void personsAreChecked();
+    void termIsChecked_data();
+    void termIsChecked();
     void readAndWriteThroughTheFileLayer();
     void readIsBounded();
 };
@@ -562,6 +643,183 @@ void PlanFileTest::drawRecordsAreChecked()
     QVERIFY(!read.plan);
     QCOMPARE(problemsText(read),
              QStringLiteral("plan.nplan: namnder[0] (\"Socialnämnden\").lottningar[0].") + problem);
+}
+
+void PlanFileTest::personsAreWrittenAsVersion2()
+{
+    QCOMPARE(QString::fromUtf8(planFileBytes(personsPlan())), QString::fromUtf8(PersonsPlanText));
+    const PlanFileResult read = parsePlanFile(PersonsPlanText, Source);
+    QCOMPARE(problemsText(read), QString());
+    QVERIFY(read.plan && *read.plan == personsPlan());
+
+    // Each alone makes the plan version 2, and reads back as it was.
+    for (int field = 0; field < 6; ++field) {
+        Plan plan = fullPlan();
+        Committee& committee = plan.committees[0];
+        if (field == 0)
+            plan.term = personsPlan().term;
+        else if (field == 1)
+            committee.cooperation = false;
+        else if (field == 2)
+            committee.nominations = personsPlan().committees[0].nominations;
+        else if (field == 3)
+            committee.elected = personsPlan().committees[1].elected;
+        else if (field == 4)
+            committee.elected = MeetingElection{QStringLiteral("tom.nval"), {}, {}, {}};
+        else
+            plan.committees[1] = personsPlan().committees[1];
+        QCOMPARE(planFileVersion(plan), 2);
+        const PlanFileResult back = parsePlanFile(planFileBytes(plan), Source);
+        QCOMPARE(problemsText(back), QString());
+        QVERIFY(back.plan && *back.plan == plan);
+    }
+
+    // Version 1 knows none of the keys.
+    QByteArray older = PersonsPlanText;
+    older.replace("\"version\": 2,", "\"version\": 1,");
+    const QString unknown = QStringLiteral(
+        ": okänd nyckel; en plan av version 1 har ingen sådan (är filen skriven av en nyare "
+        "version av programmet?)");
+    const QString first = QStringLiteral("plan.nplan: namnder[0] (\"Byggnadsnämnden\").");
+    const QString second = QStringLiteral("plan.nplan: namnder[1] (\"Socialnämnden\").");
+    QCOMPARE(problemsText(parsePlanFile(older, Source)),
+             QStringList({"plan.nplan: mandatperiod" + unknown, first + "nomineringar" + unknown,
+                          first + "ordforande" + unknown, first + "vice_ordforande" + unknown,
+                          second + "ordforande" + unknown, second + "samverkan" + unknown,
+                          second + "vald" + unknown})
+                 .join(u'\n'));
+}
+
+void PlanFileTest::personsAreChecked_data()
+{
+    QTest::addColumn<QByteArray>("persons"); // after the small plan's "lottningar": []
+    QTest::addColumn<QString>("problems");
+    const QString at = QStringLiteral("plan.nplan: namnder[0] (\"Socialnämnden\").");
+    const QString soc = QStringLiteral("Nämnden ”Socialnämnden”: ");
+    const auto list = [](const char* group, const char* election, const char* names) {
+        return QByteArray(R"("nomineringar": [{"grupp": ")") + group + R"(", "val": ")" + election +
+               R"(", "namn": [)" + names + "]}]";
+    };
+    QTest::newRow("a name twice")
+        << list("A", "ledamoter", R"("Anna Ek", "Bo Berg", "Anna Ek")")
+        << at + "nomineringar[0] (\"A\").namn: " + soc +
+               "nomineringen från ”A” till ledamöterna har ”Anna Ek” två gånger (namn 1 och 3).";
+    QTest::newRow("a name twice, once decomposed")
+        << list("B", "ersattare", "\"\u00c5sa Lind\", \"A\u030asa Lind\"")
+        << at + "nomineringar[0] (\"B\").namn: " + soc +
+               "nomineringen från ”B” till ersättarna har ”Åsa Lind” två gånger (namn 1 och 2).";
+    QTest::newRow("a name with a control character")
+        << list("A", "ledamoter", R"("Anna\u001bEk")")
+        << at + "nomineringar[0] (\"A\").namn[0]: namnet har ett styrtecken (U+001B)";
+    QTest::newRow("an empty list") << list("A", "ledamoter", "")
+                                   << at + "nomineringar[0] (\"A\").namn: " + soc +
+                                          "nomineringen från ”A” till ledamöterna har inga namn.";
+    QTest::newRow("an empty name") << list("A", "ledamoter", R"("Anna Ek", " ")")
+                                   << at + "nomineringar[0] (\"A\").namn: " + soc +
+                                          "nomineringen från ”A” till ledamöterna: namn 2 är tomt.";
+    QTest::newRow("an unknown group")
+        << list("G", "ledamoter", R"("Anna Ek")")
+        << at + "nomineringar[0] (\"G\").grupp: " + soc +
+               "nomineringen från ”G” till ledamöterna: ”G” är ingen grupp när varje parti väljs "
+               "för sig; grupperna är A, B.";
+    QTest::newRow("a group twice")
+        << QByteArray(R"("nomineringar": [{"grupp": "A", "val": "ledamoter", "namn": ["X Y"]}, )"
+                      R"({"grupp": "A", "val": "ledamoter", "namn": ["Z Y"]}])")
+        << at + "nomineringar[1] (\"A\").grupp: " + soc +
+               "nomineringen från ”A” till ledamöterna finns två gånger (nominering 1 och 2).";
+    QTest::newRow("an unknown election")
+        << list("A", "suppleanter", R"("Anna Ek")")
+        << at + "nomineringar[0] (\"A\").val: ska vara \"ledamoter\" eller \"ersattare\", inte "
+                "\"suppleanter\"";
+    QByteArray hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += (i ? ", \"N " : "\"N ") + QByteArray::number(i) + '"';
+    QTest::newRow("a hundred names")
+        << list("A", "ledamoter", hundred.constData())
+        << at + "nomineringar[0] (\"A\").namn: listan har 100 namn; en lista har högst 99";
+    const QByteArray nominated = list("A", "ledamoter", R"("Anna Ek", "Bo Berg")");
+    QTest::newRow("a chair who is no member")
+        << nominated + R"(, "ordforande": "Bo Ek")"
+        << at + "ordforande: " + soc +
+               "ordföranden ”Bo Ek” finns inte bland de nominerade ledamöterna.";
+    QTest::newRow("a substitute as vice-chair")
+        << list("A", "ersattare", R"("Anna Ek")") + R"(, "vice_ordforande": ["Anna Ek"])"
+        << at + "vice_ordforande[0]: " + soc +
+               "vice ordförande 1 ”Anna Ek” finns inte bland de nominerade ledamöterna.";
+    QTest::newRow("the chair as vice-chair")
+        << nominated + R"(, "ordforande": "Bo Berg", "vice_ordforande": ["Anna Ek", "Bo Berg"])"
+        << at + "vice_ordforande[1]: " + soc +
+               "vice ordförande 2 ”Bo Berg” har redan ett ordförandeuppdrag.";
+    QTest::newRow("cooperation as a text")
+        << QByteArray(R"("samverkan": "nej")") << at + "samverkan: ska vara true eller false";
+    const QByteArray vald = R"("vald": {"fil": "s.nval", "ledamoter": [{"grupp": "A", "roster": )";
+    QTest::newRow("a chair not elected at the meeting")
+        << nominated + ", " + vald + R"(17, "namn": ["Eva Ny"]}], "ersattare": []}, )" +
+               R"("ordforande": "Anna Ek")"
+        << at + "ordforande: " + soc +
+               "ordföranden ”Anna Ek” finns inte bland de ledamöter som valdes vid sammanträdet.";
+    QTest::newRow("no vote total")
+        << vald + R"(0, "namn": ["Eva Ny"]}], "ersattare": []})"
+        << at + "vald.ledamoter[0] (\"A\").roster: ska vara ett heltal 1–1000000";
+    QTest::newRow("more elected than seats")
+        << vald + R"(17, "namn": ["A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "A10"]}], )"
+                  R"("ersattare": []})"
+        << at + "vald.ledamoter: " + soc.chopped(2) + " har 10 valda ledamöter men 9 platser.";
+    QTest::newRow("a person elected by two groups")
+        << vald + R"(17, "namn": ["Eva Ny"]}, {"grupp": "B", "roster": 5, "namn": ["Eva Ny"]}], )"
+                  R"("ersattare": []})"
+        << at + "vald.ledamoter[1] (\"B\").namn: " + soc +
+               "de valda ledamöterna från ”B”: ”Eva Ny” är redan vald från ”A”; en person "
+               "räknas för den grupp som först gav en plats.";
+    QTest::newRow("no count file")
+        << QByteArray(R"("vald": {"ledamoter": [], "ersattare": []})") << at + "vald.fil: saknas";
+}
+
+void PlanFileTest::personsAreChecked()
+{
+    QFETCH(QByteArray, persons);
+    QFETCH(QString, problems);
+    const QByteArray bytes =
+        changed({{"\"version\": 1,", "\"version\": 2,"},
+                 {"\"lottningar\": []", ("\"lottningar\": [], " + persons).constData()}});
+    const PlanFileResult read = parsePlanFile(bytes, Source);
+    QVERIFY(!read.plan);
+    QCOMPARE(problemsText(read), problems);
+}
+
+void PlanFileTest::termIsChecked_data()
+{
+    QTest::addColumn<QByteArray>("term");
+    QTest::addColumn<QString>("problems");
+    QTest::newRow("ends before it starts")
+        << QByteArray(R"({"fran": "2027-01-01", "till": "2026-12-31"})")
+        << QStringLiteral("plan.nplan: mandatperiod: Mandatperioden slutar 2026-12-31, före sin "
+                          "början 2027-01-01.");
+    QTest::newRow("no such day") << QByteArray(R"({"fran": "2027-02-29", "till": "2030-12-31"})")
+                                 << QStringLiteral("plan.nplan: mandatperiod.fran: ska vara ett "
+                                                   "datum ÅÅÅÅ-MM-DD, inte \"2027-02-29\"");
+    QTest::newRow("a time of day")
+        << QByteArray(R"({"fran": "2027-01-01T00:00:00", "till": "2030-12-31"})")
+        << QStringLiteral("plan.nplan: mandatperiod.fran: ska vara ett datum ÅÅÅÅ-MM-DD, inte "
+                          "\"2027-01-01T00:00:00\"");
+    QTest::newRow("no end") << QByteArray(R"({"fran": "2027-01-01"})")
+                            << QStringLiteral("plan.nplan: mandatperiod.till: saknas");
+    QTest::newRow("a year of five digits")
+        << QByteArray(R"({"fran": "2027-01-01", "till": "12030-12-31"})")
+        << QStringLiteral("plan.nplan: mandatperiod.till: ska vara ett datum ÅÅÅÅ-MM-DD, inte "
+                          "\"12030-12-31\"");
+}
+
+void PlanFileTest::termIsChecked()
+{
+    QFETCH(QByteArray, term);
+    QFETCH(QString, problems);
+    const QByteArray bytes = changed(
+        {{"\"version\": 1,", "\"version\": 2,"},
+         {"\"valar\": 2026,", ("\"valar\": 2026, \"mandatperiod\": " + term + ',').constData()}});
+    const PlanFileResult read = parsePlanFile(bytes, Source);
+    QVERIFY(!read.plan);
+    QCOMPARE(problemsText(read), problems);
 }
 
 void PlanFileTest::problemsAreCounted()

@@ -1,4 +1,5 @@
 #include "LotDrawing.h"
+#include "Persons.h"
 #include "PlanCalculation.h"
 #include "PlanReport.h"
 #include "PlanningFixtures.h"
@@ -77,6 +78,78 @@ Plan tiedSubstitutesPlan(const QList<RecordedDraw>& draws)
     return plan;
 }
 
+Nomination nomination(const char* group, Election election, const QStringList& names)
+{
+    return {QString::fromUtf8(group), election, names};
+}
+
+// The worked example's committee of 7 members and 4 substitutes with names for every group of
+// the cooperation (A, B, C and G).
+Plan namedWorkedExample()
+{
+    Plan plan = workedExamplePlan();
+    Committee& committee = plan.committees[0];
+    committee.nominations = {
+        nomination("A", Election::Members, {"Anna", "Arne", "Asta", "Axel", "Alma"}),
+        nomination("B", Election::Members, {"Bo", "Bea"}),
+        nomination("C", Election::Members, {"Cilla", "Carl"}),
+        nomination("G", Election::Members, {"Dag", "Eva"}),
+        nomination("A", Election::Substitutes, {"Sara", "Sven", "Stina"}),
+        nomination("B", Election::Substitutes, {"Bert"}),
+        nomination("C", Election::Substitutes, {"Cecilia"}),
+        nomination("G", Election::Substitutes, {"Gun"})};
+    committee.chair = QStringLiteral("Anna");
+    committee.viceChairs = {QStringLiteral("Dag")};
+    return plan;
+}
+
+QString seatedText(const QList<SeatedPerson>& persons)
+{
+    QStringList texts;
+    for (const SeatedPerson& person : persons)
+        texts.append(QStringLiteral("%1 (%2)").arg(person.name, person.group));
+    return texts.join(QStringLiteral(", "));
+}
+
+QString electedText(const std::optional<ElectedPersons>& persons)
+{
+    if (!persons)
+        return QStringLiteral("inget val");
+    QStringList lines{seatedText(persons->elected)};
+    for (const UnfilledSeats& unfilled : persons->unfilled)
+        lines.append(QStringLiteral("obesatta %1: %2").arg(unfilled.group).arg(unfilled.seats));
+    if (persons->pending) {
+        QStringList chances;
+        for (const PersonChance& chance : persons->chances)
+            chances.append(QStringLiteral("%1 (%2) %3")
+                               .arg(chance.name.isEmpty() ? QStringLiteral("obesatt") : chance.name,
+                                    chance.group, chance.probability.text()));
+        lines.append(QStringLiteral("lottning: ") + chances.join(QStringLiteral(", ")));
+    }
+    return lines.join(QStringLiteral("; "));
+}
+
+// The persons as lines: the members, the substitutes, each group's substitutes' order, the
+// warnings.
+QStringList personsText(const CommitteePersons& persons)
+{
+    QStringList lines{QStringLiteral("ledamöter: ") + electedText(persons.members),
+                      QStringLiteral("ersättare: ") + electedText(persons.substitutes)};
+    for (const SubstituteOrder& order : persons.substituteOrder)
+        lines.append(
+            QStringLiteral("%1 (%2): %3%4")
+                .arg(order.memberGroup, order.members.join(QStringLiteral(", ")),
+                     seatedText(order.order),
+                     persons.orderProvisional ? QStringLiteral(" [preliminär]") : QString()));
+    lines += persons.warnings;
+    return lines;
+}
+
+CommitteePersons personsOfFirst(const Plan& plan)
+{
+    return committeePersons(plan, 0, calculatePlan(plan).committees.first());
+}
+
 } // namespace
 
 class PlanningTest : public QObject
@@ -125,6 +198,15 @@ private slots:
     void validation();
 
     void agreesWithTheClassicEngine();
+
+    void personsOfTheWorkedExample();
+    void personsWithAndWithoutCooperation_data();
+    void personsWithAndWithoutCooperation();
+    void personsOfADrawHeld();
+    void personsElectedAtTheMeeting();
+    void proposalOrdersSubstitutesAsTheMeeting();
+    void countFromThePlan();
+    void acceptedCountIsStored();
 };
 
 void PlanningTest::fractionsCompareExactly()
@@ -977,6 +1059,228 @@ void PlanningTest::agreesWithTheClassicEngine()
     // The tables did reach both kinds of tie.
     QVERIFY(stopped > 1000);
     QVERIFY(settledTies > 1000);
+}
+
+void PlanningTest::personsOfTheWorkedExample()
+{
+    // With cooperation: members A 4, B 1, C 1, G 1, the tie of B and C in round 4 deciding
+    // only the order; the substitutes' last seat waits for a draw between B and C.
+    const Plan plan = namedWorkedExample();
+    QVERIFY(validatePlan(plan).isEmpty());
+    const CommitteePersons persons = personsOfFirst(plan);
+    QVERIFY(!persons.atMeeting);
+    QCOMPARE(persons.scenario, Scenario::Cooperation);
+    QCOMPARE(personsText(persons).join(u'\n'),
+             QStringLiteral(
+                 "ledamöter: Anna (A), Arne (A), Asta (A), Bo (B), Cilla (C), Axel (A), Dag (G)\n"
+                 "ersättare: Sara (A), Sven (A), Stina (A); lottning: Bert (B) 1/2, "
+                 "Cecilia (C) 1/2\n"
+                 "A (Anna, Arne, Asta, Axel): Sara (A), Sven (A), Stina (A) [preliminär]\n"
+                 "B (Bo): Sara (A), Sven (A), Stina (A) [preliminär]\n"
+                 "C (Cilla): Sara (A), Sven (A), Stina (A) [preliminär]\n"
+                 "G (Dag): Sara (A), Sven (A), Stina (A) [preliminär]"));
+}
+
+void PlanningTest::personsWithAndWithoutCooperation_data()
+{
+    QTest::addColumn<bool>("cooperation");
+    QTest::addColumn<QStringList>("expected");
+    // Only A, B and C nominate: alone, A's five names fill its five seats; with cooperation G
+    // names nobody, and its seat stays unfilled in the proposal, while the count at the meeting
+    // would pass G over (20 §) and give the seat to A's fifth name.
+    QTest::newRow("alone") << false
+                           << QStringList{"ledamöter: Anna (A), Arne (A), Asta (A), Bo (B), "
+                                          "Cilla (C), Axel (A), Alma (A)",
+                                          "ersättare: inget val"};
+    QTest::newRow("cooperation")
+        << true
+        << QStringList{"ledamöter: Anna (A), Arne (A), Asta (A), Bo (B), Cilla (C), Axel (A); "
+                       "obesatta G: 1",
+                       "ersättare: inget val",
+                       "”G” har inga namn nominerade till ledamöterna men kan få 1 plats; 1 "
+                       "plats står obesatt i förslaget.",
+                       "Räknas valet av ledamöter vid sammanträdet med dessa listor går de "
+                       "obesatta platserna till andra grupper (20 §): Alma (A) blir också "
+                       "ledamot.",
+                       "Ordföranden ”Alma” blir inte ledamot i förslaget."};
+}
+
+void PlanningTest::personsWithAndWithoutCooperation()
+{
+    QFETCH(bool, cooperation);
+    QFETCH(QStringList, expected);
+    Plan plan = namedWorkedExample();
+    Committee& committee = plan.committees[0];
+    committee.substitutes = 0;
+    committee.cooperation = cooperation;
+    committee.nominations.remove(3, 5); // G's members and every substitute
+    committee.chair = QStringLiteral("Alma");
+    committee.viceChairs.clear();
+    QCOMPARE(validatePlan(plan).size(), 0);
+    const CommitteePersons persons = personsOfFirst(plan);
+    QCOMPARE(persons.scenario, cooperation ? Scenario::Cooperation : Scenario::Alone);
+    QCOMPARE(personsText(persons), expected);
+
+    // The nominations must name the groups of the case that applies.
+    committee.nominations.append(nomination(cooperation ? "D" : "G", Election::Members, {"X"}));
+    const QList<PlanProblem> problems = validatePlan(plan);
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(problems.first().place.list, QStringLiteral("nomineringar"));
+    QCOMPARE(problems.first().place.item, 3);
+    QCOMPARE(problems.first().place.key, QStringLiteral("grupp"));
+    QCOMPARE(reachOf(problems.first().place), ProblemReach::Nothing);
+}
+
+void PlanningTest::personsOfADrawHeld()
+{
+    // The draw held for the substitutes' last seat gives it to C: Cecilia is elected, and the
+    // order is final. A chair who is no member is a rule broken, with its place.
+    Plan plan = namedWorkedExample();
+    plan.committees[0].draws = {recordedDraw(Election::Substitutes, Scenario::Cooperation, {"C"})};
+    const CommitteePersons persons = personsOfFirst(plan);
+    QCOMPARE(personsText(persons).mid(1).join(u'\n'),
+             QStringLiteral("ersättare: Sara (A), Sven (A), Stina (A), Cecilia (C)\n"
+                            "A (Anna, Arne, Asta, Axel): Sara (A), Sven (A), Stina (A), "
+                            "Cecilia (C)\n"
+                            "B (Bo): Sara (A), Sven (A), Stina (A), Cecilia (C)\n"
+                            "C (Cilla): Cecilia (C), Sara (A), Sven (A), Stina (A)\n"
+                            "G (Dag): Sara (A), Sven (A), Stina (A), Cecilia (C)"));
+
+    plan.committees[0].chair = QStringLiteral("Sara");
+    const QList<PlanProblem> problems = validatePlan(plan);
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(problems.first().place.key, QStringLiteral("ordforande"));
+    QCOMPARE(problems.first().text,
+             QStringLiteral("Nämnden ”Byggnadsnämnden”: ordföranden ”Sara” finns inte bland de "
+                            "nominerade ledamöterna."));
+}
+
+// The shared notes' example of members and substitutes' order: S 7, M 5 and V 3 ballots.
+Plan orderExample()
+{
+    Plan plan;
+    plan.municipality = QStringLiteral("Exempelby");
+    plan.electionYear = 2026;
+    plan.parties = {
+        {QStringLiteral("S"), {}, 7}, {QStringLiteral("M"), {}, 5}, {QStringLiteral("V"), {}, 3}};
+    Committee committee{QStringLiteral("Nämnden"), 5, 5, std::nullopt, {}};
+    committee.nominations = {nomination("S", Election::Members, {"Anna", "Bo", "Cilla"}),
+                             nomination("M", Election::Members, {"Dag", "Eva"}),
+                             nomination("V", Election::Members, {"Fia"}),
+                             nomination("S", Election::Substitutes, {"Sara", "Sven", "Stina"}),
+                             nomination("M", Election::Substitutes, {"Mats", "Maja"}),
+                             nomination("V", Election::Substitutes, {"Vera"})};
+    plan.committees = {committee};
+    return plan;
+}
+
+const QStringList OrderExampleOrders{
+    "S (Anna, Bo): Sara (S), Sven (S), Mats (M), Maja (M), Vera (V)",
+    "M (Dag, Eva): Mats (M), Maja (M), Sara (S), Sven (S), Vera (V)",
+    "V (Fia): Vera (V), Sara (S), Sven (S), Mats (M), Maja (M)"};
+
+void PlanningTest::proposalOrdersSubstitutesAsTheMeeting()
+{
+    const CommitteePersons persons = personsOfFirst(orderExample());
+    QCOMPARE(personsText(persons),
+             QStringList({"ledamöter: Anna (S), Dag (M), Bo (S), Fia (V), Eva (M)",
+                          "ersättare: Sara (S), Mats (M), Sven (S), Vera (V), Maja (M)"}) +
+                 OrderExampleOrders);
+}
+
+void PlanningTest::personsElectedAtTheMeeting()
+{
+    // The persons stored from the meeting's count are shown, not the proposal: the order of
+    // service follows their groups' labels and vote totals, M's 6 ballots now above S's 5.
+    Plan plan = orderExample();
+    MeetingElection elected;
+    elected.countFile = QStringLiteral("namnden.nval");
+    elected.members = {{QStringLiteral("S"), 7, {"Anna", "Bo"}},
+                       {QStringLiteral("M"), 5, {"Dag", "Eva"}},
+                       {QStringLiteral("V"), 3, {"Fia"}}};
+    elected.substitutes = {{QStringLiteral("S"), 5, {"Sara", "Sven"}},
+                           {QStringLiteral("M"), 6, {"Mats", "Maja"}},
+                           {QStringLiteral("V"), 3, {"Vera"}}};
+    plan.committees[0].elected = elected;
+    plan.committees[0].chair = QStringLiteral("Eva");
+    QVERIFY(validatePlan(plan).isEmpty());
+    const CommitteePersons persons = personsOfFirst(plan);
+    QVERIFY(persons.atMeeting);
+    QCOMPARE(persons.countFile, QStringLiteral("namnden.nval"));
+    QCOMPARE(personsText(persons),
+             QStringList({"ledamöter: Anna (S), Bo (S), Dag (M), Eva (M), Fia (V)",
+                          "ersättare: Sara (S), Sven (S), Mats (M), Maja (M), Vera (V)",
+                          "S (Anna, Bo): Sara (S), Sven (S), Mats (M), Maja (M), Vera (V)",
+                          "M (Dag, Eva): Mats (M), Maja (M), Sara (S), Sven (S), Vera (V)",
+                          "V (Fia): Vera (V), Mats (M), Maja (M), Sara (S), Sven (S)"}));
+
+    // The chair is now chosen among those elected at the meeting.
+    plan.committees[0].chair = QStringLiteral("Cilla");
+    QCOMPARE(validatePlan(plan).size(), 1);
+}
+
+void PlanningTest::countFromThePlan()
+{
+    Plan plan = namedWorkedExample();
+    plan.committees[0].present = 29;
+    plan.committees[0].nominations.removeAt(3); // G names no member
+    const Count::Meeting meeting = countFromPlan(plan, plan.committees[0], QDate(2026, 12, 10));
+    QCOMPARE(meeting.committee, QStringLiteral("Byggnadsnämnden"));
+    QCOMPARE(meeting.date, QStringLiteral("2026-12-10"));
+    // Fewer members present than mandates: which of them are absent is not known.
+    QCOMPARE(meeting.present, std::nullopt);
+    plan.committees[0].present.reset();
+    QCOMPARE(countFromPlan(plan, plan.committees[0], QDate(2026, 12, 10)).present, 31);
+    QVERIFY(meeting.members && meeting.substitutes);
+    const auto lines = [](const Count::Election& election) {
+        QStringList texts;
+        for (const Count::BallotLine& line : election.ballots) {
+            QStringList names;
+            for (const Count::BallotName& name : line.names)
+                names.append(name.name);
+            texts.append(QStringLiteral("%1 %2: %3")
+                             .arg(line.label)
+                             .arg(line.count)
+                             .arg(names.join(QStringLiteral(", "))));
+        }
+        return texts;
+    };
+    QCOMPARE(meeting.members->seats, 7);
+    QCOMPARE(lines(*meeting.members), QStringList({"A 17: Anna, Arne, Asta, Axel, Alma",
+                                                   "B 5: Bo, Bea", "C 5: Cilla, Carl", "G 4: "}));
+    QCOMPARE(meeting.substitutes->seats, 4);
+    QCOMPARE(lines(*meeting.substitutes),
+             QStringList({"A 17: Sara, Sven, Stina", "B 5: Bert", "C 5: Cecilia", "G 4: Gun"}));
+}
+
+void PlanningTest::acceptedCountIsStored()
+{
+    // The count at the meeting started from the plan, as accepted: the persons it elected are
+    // stored by their first group with its vote total, and give the proposal's order again.
+    Plan plan = orderExample();
+    const Count::MeetingCount count =
+        Count::countMeeting(countFromPlan(plan, plan.committees[0], QDate(2026, 12, 10)));
+    const std::optional<MeetingElection> elected =
+        electedAtMeeting(count, QStringLiteral("namnden.nval"), QDate(2026, 12, 10));
+    QVERIFY(elected);
+    const MeetingElection expected{QStringLiteral("namnden.nval"),
+                                   QDate(2026, 12, 10),
+                                   {{QStringLiteral("S"), 7, {"Anna", "Bo"}},
+                                    {QStringLiteral("M"), 5, {"Dag", "Eva"}},
+                                    {QStringLiteral("V"), 3, {"Fia"}}},
+                                   {{QStringLiteral("S"), 7, {"Sara", "Sven"}},
+                                    {QStringLiteral("M"), 5, {"Mats", "Maja"}},
+                                    {QStringLiteral("V"), 3, {"Vera"}}}};
+    QVERIFY(*elected == expected);
+    plan.committees[0].elected = elected;
+    QVERIFY(validatePlan(plan).isEmpty());
+    QCOMPARE(personsText(personsOfFirst(plan)).mid(2), OrderExampleOrders);
+
+    // A count that waits for a draw is not stored.
+    Count::Meeting tied = countFromPlan(plan, plan.committees[0], QDate(2026, 12, 10));
+    tied.members->seats = 3;
+    tied.members->ballots[1].count = 7; // M ties S for the third seat: Bo or Eva
+    QVERIFY(!electedAtMeeting(Count::countMeeting(tied), QStringLiteral("namnden.nval"), {}));
 }
 
 QTEST_GUILESS_MAIN(PlanningTest)

@@ -63,6 +63,9 @@ public:
         checkParties();
         checkCooperations();
         checkCommittees();
+        checkTerm();
+        for (int i = 0; i < plan_.committees.size(); ++i)
+            checkPersons(i, plan_.committees.at(i));
         return problems_;
     }
 
@@ -70,7 +73,15 @@ private:
     void add(PlanPlace::Part part, int index, const QString& key, const QString& text,
              int drawIndex = -1)
     {
-        problems_.append({{part, index, drawIndex, key}, text});
+        problems_.append({{part, index, drawIndex, key, {}, -1}, text});
+    }
+
+    // A problem of a committee's persons: in its list `list` at `item`, or of the committee's
+    // own key when `list` is empty.
+    void addPerson(int index, const QString& list, int item, const QString& key,
+                   const QString& text)
+    {
+        problems_.append({{PlanPlace::Part::Committee, index, -1, key, list, item}, text});
     }
 
     void checkName(PlanPlace::Part part, int index, const QString& key, const QString& subject,
@@ -114,6 +125,7 @@ private:
                                      .arg(quoted(plan_.cooperations.at(i).name)));
         for (int i = 0; i < plan_.committees.size(); ++i) {
             const Committee& committee = plan_.committees.at(i);
+            within &= checkPersonCounts(i, committee);
             within &= checkCount(Part::Committee, i, QStringLiteral("lottningar"),
                                  committee.draws.size(), MaxCommitteeDraws,
                                  QStringLiteral("Nämnden %1 har %2 lottningar; en nämnd har "
@@ -376,6 +388,269 @@ private:
                 d);
     }
 
+    void checkPersonName(int index, const QString& list, int item, const QString& key,
+                         const QString& subject, const QString& name)
+    {
+        const QString problem = nameProblem(name);
+        if (!problem.isEmpty())
+            addPerson(index, list, item, key, QStringLiteral("%1 %2.").arg(subject, problem));
+    }
+
+    // The bounds of a committee's persons, before anything in them is looked at.
+    bool checkPersonCounts(int index, const Committee& committee)
+    {
+        const QString name = quoted(committee.name);
+        bool within = true;
+        const auto check = [&](const QString& list, int item, const QString& key, qsizetype count,
+                               int most, const QString& text) {
+            if (count <= most)
+                return;
+            addPerson(index, list, item, key, text.arg(name).arg(count).arg(most));
+            within = false;
+        };
+        const QString nominations = QStringLiteral("nomineringar");
+        check({}, -1, nominations, committee.nominations.size(), MaxNominations,
+              QStringLiteral("Nämnden %1 har %2 nomineringar; en nämnd har högst %3."));
+        for (int n = 0; n < committee.nominations.size() && n < MaxNominations; ++n)
+            check(nominations, n, QStringLiteral("namn"), committee.nominations.at(n).names.size(),
+                  MaxNominatedNames,
+                  QStringLiteral("Nämnden %1: en nominering har %2 namn; en lista har högst "
+                                 "%3."));
+        check({}, -1, QStringLiteral("vice_ordforande"), committee.viceChairs.size(), MaxViceChairs,
+              QStringLiteral("Nämnden %1 har %2 vice ordförande; en nämnd har högst %3."));
+        if (committee.elected) {
+            for (const Election election : {Election::Members, Election::Substitutes}) {
+                const QList<ElectedGroup>& groups = electedGroups(*committee.elected, election);
+                const QString list = QStringLiteral("vald.") + electionKey(election);
+                check(QStringLiteral("vald"), -1, electionKey(election), groups.size(),
+                      MaxCommitteeSeats,
+                      QStringLiteral("Nämnden %1: de valda har %2 valsedelsgrupper; ett val har "
+                                     "högst %3 platser."));
+                for (int g = 0; g < groups.size() && g < MaxCommitteeSeats; ++g)
+                    check(list, g, QStringLiteral("namn"), groups.at(g).names.size(),
+                          MaxCommitteeSeats,
+                          QStringLiteral("Nämnden %1: en valsedelsgrupp har %2 valda; ett val "
+                                         "har högst %3 platser."));
+            }
+        }
+        return within;
+    }
+
+    static const QList<ElectedGroup>& electedGroups(const MeetingElection& elected,
+                                                    Election election)
+    {
+        return election == Election::Members ? elected.members : elected.substitutes;
+    }
+
+    void checkTerm()
+    {
+        if (!plan_.term)
+            return;
+        const TermOfOffice& term = *plan_.term;
+        const auto year = [](const QDate& date) {
+            return date.year() >= FirstElectionYear && date.year() <= LastElectionYear;
+        };
+        if (term.from.isNull() || term.to.isNull())
+            add(PlanPlace::Part::Plan, -1, QStringLiteral("mandatperiod"),
+                QStringLiteral("Mandatperioden saknar %1.")
+                    .arg(term.from.isNull() ? QStringLiteral("början") : QStringLiteral("slut")));
+        else if (!year(term.from) || !year(term.to))
+            add(PlanPlace::Part::Plan, -1, QStringLiteral("mandatperiod"),
+                QStringLiteral("Mandatperioden %1–%2 har ett år som inte har fyra siffror.")
+                    .arg(drawDateKey(term.from), drawDateKey(term.to)));
+        else if (term.to < term.from)
+            add(PlanPlace::Part::Plan, -1, QStringLiteral("mandatperiod"),
+                QStringLiteral("Mandatperioden slutar %1, före sin början %2.")
+                    .arg(drawDateKey(term.to), drawDateKey(term.from)));
+    }
+
+    // One list of names: each keeps the name rule and appears once.
+    void checkNameList(int index, const QString& list, int item, const QString& subject,
+                       const QStringList& names)
+    {
+        QHash<QString, int> seen;
+        for (int p = 0; p < names.size(); ++p) {
+            const QString& person = names.at(p);
+            const QString problem = nameProblem(person);
+            const QString key = Names::normalName(person);
+            if (!problem.isEmpty())
+                addPerson(index, list, item, QStringLiteral("namn"),
+                          QStringLiteral("%1: namn %2 %3.").arg(subject).arg(p + 1).arg(problem));
+            else if (key.isEmpty())
+                addPerson(index, list, item, QStringLiteral("namn"),
+                          QStringLiteral("%1: namn %2 är tomt.").arg(subject).arg(p + 1));
+            else if (seen.contains(key))
+                addPerson(index, list, item, QStringLiteral("namn"),
+                          QStringLiteral("%1 har %2 två gånger (namn %3 och %4).")
+                              .arg(subject, quoted(person))
+                              .arg(seen.value(key) + 1)
+                              .arg(p + 1));
+            else
+                seen.insert(key, p);
+        }
+    }
+
+    void checkPersons(int index, const Committee& committee)
+    {
+        const QString name = quoted(committee.name);
+        const QString nominations = QStringLiteral("nomineringar");
+        const Scenario scenario = scenarioOf(plan_, committee);
+        QSet<QString> known;
+        for (const QString& group : nominatingGroups(plan_, scenario))
+            known.insert(Names::normalName(group));
+        QHash<QString, int> seen; // group and election, to the nomination
+        for (int n = 0; n < committee.nominations.size(); ++n) {
+            const Nomination& nomination = committee.nominations.at(n);
+            const QString subject =
+                QStringLiteral("Nämnden %1: nomineringen från %2 till %3")
+                    .arg(name, quoted(nomination.group), electionWords(nomination.election));
+            checkPersonName(
+                index, nominations, n, QStringLiteral("grupp"),
+                QStringLiteral("Nämnden %1: nominering %2: gruppen").arg(name).arg(n + 1),
+                nomination.group);
+            const QString group = Names::normalName(nomination.group);
+            const QString kind = electionKey(nomination.election) + u'/' + group;
+            if (group.isEmpty())
+                addPerson(
+                    index, nominations, n, QStringLiteral("grupp"),
+                    QStringLiteral("Nämnden %1: nominering %2 saknar grupp.").arg(name).arg(n + 1));
+            else if (!known.contains(group))
+                addPerson(index, nominations, n, QStringLiteral("grupp"),
+                          QStringLiteral("%1: %2 är ingen grupp när %3; grupperna är %4.")
+                              .arg(subject, quoted(nomination.group),
+                                   scenario == Scenario::Cooperation
+                                       ? QStringLiteral("samverkan gäller")
+                                       : QStringLiteral("varje parti väljs för sig"),
+                                   nominatingGroups(plan_, scenario).join(QStringLiteral(", "))));
+            else if (seen.contains(kind))
+                addPerson(index, nominations, n, QStringLiteral("grupp"),
+                          QStringLiteral("%1 finns två gånger (nominering %2 och %3).")
+                              .arg(subject)
+                              .arg(seen.value(kind) + 1)
+                              .arg(n + 1));
+            else
+                seen.insert(kind, n);
+            if (nomination.names.isEmpty())
+                addPerson(index, nominations, n, QStringLiteral("namn"),
+                          QStringLiteral("%1 har inga namn.").arg(subject));
+            checkNameList(index, nominations, n, subject, nomination.names);
+        }
+        if (committee.elected)
+            checkElected(index, committee);
+        checkChairs(index, committee);
+    }
+
+    void checkElected(int index, const Committee& committee)
+    {
+        const MeetingElection& elected = *committee.elected;
+        const QString name = quoted(committee.name);
+        checkPersonName(index, QStringLiteral("vald"), -1, QStringLiteral("fil"),
+                        QStringLiteral("Nämnden %1: rösträkningens filnamn").arg(name),
+                        elected.countFile);
+        if (Names::normalName(elected.countFile).isEmpty())
+            addPerson(index, QStringLiteral("vald"), -1, QStringLiteral("fil"),
+                      QStringLiteral("Nämnden %1: de valda saknar rösträkningens fil.").arg(name));
+        if (!elected.date.isNull() &&
+            (elected.date.year() < FirstElectionYear || elected.date.year() > LastElectionYear))
+            addPerson(index, QStringLiteral("vald"), -1, QStringLiteral("datum"),
+                      QStringLiteral("Nämnden %1: valet har datumet %2, vars år inte har fyra "
+                                     "siffror.")
+                          .arg(name, drawDateKey(elected.date)));
+        for (const Election election : {Election::Members, Election::Substitutes}) {
+            const QList<ElectedGroup>& groups = electedGroups(elected, election);
+            const QString list = QStringLiteral("vald.") + electionKey(election);
+            QHash<QString, QString> firstGroup; // each person is elected once in an election
+            int total = 0;
+            for (int g = 0; g < groups.size(); ++g) {
+                const ElectedGroup& group = groups.at(g);
+                const QString subject =
+                    QStringLiteral("Nämnden %1: de valda %2 från %3")
+                        .arg(name, electionWords(election), quoted(group.group));
+                checkPersonName(index, list, g, QStringLiteral("grupp"),
+                                QStringLiteral("Nämnden %1: valsedelsgrupp %2 bland de valda %3")
+                                    .arg(name)
+                                    .arg(g + 1)
+                                    .arg(electionWords(election)),
+                                group.group);
+                if (Names::normalName(group.group).isEmpty())
+                    addPerson(index, list, g, QStringLiteral("grupp"),
+                              QStringLiteral("Nämnden %1: valsedelsgrupp %2 bland de valda %3 "
+                                             "saknar beteckning.")
+                                  .arg(name)
+                                  .arg(g + 1)
+                                  .arg(electionWords(election)));
+                if (group.votes < 1)
+                    addPerson(index, list, g, QStringLiteral("roster"),
+                              QStringLiteral("%1 har röstetalet %2; det ska vara minst 1.")
+                                  .arg(subject)
+                                  .arg(group.votes));
+                checkNameList(index, list, g, subject, group.names);
+                for (const QString& person : group.names) {
+                    const QString key = Names::normalName(person);
+                    if (!key.isEmpty() && firstGroup.contains(key))
+                        addPerson(index, list, g, QStringLiteral("namn"),
+                                  QStringLiteral("%1: %2 är redan vald från %3; en person räknas "
+                                                 "för den grupp som först gav en plats.")
+                                      .arg(subject, quoted(person), quoted(firstGroup.value(key))));
+                    else if (!key.isEmpty())
+                        firstGroup.insert(key, group.group);
+                }
+                total += static_cast<int>(group.names.size());
+            }
+            if (total > seatsOf(committee, election))
+                addPerson(index, QStringLiteral("vald"), -1, electionKey(election),
+                          QStringLiteral("Nämnden %1 har %2 valda %3 men %4 platser.")
+                              .arg(name)
+                              .arg(total)
+                              .arg(election == Election::Members ? QStringLiteral("ledamöter")
+                                                                 : QStringLiteral("ersättare"))
+                              .arg(seatsOf(committee, election)));
+        }
+    }
+
+    void checkChairs(int index, const Committee& committee)
+    {
+        const QString name = quoted(committee.name);
+        QSet<QString> members;
+        for (const QString& member : chairCandidates(committee))
+            members.insert(Names::normalName(member));
+        const QString among = committee.elected ? QStringLiteral("de ledamöter som valdes vid "
+                                                                 "sammanträdet")
+                                                : QStringLiteral("de nominerade ledamöterna");
+        const auto check = [&](const QString& key, int item, const QString& person,
+                               const QString& role) {
+            const QString problem = nameProblem(person);
+            if (!problem.isEmpty())
+                addPerson(index, {}, item, key,
+                          QStringLiteral("Nämnden %1: %2 %3.").arg(name, role, problem));
+            else if (Names::normalName(person).isEmpty())
+                addPerson(index, {}, item, key,
+                          QStringLiteral("Nämnden %1: %2 saknar namn.").arg(name, role));
+            else if (!members.contains(Names::normalName(person)))
+                addPerson(index, {}, item, key,
+                          QStringLiteral("Nämnden %1: %2 %3 finns inte bland %4.")
+                              .arg(name, role, quoted(person), among));
+        };
+        if (!committee.chair.isEmpty())
+            check(QStringLiteral("ordforande"), -1, committee.chair, QStringLiteral("ordföranden"));
+        QSet<QString> chosen;
+        if (!committee.chair.isEmpty())
+            chosen.insert(Names::normalName(committee.chair));
+        for (int v = 0; v < committee.viceChairs.size(); ++v) {
+            const QString& person = committee.viceChairs.at(v);
+            const QString role = QStringLiteral("vice ordförande %1").arg(v + 1);
+            const QString key = Names::normalName(person);
+            if (!key.isEmpty() && chosen.contains(key)) {
+                addPerson(index, {}, v, QStringLiteral("vice_ordforande"),
+                          QStringLiteral("Nämnden %1: %2 %3 har redan ett ordförandeuppdrag.")
+                              .arg(name, role, quoted(person)));
+                continue;
+            }
+            chosen.insert(key);
+            check(QStringLiteral("vice_ordforande"), v, person, role);
+        }
+    }
+
     const Plan& plan_;
     QList<PlanProblem> problems_;
 };
@@ -478,6 +753,53 @@ int seatsOf(const Committee& committee, Election election)
     return election == Election::Members ? committee.members : committee.substitutes;
 }
 
+Scenario scenarioOf(const Plan& plan, const Committee& committee)
+{
+    return committee.cooperation && !plan.cooperations.isEmpty() ? Scenario::Cooperation
+                                                                 : Scenario::Alone;
+}
+
+QStringList nominatingGroups(const Plan& plan, Scenario scenario)
+{
+    // As groupsOf orders them: each cooperation at the place of its first party.
+    QStringList groups;
+    for (const PlanParty& party : plan.parties) {
+        QString group = party.abbreviation;
+        if (scenario == Scenario::Cooperation)
+            for (const Cooperation& cooperation : plan.cooperations)
+                if (cooperation.parties.contains(party.abbreviation))
+                    group = cooperation.name;
+        if (!groups.contains(group))
+            groups.append(group);
+    }
+    return groups;
+}
+
+const Nomination* nominationOf(const Committee& committee, const QString& group, Election election)
+{
+    const QString key = Names::normalName(group);
+    for (const Nomination& nomination : committee.nominations)
+        if (nomination.election == election && Names::normalName(nomination.group) == key)
+            return &nomination;
+    return nullptr;
+}
+
+QStringList chairCandidates(const Committee& committee)
+{
+    QStringList members;
+    if (committee.elected) {
+        for (const ElectedGroup& group : committee.elected->members)
+            members += group.names;
+        return members;
+    }
+    for (const Nomination& nomination : committee.nominations)
+        if (nomination.election == Election::Members)
+            for (const QString& name : nomination.names)
+                if (!members.contains(name))
+                    members.append(name);
+    return members;
+}
+
 QList<PlanProblem> validatePlan(const Plan& plan)
 {
     return Validation(plan).run();
@@ -487,7 +809,9 @@ ProblemReach reachOf(const PlanPlace& place)
 {
     switch (place.part) {
     case PlanPlace::Part::Plan:
-        return place.key == QStringLiteral("valar") ? ProblemReach::Nothing : ProblemReach::Council;
+        return place.key == QStringLiteral("valar") || place.key == QStringLiteral("mandatperiod")
+                   ? ProblemReach::Nothing
+                   : ProblemReach::Council;
     case PlanPlace::Part::Party:
         return ProblemReach::Council;
     case PlanPlace::Part::Cooperation:
@@ -495,6 +819,12 @@ ProblemReach reachOf(const PlanPlace& place)
     case PlanPlace::Part::Committee:
         break;
     }
+    // The persons change no committee's seats.
+    static const QStringList personKeys{QStringLiteral("nomineringar"),
+                                        QStringLiteral("ordforande"),
+                                        QStringLiteral("vice_ordforande"), QStringLiteral("vald")};
+    if (!place.list.isEmpty() || personKeys.contains(place.key))
+        return ProblemReach::Nothing;
     return ProblemReach::Committee;
 }
 

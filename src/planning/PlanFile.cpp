@@ -42,10 +42,23 @@ const QString Origin = QStringLiteral("av");
 const QString Date = QStringLiteral("datum");
 const QString Paragraph = QStringLiteral("paragraf");
 const QString Seed = QStringLiteral("seed");
+const QString Term = QStringLiteral("mandatperiod");
+const QString From = QStringLiteral("fran");
+const QString To = QStringLiteral("till");
+const QString Cooperation = QStringLiteral("samverkan");
+const QString Nominations = QStringLiteral("nomineringar");
+const QString Group = QStringLiteral("grupp");
+const QString Chair = QStringLiteral("ordforande");
+const QString ViceChairs = QStringLiteral("vice_ordforande");
+const QString Elected = QStringLiteral("vald");
+const QString CountFile = QStringLiteral("fil");
+const QString Votes = QStringLiteral("roster");
 } // namespace Key
 
-// The first version whose draws may keep a date, a paragraph and a seed.
+// The first version whose draws may keep a date, a paragraph and a seed, and whose plan may
+// keep the persons: the term, nominations, chairs and those elected at the meeting.
 constexpr int DrawRecordVersion = 2;
+constexpr int PersonsVersion = 2;
 
 // "namnder[2] ("Socialnämnden")": an item of a list, with its name where it has one (what the
 // name holds that is not seen made visible, a long one cut: the line must read as it is).
@@ -78,6 +91,13 @@ bool usesDrawRecord(const RecordedDraw& draw)
            draw.seed.has_value();
 }
 
+bool usesPersons(const Committee& committee)
+{
+    return !committee.cooperation || !committee.nominations.isEmpty() ||
+           !committee.chair.isEmpty() || !committee.viceChairs.isEmpty() ||
+           committee.elected.has_value();
+}
+
 // Reads the plan's values out of the parsed document, every problem named by its place.
 class PlanReader : public OwnFormatReader
 {
@@ -89,11 +109,20 @@ public:
     {
         Plan plan;
         version_ = root.value(Key::Version).toInt();
-        knownKeys(root, QString(),
-                  {Key::Format, Key::Version, Key::Municipality, Key::Year, Key::Parties,
-                   Key::Cooperations, Key::Committees});
+        QStringList keys{Key::Format,  Key::Version,      Key::Municipality, Key::Year,
+                         Key::Parties, Key::Cooperations, Key::Committees};
+        if (version_ >= PersonsVersion)
+            keys << Key::Term;
+        knownKeys(root, QString(), keys);
         plan.municipality = name(root, Key::Municipality, QString());
         plan.electionYear = integer(root, Key::Year, QString()).value_or(0);
+        if (const auto term =
+                optionalField(root, Key::Term, Key::Term, QJsonValue::Object, problems_)) {
+            const QJsonObject object = term->toObject();
+            knownKeys(object, Key::Term, {Key::From, Key::To});
+            plan.term = TermOfOffice{date(object, Key::From, Key::Term, false),
+                                     date(object, Key::To, Key::Term, false)};
+        }
 
         if (const auto parties =
                 field(root, Key::Parties, Key::Parties, QJsonValue::Array, problems_)) {
@@ -234,8 +263,11 @@ private:
         const auto object = this->object(item, place);
         if (!object)
             return committee;
-        knownKeys(*object, place,
-                  {Key::Name, Key::Members, Key::Substitutes, Key::Present, Key::Draws});
+        QStringList keys{Key::Name, Key::Members, Key::Substitutes, Key::Present, Key::Draws};
+        if (version_ >= PersonsVersion)
+            keys << Key::Cooperation << Key::Nominations << Key::Chair << Key::ViceChairs
+                 << Key::Elected;
+        knownKeys(*object, place, keys);
         committee.name = name(*object, Key::Name, place);
         committee.members = integer(*object, Key::Members, place, 0, MaxCommitteeSeats).value_or(0);
         committee.substitutes =
@@ -253,7 +285,112 @@ private:
                     committee.draws.append(
                         draw(list.at(i), QStringLiteral("%1[%2]").arg(drawsPlace).arg(i)));
         }
+        persons(*object, place, committee);
         return committee;
+    }
+
+    // A date "2027-01-01"; a null date when it is missing (and `optional`) or no date.
+    QDate date(const QJsonObject& object, const QString& key, const QString& place, bool optional)
+    {
+        const QString at = memberPlace(place, key);
+        const auto value = optional ? optionalField(object, key, at, QJsonValue::String, problems_)
+                                    : field(object, key, at, QJsonValue::String, problems_);
+        if (!value)
+            return {};
+        const auto dateTime = drawDateFromKey(value->toString());
+        if (dateTime && dateTime->second.isNull())
+            return dateTime->first;
+        add(at, QStringLiteral("ska vara ett datum ÅÅÅÅ-MM-DD, inte %1")
+                    .arg(quoted(Names::visibleName(value->toString()))));
+        return {};
+    }
+
+    // What version 2 keeps of a committee's persons; the rules between them are validatePlan's.
+    void persons(const QJsonObject& object, const QString& place, Committee& committee)
+    {
+        if (const auto cooperation =
+                optionalField(object, Key::Cooperation, memberPlace(place, Key::Cooperation),
+                              QJsonValue::Bool, problems_))
+            committee.cooperation = cooperation->toBool();
+        const QString nominationsPlace = memberPlace(place, Key::Nominations);
+        if (const auto nominations = optionalField(object, Key::Nominations, nominationsPlace,
+                                                   QJsonValue::Array, problems_)) {
+            const QJsonArray list = nominations->toArray();
+            if (within(list, nominationsPlace, MaxNominations,
+                       QStringLiteral("nämnden har %1 nomineringar; en nämnd har högst %2")))
+                for (qsizetype i = 0; i < list.size(); ++i)
+                    committee.nominations.append(
+                        nomination(list.at(i),
+                                   itemPlace(nominationsPlace, i, nameOf(list.at(i), Key::Group))));
+        }
+        if (object.contains(Key::Chair))
+            committee.chair = name(object, Key::Chair, place);
+        if (object.contains(Key::ViceChairs))
+            committee.viceChairs =
+                names(object, Key::ViceChairs, place, MaxViceChairs,
+                      QStringLiteral("nämnden har %1 vice ordförande; en nämnd har högst %2"));
+        const QString electedPlace = memberPlace(place, Key::Elected);
+        if (const auto elected =
+                optionalField(object, Key::Elected, electedPlace, QJsonValue::Object, problems_))
+            committee.elected = meetingElection(elected->toObject(), electedPlace);
+    }
+
+    Nomination nomination(const QJsonValue& item, const QString& place)
+    {
+        Nomination nomination;
+        const auto object = this->object(item, place);
+        if (!object)
+            return nomination;
+        knownKeys(*object, place, {Key::Group, Key::Election, Key::Name});
+        nomination.group = name(*object, Key::Group, place);
+        nomination.election =
+            word(*object, Key::Election, place, &electionFromKey,
+                 {electionKey(Election::Members), electionKey(Election::Substitutes)},
+                 Election::Members);
+        nomination.names = names(*object, Key::Name, place, MaxNominatedNames,
+                                 QStringLiteral("listan har %1 namn; en lista har högst %2"));
+        return nomination;
+    }
+
+    MeetingElection meetingElection(const QJsonObject& object, const QString& place)
+    {
+        MeetingElection elected;
+        knownKeys(object, place, {Key::CountFile, Key::Date, Key::Members, Key::Substitutes});
+        elected.countFile = name(object, Key::CountFile, place);
+        elected.date = date(object, Key::Date, place, true);
+        for (const Election election : {Election::Members, Election::Substitutes}) {
+            const QString key = electionKey(election);
+            const QString at = memberPlace(place, key);
+            const auto groups = field(object, key, at, QJsonValue::Array, problems_);
+            if (!groups)
+                continue;
+            const QJsonArray list = groups->toArray();
+            if (!within(list, at, MaxCommitteeSeats,
+                        QStringLiteral("de valda har %1 valsedelsgrupper; ett val har högst %2 "
+                                       "platser")))
+                continue;
+            QList<ElectedGroup>& into =
+                election == Election::Members ? elected.members : elected.substitutes;
+            for (qsizetype i = 0; i < list.size(); ++i)
+                into.append(
+                    electedGroup(list.at(i), itemPlace(at, i, nameOf(list.at(i), Key::Group))));
+        }
+        return elected;
+    }
+
+    ElectedGroup electedGroup(const QJsonValue& item, const QString& place)
+    {
+        ElectedGroup group;
+        const auto object = this->object(item, place);
+        if (!object)
+            return group;
+        knownKeys(*object, place, {Key::Group, Key::Votes, Key::Name});
+        group.group = name(*object, Key::Group, place);
+        // A vote total is a number of ballots; a count file holds at most some thousands.
+        group.votes = integer(*object, Key::Votes, place, 1, 1000000).value_or(0);
+        group.names = names(*object, Key::Name, place, MaxCommitteeSeats,
+                            QStringLiteral("gruppen har %1 valda; ett val har högst %2 platser"));
+        return group;
     }
 
     RecordedDraw draw(const QJsonValue& item, const QString& place)
@@ -318,6 +455,29 @@ private:
     }
 };
 
+// Where validatePlan's problem of a committee's persons lies in the file.
+QString personPlace(const Committee& committee, const QString& item, const PlanPlace& place)
+{
+    if (place.list.isEmpty()) // a vice-chair
+        return QStringLiteral("%1[%2]").arg(memberPlace(item, place.key)).arg(place.item);
+    QString at = memberPlace(item, place.list);
+    if (place.item >= 0) {
+        QString group;
+        if (place.list == Key::Nominations) {
+            if (place.item < committee.nominations.size())
+                group = committee.nominations.at(place.item).group;
+        } else if (committee.elected) {
+            const QList<ElectedGroup>& groups = place.list.endsWith(Key::Members)
+                                                    ? committee.elected->members
+                                                    : committee.elected->substitutes;
+            if (place.item < groups.size())
+                group = groups.at(place.item).group;
+        }
+        at = itemPlace(at, place.item, group);
+    }
+    return memberPlace(at, place.key);
+}
+
 // Where validatePlan's problem lies in the file.
 QString placeInFile(const Plan& plan, const PlanPlace& place)
 {
@@ -333,6 +493,8 @@ QString placeInFile(const Plan& plan, const PlanPlace& place)
         break;
     case PlanPlace::Part::Committee:
         item = itemPlace(Key::Committees, place.index, plan.committees.at(place.index).name);
+        if (!place.list.isEmpty() || (place.item >= 0 && place.key == Key::ViceChairs))
+            return personPlace(plan.committees.at(place.index), item, place);
         if (place.drawIndex >= 0) {
             item = QStringLiteral("%1.%2[%3]").arg(item, Key::Draws).arg(place.drawIndex);
             if (place.key == Key::Draws)
@@ -376,6 +538,48 @@ QStringList drawPairs(const RecordedDraw& draw)
     return pairs;
 }
 
+QString electedGroups(const QList<ElectedGroup>& groups, const QString& indent)
+{
+    QStringList items;
+    for (const ElectedGroup& group : groups)
+        items.append(inlineObject({pair(Key::Group, jsonString(group.group)),
+                                   pair(Key::Votes, QString::number(group.votes)),
+                                   pair(Key::Name, stringList(group.names))}));
+    return itemList(items, indent);
+}
+
+// The committee's persons, each key only when it says something.
+void personPairs(const Committee& committee, const QString& indent, QStringList& members)
+{
+    const QString inner = indent + QStringLiteral("  ");
+    if (!committee.nominations.isEmpty()) {
+        QStringList nominations;
+        for (const Nomination& nomination : committee.nominations)
+            nominations.append(
+                inlineObject({pair(Key::Group, jsonString(nomination.group)),
+                              pair(Key::Election, jsonString(electionKey(nomination.election))),
+                              pair(Key::Name, stringList(nomination.names))}));
+        members.append(pair(Key::Nominations, itemList(nominations, inner)));
+    }
+    if (!committee.chair.isEmpty())
+        members.append(pair(Key::Chair, jsonString(committee.chair)));
+    if (!committee.viceChairs.isEmpty())
+        members.append(pair(Key::ViceChairs, stringList(committee.viceChairs)));
+    if (committee.elected) {
+        const MeetingElection& elected = *committee.elected;
+        QStringList pairs{pair(Key::CountFile, jsonString(elected.countFile))};
+        if (!elected.date.isNull())
+            pairs.append(pair(Key::Date, jsonString(drawDateKey(elected.date))));
+        pairs.append(
+            pair(Key::Members, electedGroups(elected.members, inner + QStringLiteral("  "))));
+        pairs.append(pair(Key::Substitutes,
+                          electedGroups(elected.substitutes, inner + QStringLiteral("  "))));
+        members.append(pair(Key::Elected, QStringLiteral("{\n") + inner +
+                                              pairs.join(QStringLiteral(",\n") + inner) +
+                                              QStringLiteral("\n") + indent + u'}'));
+    }
+}
+
 QString committeeJson(const Committee& committee)
 {
     const QString indent = QStringLiteral("      ");
@@ -387,7 +591,10 @@ QString committeeJson(const Committee& committee)
                         pair(Key::Substitutes, QString::number(committee.substitutes))};
     if (committee.present)
         members.append(pair(Key::Present, QString::number(*committee.present)));
+    if (!committee.cooperation)
+        members.append(pair(Key::Cooperation, QStringLiteral("false")));
     members.append(pair(Key::Draws, itemList(draws, indent + QStringLiteral("  "))));
+    personPairs(committee, indent, members);
     return QStringLiteral("{\n") + indent + members.join(QStringLiteral(",\n") + indent) +
            QStringLiteral("\n    }");
 }
@@ -421,13 +628,17 @@ QByteArray planFileBytes(const Plan& plan)
     for (const Committee& committee : plan.committees)
         committees.append(committeeJson(committee));
 
-    const QStringList members{pair(Key::Format, jsonString(PlanFileFormat)),
-                              pair(Key::Version, QString::number(planFileVersion(plan))),
-                              pair(Key::Municipality, jsonString(plan.municipality)),
-                              pair(Key::Year, QString::number(plan.electionYear)),
-                              pair(Key::Parties, itemList(parties, indent)),
-                              pair(Key::Cooperations, itemList(cooperations, indent)),
-                              pair(Key::Committees, itemList(committees, indent))};
+    QStringList members{pair(Key::Format, jsonString(PlanFileFormat)),
+                        pair(Key::Version, QString::number(planFileVersion(plan))),
+                        pair(Key::Municipality, jsonString(plan.municipality)),
+                        pair(Key::Year, QString::number(plan.electionYear))};
+    if (plan.term)
+        members.append(
+            pair(Key::Term, inlineObject({pair(Key::From, jsonString(drawDateKey(plan.term->from))),
+                                          pair(Key::To, jsonString(drawDateKey(plan.term->to)))})));
+    members.append({pair(Key::Parties, itemList(parties, indent)),
+                    pair(Key::Cooperations, itemList(cooperations, indent)),
+                    pair(Key::Committees, itemList(committees, indent))});
     return (QStringLiteral("{\n  ") + members.join(QStringLiteral(",\n  ")) +
             QStringLiteral("\n}\n"))
         .toUtf8();
@@ -435,6 +646,8 @@ QByteArray planFileBytes(const Plan& plan)
 
 int planFileVersion(const Plan& plan)
 {
+    if (plan.term || std::any_of(plan.committees.cbegin(), plan.committees.cend(), &usesPersons))
+        return PersonsVersion;
     for (const Committee& committee : plan.committees)
         if (std::any_of(committee.draws.cbegin(), committee.draws.cend(), &usesDrawRecord))
             return DrawRecordVersion;

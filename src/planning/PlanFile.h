@@ -44,6 +44,20 @@
 // text of digits, since a JSON number holds only 53 bits exactly). A plan that uses any of them
 // is written as version 2, so that a program that reads only version 1 refuses it rather than
 // dropping them; any other plan is written as version 1.
+//
+// Version 2 also keeps the persons. The plan may have "mandatperiod" (after "valar"):
+// {"fran": "2027-01-01", "till": "2030-12-31"}. A committee may have, in this order after
+// "narvarande": "samverkan" (false when the plan's cooperations do not apply in it; written only
+// then), and after "lottningar":
+//   "nomineringar": [{"grupp": "S", "val": "ledamoter", "namn": ["Anna Ek", "Bo Berg"]}],
+//   "ordforande": "Anna Ek",
+//   "vice_ordforande": ["Dag Al"],
+//   "vald": {"fil": "socialnamnden.nval", "datum": "2026-12-10",
+//            "ledamoter": [{"grupp": "S", "roster": 7, "namn": ["Anna Ek"]}],
+//            "ersattare": [{"grupp": "S", "roster": 7, "namn": ["Sara Ny"]}]}
+// "vald" holds the persons an accepted count elected, per ballot group (the group that gave each
+// its first seat) with the group's vote total, which orders the substitutes. A plan that uses
+// any of them is version 2.
 namespace Planning {
 
 inline const QString PlanFileFormat = QStringLiteral("orvanda-namndplan");
@@ -75,8 +89,8 @@ PlanFileResult readPlanFile(const QString& path);
 // indentation, lines ended by LF; the same plan always gives the same bytes.
 QByteArray planFileBytes(const Plan& plan);
 
-// The version the plan is written as: 2 when a draw keeps a date, a paragraph or a seed,
-// otherwise 1.
+// The version the plan is written as: 2 when a draw keeps a date, a paragraph or a seed, or the
+// plan keeps a term or a committee's persons (or leaves out its cooperations), otherwise 1.
 int planFileVersion(const Plan& plan);
 
 // Saves the plan through the safe file layer. Throws FileError when it cannot.
