@@ -7,6 +7,7 @@
 #include "JoinedNames.h"
 #include "LiveEditDelegate.h"
 #include "PartiesModel.h"
+#include "PersonsPanel.h"
 #include "PlanningHelp.h"
 #include "ProblemMarks.h"
 #include "ResultView.h"
@@ -77,20 +78,6 @@ QTableView* makeEditableTable(QAbstractItemModel* model, QWidget* parent)
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     return table;
-}
-
-// A field the plan's rules find fault with: the tables' mark, the faults as its tooltip.
-void markField(QWidget* field, const QStringList& faults)
-{
-    const QString tip = faults.join(u'\n');
-    if (field->toolTip() == tip)
-        return;
-    field->setToolTip(tip);
-    // Only the base colour set: the rest, and all of it once mended, as the window's.
-    QPalette palette;
-    if (!faults.isEmpty())
-        palette.setColor(QPalette::Base, ProblemMarks::colour());
-    field->setPalette(palette);
 }
 
 QLabel* makeLabel(const QString& text, QWidget* buddy, QWidget* parent)
@@ -220,6 +207,8 @@ void PlanningWindow::createControls()
     left->addLayout(committeeButtons);
 
     result = new ResultView(client);
+    persons = new PersonsPanel(plan_, client);
+    result->elections->addTab(persons, QStringLiteral("Personer i n&ämnden"));
     // Under the committees, named after the chosen one.
     draws = new DrawPanel(client);
     left->addWidget(draws);
@@ -304,6 +293,7 @@ void PlanningWindow::connectHandlers()
 
     connect(partiesModel_, &PartiesModel::edited, this, &PlanningWindow::planEdited);
     connect(committeesModel_, &CommitteesModel::edited, this, &PlanningWindow::planEdited);
+    connect(persons, &PersonsPanel::edited, this, &PlanningWindow::planEdited);
     connect(municipality, &QLineEdit::textEdited, this, [this](const QString& text) {
         plan_.municipality = text;
         planEdited();
@@ -415,6 +405,7 @@ void PlanningWindow::replacePlan(const Plan& plan, const QString& filePath)
         lastPlanPath_ = filePath;
     partiesModel_->reload();
     committeesModel_->reload();
+    persons->reload();
     municipality->setText(plan_.municipality);
     {
         const QSignalBlocker blocker(electionYear);
@@ -478,9 +469,9 @@ void PlanningWindow::recalculate()
     committeesModel_->setProblems(problems_);
     QStringList yearProblems;
     for (const PlanProblem& problem : problems_)
-        if (reachOf(problem.place) == ProblemReach::Nothing)
+        if (problem.place.part == PlanPlace::Part::Plan && problem.place.key == u"valar")
             yearProblems.append(problem.text);
-    markField(electionYear, yearProblems);
+    ProblemMarks::markField(electionYear, yearProblems);
     committeesModel_->councilChanged();
     fitCommitteeNames();
     showResult();
@@ -511,6 +502,7 @@ void PlanningWindow::fitCommitteeNames()
 
 void PlanningWindow::showResult()
 {
+    showPersons();
     if (!result_) {
         QStringList reasons;
         for (qsizetype i = 0; i < problems_.size() && i < ShownProblems; ++i)

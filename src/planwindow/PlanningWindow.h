@@ -15,6 +15,7 @@
 class CommitteesModel;
 class DrawPanel;
 class PartiesModel;
+class PersonsPanel;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -82,6 +83,7 @@ public:
     QPushButton* moveCommitteeDown;
     ResultView* result;
     DrawPanel* draws;
+    PersonsPanel* persons; // a tab beside the results' (PlanningWindowPersons.cpp)
 
     // Menus
     QMenu* fileMenu;
@@ -153,6 +155,7 @@ private:
     void planEdited();
     void recalculate();
     void showResult();
+    void showPersons();
     void fitCommitteeNames();
     void updateTitle();
     void setModified(bool modified);
