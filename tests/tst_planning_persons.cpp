@@ -58,32 +58,6 @@ QStringList namesShown(const PersonsPanel& panel)
     return names;
 }
 
-Nomination nomination(const char* group, Election election, const QStringList& names)
-{
-    return {QString::fromUtf8(group), election, names};
-}
-
-// The worked example's committee with names for every group of the cooperation, the lists in
-// the order the test types them, the chair and vice-chair and the term.
-Plan namedWorkedExample()
-{
-    Plan plan = workedExamplePlan();
-    Committee& committee = plan.committees[0];
-    committee.nominations = {
-        nomination("A", Election::Members, {"Anna", "Arne", "Asta", "Axel", "Alma"}),
-        nomination("A", Election::Substitutes, {"Sara", "Sven", "Stina"}),
-        nomination("B", Election::Members, {"Bo", "Bea"}),
-        nomination("B", Election::Substitutes, {"Bert"}),
-        nomination("C", Election::Members, {"Cilla", "Carl"}),
-        nomination("C", Election::Substitutes, {"Cecilia"}),
-        nomination("G", Election::Members, {"Dag", "Eva"}),
-        nomination("G", Election::Substitutes, {"Gun"})};
-    committee.chair = QStringLiteral("Anna");
-    committee.viceChairs = {QStringLiteral("Dag")};
-    plan.term = TermOfOffice{QDate(2027, 1, 1), QDate(2030, 12, 31)};
-    return plan;
-}
-
 } // namespace
 
 class PlanningPersonsTest : public QObject
@@ -246,7 +220,7 @@ void PlanningPersonsTest::workedExampleNamesTypedByKeyboard()
     press(Qt::Key_Down); // the first member after "(ingen vald)"
     settle();
 
-    const Plan expected = namedWorkedExample();
+    const Plan expected = workedExampleWithPersons();
     QCOMPARE(window->plan(), expected);
     QVERIFY(window->isWindowModified());
     QCOMPARE(panel().electedHeading->text(),
@@ -309,7 +283,7 @@ void PlanningPersonsTest::workedExampleNamesTypedByKeyboard()
 // Tab goes through the tab's fields in the order they stand, and back to the start.
 void PlanningPersonsTest::tabReachesEveryFieldOfTheTab()
 {
-    window->startPlan(namedWorkedExample());
+    window->startPlan(workedExampleWithPersons());
     showWindow();
     press(Qt::Key_Adiaeresis, Qt::AltModifier);
     press(Qt::Key_Aring, Qt::AltModifier);
@@ -364,7 +338,7 @@ void PlanningPersonsTest::pastesAListOfNames()
     QFETCH(QStringList, names);
     QFETCH(QString, notice);
     for (const bool byButton : {true, false}) {
-        window->startPlan(namedWorkedExample());
+        window->startPlan(workedExampleWithPersons());
         showWindow();
         chooseList(1, Election::Members);
         QCOMPARE(namesShown(panel()), (QStringList{"Bo", "Bea"}));
@@ -403,7 +377,7 @@ void PlanningPersonsTest::movesANameUp_data()
 void PlanningPersonsTest::movesANameUp()
 {
     QFETCH(bool, byButton);
-    window->startPlan(namedWorkedExample());
+    window->startPlan(workedExampleWithPersons());
     showWindow();
     chooseList(0, Election::Members);
     press(Qt::Key_Down);
@@ -435,7 +409,7 @@ void PlanningPersonsTest::movesANameUp()
 // list's last name taken away takes the list with it.
 void PlanningPersonsTest::renamesAndRemovesNames()
 {
-    window->startPlan(namedWorkedExample());
+    window->startPlan(workedExampleWithPersons());
     showWindow();
     chooseList(3, Election::Members); // G: Dag, Eva
     press(Qt::Key_Down);
@@ -469,7 +443,7 @@ void PlanningPersonsTest::renamesAndRemovesNames()
 // removed) is marked at the chair's box and named among the problems, and the year is not.
 void PlanningPersonsTest::chairNotAmongTheMembersIsMarked()
 {
-    Plan plan = namedWorkedExample();
+    Plan plan = workedExampleWithPersons();
     plan.committees[0].chair = QStringLiteral("Zelda");
     window->startPlan(plan);
     showWindow();
@@ -509,7 +483,7 @@ void PlanningPersonsTest::chairNotAmongTheMembersIsMarked()
 // Vice-chairs are numbered in the order they are checked; unchecked, the others close up.
 void PlanningPersonsTest::vicechairsKeepTheOrderTheyAreChosenIn()
 {
-    Plan plan = namedWorkedExample();
+    Plan plan = workedExampleWithPersons();
     plan.committees[0].viceChairs.clear();
     window->startPlan(plan);
     showWindow();
@@ -536,7 +510,7 @@ void PlanningPersonsTest::vicechairsKeepTheOrderTheyAreChosenIn()
 // off makes every party a group of its own, and G's lists no longer nominate.
 void PlanningPersonsTest::termAndCooperationAreEdited()
 {
-    Plan plan = namedWorkedExample();
+    Plan plan = workedExampleWithPersons();
     plan.term.reset();
     window->startPlan(plan);
     showWindow();
@@ -614,7 +588,7 @@ void PlanningPersonsTest::termAndCooperationAreEdited()
 // says what the count at the meeting would give instead.
 void PlanningPersonsTest::shortListLeavesASeatUnfilled()
 {
-    Plan plan = namedWorkedExample();
+    Plan plan = workedExampleWithPersons();
     plan.committees[0].substitutes = 0;
     plan.committees[0].nominations.removeIf(
         [](const Nomination& n) { return n.election == Election::Substitutes || n.group == u"G"; });
