@@ -20,6 +20,90 @@ CliRun runCli(const QStringList& arguments, const QString& folder = QString())
     return runCliProcess(QStringLiteral(ULVRIK_CLI), arguments, folder);
 }
 
+// The worked example's council with names for the committee's members and substitutes: A and B
+// nominate, C and G (D, E and F's cooperation) do not.
+const char* const NominatedPlan = R"({
+  "format": "orvanda-namndplan",
+  "version": 2,
+  "kommun": "Exempelby",
+  "valar": 2026,
+  "partier": [
+    {"forkortning": "A", "beteckning": "Arbetarpartiet", "mandat": 17},
+    {"forkortning": "B", "beteckning": "Bondepartiet", "mandat": 5},
+    {"forkortning": "C", "beteckning": "Centrumpartiet", "mandat": 5},
+    {"forkortning": "D", "beteckning": "Demokraterna", "mandat": 2},
+    {"forkortning": "E", "beteckning": "Enhetslistan", "mandat": 1},
+    {"forkortning": "F", "beteckning": "Framtidspartiet", "mandat": 1}
+  ],
+  "samverkan": [
+    {"namn": "G", "partier": ["D", "E", "F"]}
+  ],
+  "namnder": [
+    {
+      "namn": "Byggnadsnämnden",
+      "ledamoter": 7,
+      "ersattare": 4,
+      "lottningar": [],
+      "nomineringar": [
+        {"grupp": "A", "val": "ledamoter", "namn": ["Anna Ek", "Arne Ås", "Asta Berg", "Axel Al", "Alma Ny"]},
+        {"grupp": "B", "val": "ledamoter", "namn": ["Bo Berg", "Bea Ek"]},
+        {"grupp": "A", "val": "ersattare", "namn": ["Sara Lind"]}
+      ]
+    },
+    {
+      "namn": "Valnämnden",
+      "ledamoter": 3,
+      "ersattare": 0,
+      "narvarande": 29,
+      "samverkan": false,
+      "lottningar": [],
+      "nomineringar": [
+        {"grupp": "D", "val": "ledamoter", "namn": ["Dag Al"]}
+      ]
+    },
+    {
+      "namn": "Tom nämnd",
+      "ledamoter": 0,
+      "ersattare": 2,
+      "lottningar": []
+    }
+  ]
+}
+)";
+
+const char* const NominatedCount = R"({
+  "format": "orvanda-valrakning",
+  "version": 1,
+  "organ": "Kommunfullmäktige",
+  "namnd": "Byggnadsnämnden",
+  "datum": "2026-12-10",
+  "narvarande": 31,
+  "overskjutande": "skrivna",
+  "ledamoter": {
+    "platser": 7,
+    "valsedlar": [
+      {"beteckning": "A", "antal": 17, "namn": ["Anna Ek", "Arne Ås", "Asta Berg", "Axel Al", "Alma Ny"]},
+      {"beteckning": "B", "antal": 5, "namn": ["Bo Berg", "Bea Ek"]},
+      {"beteckning": "C", "antal": 5, "namn": []},
+      {"beteckning": "G", "antal": 4, "namn": []}
+    ],
+    "ogiltiga": [],
+    "lottningar": []
+  },
+  "ersattare": {
+    "platser": 4,
+    "valsedlar": [
+      {"beteckning": "A", "antal": 17, "namn": ["Sara Lind"]},
+      {"beteckning": "B", "antal": 5, "namn": []},
+      {"beteckning": "C", "antal": 5, "namn": []},
+      {"beteckning": "G", "antal": 4, "namn": []}
+    ],
+    "ogiltiga": [],
+    "lottningar": []
+  }
+}
+)";
+
 } // namespace
 
 class CliCountTest : public QObject
@@ -40,6 +124,9 @@ private slots:
     void countWithProblemsIsRefused();
     void refusals_data();
     void refusals();
+    void countFromThePlan();
+    void countFromThePlanRefusals_data();
+    void countFromThePlanRefusals();
 
 private:
     QString path(const QString& name) const { return QDir(dir_->path()).filePath(name); }
@@ -279,6 +366,109 @@ void CliCountTest::refusals()
     // Nothing written.
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"VAL"});
     QCOMPARE(fileBytes(path("VAL")), QByteArray(PendingCount));
+}
+
+void CliCountTest::countFromThePlan()
+{
+    writeFile(path("plan.nplan"), NominatedPlan);
+    const CliRun run = runCli({"val", "--fran-plan", "plan.nplan", "--namnd", "Byggnadsnämnden",
+                               "--datum", "2026-12-10", "-o", "bygg.nval"},
+                              dir_->path());
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out),
+             QStringLiteral("valräkningen för Byggnadsnämnden (7 ledamöter och 4 ersättare) "
+                            "skriven till bygg.nval\n"));
+    QCOMPARE(QString::fromUtf8(fileBytes(path("bygg.nval"))), QString::fromUtf8(NominatedCount));
+
+    // The count reads and counts: A's five names and B's two fill the seven seats, as C and G
+    // name nobody (20 §).
+    const CliRun counted = runCli({"val", "bygg.nval", "--csv"}, dir_->path());
+    QCOMPARE(counted.err, QString());
+    QCOMPARE(counted.exitCode, 0);
+    QVERIFY(counted.out.startsWith("val;ordning;namn;forsta_grupp;beteckning;ocksa_fran\n"
+                                   "ledamoter;1;Anna Ek;A;A;\n"));
+
+    // Without the cooperation, the parties alone; an existing output is replaced, as every -o.
+    // With fewer members present than mandates, the secretary enters those present.
+    const CliRun alone = runCli({"val", "--fran-plan", "plan.nplan", "--namnd", "Valnämnden",
+                                 "--datum", "2026-12-10", "-o", "bygg.nval"},
+                                dir_->path());
+    QCOMPARE(alone.err,
+             QStringLiteral("ulvrik-cli: varning: planen har 29 närvarande ledamöter men "
+                            "grupperna har 31 mandat; valräkningen har en valsedel per mandat och "
+                            "inget antal närvarande: ange de närvarande och ändra valsedlarna "
+                            "efter dem som lämnas in\n"));
+    QCOMPARE(alone.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(alone.out),
+             QStringLiteral("valräkningen för Valnämnden (3 ledamöter) skriven till bygg.nval\n"));
+    const QByteArray written = fileBytes(path("bygg.nval"));
+    QVERIFY(written.contains(R"(      {"beteckning": "D", "antal": 2, "namn": ["Dag Al"]},
+      {"beteckning": "E", "antal": 1, "namn": []},)"));
+    QVERIFY(!written.contains("\"ersattare\"") && !written.contains("\"narvarande\""));
+
+    // Today's date unless given.
+    const CliRun today =
+        runCli({"val", "--fran-plan", "plan.nplan", "--namnd", "Valnämnden", "-o", "idag.nval"},
+               dir_->path());
+    QCOMPARE(today.exitCode, 0);
+    QVERIFY(fileBytes(path("idag.nval"))
+                .contains("\"datum\": \"" + QDate::currentDate().toString(Qt::ISODate).toUtf8()));
+}
+
+void CliCountTest::countFromThePlanRefusals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");
+    const QString help = QStringLiteral(" (se ulvrik-cli val --help)\n");
+    const QStringList from{"val", "--fran-plan", "PLAN"};
+    QTest::newRow("no committee") << from + QStringList{"-o", "x.nval"} << 2
+                                  << "ulvrik-cli: --fran-plan behöver --namnd NAMND, nämnden vars "
+                                     "val räknas" +
+                                         help;
+    QTest::newRow("no output") << from + QStringList{"--namnd", "Valnämnden"} << 2
+                               << "ulvrik-cli: --fran-plan behöver -o FIL.nval, filen som "
+                                  "valräkningen skrivs till" +
+                                      help;
+    QTest::newRow("committee without plan")
+        << QStringList{"val", "VAL", "--namnd", "Valnämnden"} << 2
+        << "ulvrik-cli: --namnd gäller bara med --fran-plan" + help;
+    QTest::newRow("and a count")
+        << QStringList{"val", "VAL", "--fran-plan", "PLAN", "--namnd", "Valnämnden", "-o", "x"} << 2
+        << "ulvrik-cli: --fran-plan läser planen PLAN; ange ingen valräkning" + help;
+    QTest::newRow("and pdf") << from + QStringList{"--namnd", "Valnämnden", "--pdf", "a.pdf"} << 2
+                             << "ulvrik-cli: --fran-plan kan inte ges tillsammans med --pdf" + help;
+    QTest::newRow("output is the plan")
+        << from + QStringList{"--namnd", "Valnämnden", "-o", "PLAN"} << 2
+        << "ulvrik-cli: PLAN läses av kommandot och kan inte också skrivas; välj en annan "
+           "utfil\n";
+    QTest::newRow("no such committee")
+        << from + QStringList{"--namnd", "Socialnämnden", "-o", "x.nval"} << 1
+        << "ulvrik-cli: nämnden \"Socialnämnden\" finns inte i planen; planens nämnder är "
+           "\"Byggnadsnämnden\", \"Valnämnden\" och \"Tom nämnd\"\n";
+    QTest::newRow("no members")
+        << from + QStringList{"--namnd", "Tom nämnd", "-o", "x.nval"} << 1
+        << "ulvrik-cli: nämnden \"Tom nämnd\" väljer inga ledamöter, så det finns inget "
+           "proportionellt val att räkna (3 §)\n";
+    QTest::newRow("no such plan")
+        << QStringList{"val", "--fran-plan", "saknas.nplan", "--namnd", "X", "-o", "x.nval"} << 1
+        << "ulvrik-cli: kan inte läsa planen saknas.nplan: filen finns inte\n";
+}
+
+void CliCountTest::countFromThePlanRefusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    writeFile(path("PLAN"), NominatedPlan);
+    writeCount(PendingCount, QStringLiteral("VAL"));
+    const CliRun run = runCli(arguments, dir_->path());
+    QCOMPARE(run.err, error);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList({"PLAN", "VAL"}));
+    QCOMPARE(fileBytes(path("PLAN")), QByteArray(NominatedPlan));
 }
 
 QTEST_GUILESS_MAIN(CliCountTest)

@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <zip.h>
 
 namespace {
 
@@ -34,6 +35,128 @@ const QByteArray WorkedExample = R"({
   ]
 }
 )";
+
+// The worked example with the persons: the term, every group's names in the committee with a
+// draw held for the substitutes' last seat, its chair and two vice-chairs; and a committee
+// whose persons were elected at the meeting.
+const QByteArray NamedExample = R"({
+  "format": "orvanda-namndplan", "version": 2,
+  "kommun": "Exempelby", "valar": 2026,
+  "mandatperiod": {"fran": "2027-01-01", "till": "2030-12-31"},
+  "partier": [
+)" + workedExamplePartyLines() + R"(  ],
+  "samverkan": [{"namn": "G", "partier": ["D", "E", "F"]}],
+  "namnder": [
+    {"namn": "Byggnadsnämnden", "ledamoter": 7, "ersattare": 4,
+     "lottningar": [{"val": "ersattare", "scenario": "samverkan", "vinnare": ["C"],
+                     "av": "sammantradet", "datum": "2026-12-10", "paragraf": "§ 112"}],
+     "nomineringar": [
+       {"grupp": "A", "val": "ledamoter", "namn": ["Anna Ek", "Arne Ås", "Asta Berg", "Axel Al"]},
+       {"grupp": "B", "val": "ledamoter", "namn": ["Bo Berg"]},
+       {"grupp": "C", "val": "ledamoter", "namn": ["Cilla Ek"]},
+       {"grupp": "G", "val": "ledamoter", "namn": ["Dag Al"]},
+       {"grupp": "A", "val": "ersattare", "namn": ["Sara Lind", "Sven Berg", "Stina Ek"]},
+       {"grupp": "B", "val": "ersattare", "namn": ["Bert Ås"]},
+       {"grupp": "C", "val": "ersattare", "namn": ["Cecilia Ny"]},
+       {"grupp": "G", "val": "ersattare", "namn": ["Gun Al"]}
+     ],
+     "ordforande": "Anna Ek", "vice_ordforande": ["Dag Al", "Bo Berg"]},
+    {"namn": "Socialnämnden", "ledamoter": 3, "ersattare": 3, "lottningar": [],
+     "ordforande": "Eva Ny",
+     "vald": {"fil": "socialnamnden.nval", "datum": "2026-12-10",
+              "ledamoter": [{"grupp": "A", "roster": 17, "namn": ["Eva Ny", "Ola Ek"]},
+                            {"grupp": "B", "roster": 9, "namn": ["Per Ås"]}],
+              "ersattare": [{"grupp": "A", "roster": 15, "namn": ["Siv Berg"]},
+                            {"grupp": "B", "roster": 16, "namn": ["Tor Ek", "Ulla Al"]}]}}
+  ]
+}
+)";
+
+const char* const NamedExampleDecision = R"(Val till nämnderna i Exempelby
+==============================
+Mandatperioden 2027-01-01–2030-12-31. Utskrivet 2026-12-11.
+Ersättarna träder in för en ledamot i den ordning som 22 § lagen (2022:629) om
+proportionella val i kommuner och regioner anger: först ersättarna från samma
+grupp som ledamoten valdes från, sedan ersättarna från de andra grupperna efter
+fallande röstetal, inom varje grupp i listans ordning. Den som fått platser från
+flera grupper räknas som vald från den grupp som först gav en plats.
+
+Byggnadsnämnden
+---------------
+Förslag: platserna fördelas med samverkan (G: D, E och F) och fylls ur
+gruppernas nomineringar i listans ordning, som en proportionell valräkning ger
+dem när varje ledamot i fullmäktige röstar på sin grupp.
+
+Ledamöter, 7 platser
+Namn       Parti  Uppdrag
+Anna Ek    A      ordförande
+Arne Ås    A
+Asta Berg  A
+Bo Berg    B      2:a vice ordförande
+Cilla Ek   C
+Axel Al    A
+Dag Al     G      1:a vice ordförande
+
+Ersättare, 4 platser
+Namn        Parti
+Sara Lind   A
+Sven Berg   A
+Stina Ek    A
+Cecilia Ny  C
+
+Ersättarnas ordning
+För ledamöter från  Ersättarna i tur och ordning
+A                   Sara Lind (A), Sven Berg (A), Stina Ek (A), Cecilia Ny (C)
+B                   Sara Lind (A), Sven Berg (A), Stina Ek (A), Cecilia Ny (C)
+C                   Cecilia Ny (C), Sara Lind (A), Sven Berg (A), Stina Ek (A)
+G                   Sara Lind (A), Sven Berg (A), Stina Ek (A), Cecilia Ny (C)
+
+Lottningar
+Lottningen om ersättarna gjordes vid sammanträdet den 2026-12-10, § 112: platsen
+till C.
+
+Socialnämnden
+-------------
+Valda vid sammanträdet den 2026-12-10 enligt valräkningen socialnamnden.nval.
+
+Ledamöter, 3 platser
+Namn    Parti  Uppdrag
+Eva Ny  A      ordförande
+Ola Ek  A
+Per Ås  B
+
+Ersättare, 3 platser
+Namn      Parti
+Siv Berg  A
+Tor Ek    B
+Ulla Al   B
+
+Ersättarnas ordning
+För ledamöter från  Ersättarna i tur och ordning
+A                   Siv Berg (A), Tor Ek (B), Ulla Al (B)
+B                   Tor Ek (B), Ulla Al (B), Siv Berg (A)
+)";
+
+// A file of a zip archive, or nothing.
+std::optional<QByteArray> zipEntry(const QString& zipPath, const char* name)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return std::nullopt;
+    std::optional<QByteArray> bytes;
+    zip_stat_t stat;
+    if (zip_stat(archive, name, 0, &stat) == 0) {
+        if (zip_file_t* file = zip_fopen(archive, name, 0)) {
+            QByteArray read(static_cast<qsizetype>(stat.size), '\0');
+            if (zip_fread(file, read.data(), stat.size) == static_cast<zip_int64_t>(stat.size))
+                bytes = read;
+            zip_fclose(file);
+        }
+    }
+    zip_close(archive);
+    return bytes;
+}
 
 CliRun runCli(const QStringList& arguments, const QString& folder = QString())
 {
@@ -93,6 +216,10 @@ private slots:
     void resultSeatOrder();
     void refusals_data();
     void refusals();
+    void decisionText();
+    void decisionPdf();
+    void decisionOdt();
+    void decisionWarnsOfShortLists();
 
 private:
     QString path(const QString& name) const { return QDir(dir_->path()).filePath(name); }
@@ -575,6 +702,18 @@ void CliPlanTest::refusals_data()
         << QStringList{"plan", "PLAN", "--ordning", "Valnämnden"} << 1
         << "ulvrik-cli: nämnden \"Valnämnden\" finns inte i "
            "planen; planens nämnder är \"Byggnadsnämnden\"\n";
+    QTest::newRow("decision of another kind")
+        << QStringList{"plan", "PLAN", "--beslut", "beslut.doc"} << 2
+        << "ulvrik-cli: --beslut beslut.doc: filen ska sluta på .pdf, .odt eller .txt" + help;
+    QTest::newRow("decision and csv")
+        << QStringList{"plan", "PLAN", "--beslut", "beslut.pdf", "--csv"} << 2
+        << "ulvrik-cli: --beslut kan inte ges tillsammans med --csv" + help;
+    QTest::newRow("decision and -o")
+        << QStringList{"plan", "PLAN", "--beslut", "beslut.pdf", "-o", "x.txt"} << 2
+        << "ulvrik-cli: --beslut kan inte ges tillsammans med --o" + help;
+    QTest::newRow("new with decision")
+        << QStringList{"plan", "--ny", "a.zip", "--beslut", "b.pdf", "-o", "a.nplan"} << 2
+        << "ulvrik-cli: --ny kan inte ges tillsammans med --beslut" + help;
 }
 
 void CliPlanTest::refusals()
@@ -590,6 +729,100 @@ void CliPlanTest::refusals()
     // Nothing written.
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"PLAN"});
     QCOMPARE(fileBytes(path("PLAN")), QByteArray(WorkedExample));
+}
+
+void CliPlanTest::decisionText()
+{
+    const QString plan = writePlan(NamedExample);
+    const CliRun run =
+        runCli({"plan", plan, "--beslut", path("beslut.txt"), "--datum", "2026-12-11"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(QString::fromUtf8(fileBytes(path("beslut.txt"))),
+             QString::fromUtf8(NamedExampleDecision));
+}
+
+void CliPlanTest::decisionPdf()
+{
+    const QString plan = writePlan(NamedExample);
+    const CliRun run =
+        runCli({"plan", plan, "--beslut", path("beslut.pdf"), "--datum", "2026-12-11"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray pdf = fileBytes(path("beslut.pdf"));
+    QVERIFY(pdf.startsWith("%PDF-"));
+    const QStringList lines = pdfLines(path("beslut.pdf"));
+    const QString text = lines.join(u' ');
+    for (const QString& expected :
+         {QStringLiteral("Val till nämnderna i Exempelby"),
+          QStringLiteral("Mandatperioden 2027-01-01–2030-12-31. Utskrivet 2026-12-11."),
+          QStringLiteral("Anna Ek A ordförande"), QStringLiteral("Dag Al G 1:a vice ordförande"),
+          QStringLiteral("Cecilia Ny C"), QStringLiteral("Eva Ny A ordförande"),
+          QStringLiteral("B Tor Ek (B), Ulla Al (B), Siv Berg (A)")})
+        QVERIFY2(lines.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+    QVERIFY2(text.contains(QStringLiteral("Lottningen om ersättarna gjordes vid sammanträdet den "
+                                          "2026-12-10, § 112: platsen till C.")),
+             qPrintable(text));
+}
+
+void CliPlanTest::decisionOdt()
+{
+    const QString plan = writePlan(NamedExample);
+    const CliRun run =
+        runCli({"plan", plan, "--beslut", path("beslut.odt"), "--datum", "2026-12-11"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    // An OpenDocument text: a zip whose first file names its kind, uncompressed.
+    const QByteArray odt = fileBytes(path("beslut.odt"));
+    QVERIFY(odt.startsWith("PK\x03\x04"));
+    QCOMPARE(odt.mid(30, 8), QByteArray("mimetype"));
+    QCOMPARE(zipEntry(path("beslut.odt"), "mimetype"),
+             QByteArray("application/vnd.oasis.opendocument.text"));
+    const std::optional<QByteArray> content = zipEntry(path("beslut.odt"), "content.xml");
+    QVERIFY(content);
+    const QString xml = QString::fromUtf8(*content);
+    for (const QString& expected :
+         {QStringLiteral("Val till nämnderna i Exempelby"), QStringLiteral("Byggnadsnämnden"),
+          QStringLiteral("Anna Ek"), QStringLiteral("1:a vice ordförande"),
+          QStringLiteral("Cecilia Ny (C), Sara Lind (A), Sven Berg (A), Stina Ek (A)"),
+          QStringLiteral("Valda vid sammanträdet den 2026-12-10 enligt valräkningen "
+                         "socialnamnden.nval."),
+          QStringLiteral("Ulla Al")})
+        QVERIFY2(xml.contains(expected), qPrintable(expected));
+    // A table per election and substitutes' order.
+    QCOMPARE(xml.count(QStringLiteral("<table:table ")), 6);
+}
+
+void CliPlanTest::decisionWarnsOfShortLists()
+{
+    // B names nobody for its member seat: the seat stays unfilled in the proposal, said in the
+    // decision and on standard error, with what the meeting's count would give instead (A's
+    // fifth name, which the proposal does not reach).
+    QByteArray plan = NamedExample;
+    plan.replace(R"(       {"grupp": "B", "val": "ledamoter", "namn": ["Bo Berg"]},
+)",
+                 "");
+    plan.replace(R"(["Dag Al", "Bo Berg"])", R"(["Dag Al"])");
+    plan.replace(R"("Axel Al"])", R"("Axel Al", "Alma Ny"])");
+    const CliRun run =
+        runCli({"plan", writePlan(plan), "--beslut", path("beslut.txt"), "--datum", "2026-12-11"});
+    const QString warnings = QStringLiteral(
+        "”B” har inga namn nominerade till ledamöterna men kan få 1 plats; 1 plats står obesatt "
+        "i förslaget.\n"
+        "Räknas valet av ledamöter vid sammanträdet med dessa listor går de obesatta platserna "
+        "till andra grupper (20 §): Alma Ny (A) blir också ledamot.\n");
+    QCOMPARE(run.err, QStringLiteral("ulvrik-cli: varning: Byggnadsnämnden: ") +
+                          warnings.section(u'\n', 0, 0) +
+                          QStringLiteral("\nulvrik-cli: varning: Byggnadsnämnden: ") +
+                          warnings.section(u'\n', 1));
+    QCOMPARE(run.exitCode, 0);
+    const QString text = QString::fromUtf8(fileBytes(path("beslut.txt")));
+    QVERIFY2(text.contains(QStringLiteral("(obesatt)  B\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Att observera\n”B” har inga namn nominerade till "
+                                          "ledamöterna men kan få 1 plats; 1 plats står\nobesatt "
+                                          "i förslaget.\n")),
+             qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(CliPlanTest)

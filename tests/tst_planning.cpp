@@ -1226,7 +1226,10 @@ void PlanningTest::countFromThePlan()
     const Count::Meeting meeting = countFromPlan(plan, plan.committees[0], QDate(2026, 12, 10));
     QCOMPARE(meeting.committee, QStringLiteral("Byggnadsnämnden"));
     QCOMPARE(meeting.date, QStringLiteral("2026-12-10"));
-    QCOMPARE(meeting.present, 29);
+    // Fewer members present than mandates: which of them are absent is not known.
+    QCOMPARE(meeting.present, std::nullopt);
+    plan.committees[0].present.reset();
+    QCOMPARE(countFromPlan(plan, plan.committees[0], QDate(2026, 12, 10)).present, 31);
     QVERIFY(meeting.members && meeting.substitutes);
     const auto lines = [](const Count::Election& election) {
         QStringList texts;

@@ -1,6 +1,7 @@
 // "ulvrik-cli val": the count of a proportional election at a meeting from its count file: the
 // protocol extract as text or PDF, the elected, the rounds, the substitutes' order and the
-// chances as CSV, and the pending draws made by the program.
+// chances as CSV, and the pending draws made by the program; and a count file started from a
+// committee plan's nominations.
 
 #include "CliOutput.h"
 #include "Command.h"
@@ -8,7 +9,12 @@
 #include "CountFile.h"
 #include "CountReport.h"
 #include "CountReportPdf.h"
+#include "JoinedNames.h"
 #include "LotDrawing.h"
+#include "Names.h"
+#include "Persons.h"
+#include "PlanFile.h"
+#include "ProblemList.h"
 #include "SafeFiles.h"
 
 #include <QDate>
@@ -25,6 +31,8 @@ const QString Chances = QStringLiteral("sannolikheter");
 const QString Draw = QStringLiteral("lotta");
 const QString Seed = QStringLiteral("seed");
 const QString Date = QStringLiteral("datum");
+const QString FromPlan = QStringLiteral("fran-plan");
+const QString Committee = QStringLiteral("namnd");
 } // namespace Option
 
 class CountCommand : public Command
@@ -36,7 +44,9 @@ public:
         synopsis = QStringLiteral("FIL [--pdf UT | --csv] [-o UT] [--datum ÅÅÅÅ-MM-DD]\n"
                                   "FIL --csv (--omgangar | --ersattarordning | --sannolikheter) "
                                   "[-o UT]\n"
-                                  "FIL --lotta [--seed S] -o UT");
+                                  "FIL --lotta [--seed S] -o UT\n"
+                                  "--fran-plan PLAN --namnd NAMND [--datum ÅÅÅÅ-MM-DD] -o "
+                                  "FIL.nval");
         summary = QStringLiteral("Räknar ett proportionellt val vid sammanträdet: "
                                  "protokollsutdraget, de valda,\nersättarnas ordning, "
                                  "lottningar.");
@@ -58,7 +68,13 @@ public:
             "vara FIL själv.\n"
             "\n"
             "En registrerad lottning som inte längre passar räkningen används inte; standard\n"
-            "fel säger varför.\n");
+            "fel säger varför.\n"
+            "\n"
+            "Med --fran-plan PLAN --namnd NAMND skrivs valräkningen för nämnden NAMND i\n"
+            "nämndplanen PLAN till -o FIL.nval, för sekreteraren att ändra efter de valsedlar\n"
+            "som lämnas in: en valsedelsgrupp per grupp (parti, eller samverkan där den\n"
+            "gäller i nämnden) med dess nominerade namn och dess mandat som antal valsedlar.\n"
+            "Sammanträdets datum är dagens, eller det som --datum ger.\n");
         options = {
             {Option::Pdf, QStringLiteral("skriv protokollsutdraget som PDF till UT"),
              QStringLiteral("UT")},
@@ -73,11 +89,16 @@ public:
             {Option::Draw, QStringLiteral("gör lottningarna som väntar")},
             {Option::Seed, QStringLiteral("med --lotta: slumpfröet, ett heltal 0–4294967295"),
              QStringLiteral("S")},
-            {Option::Date, QStringLiteral("utdragets datum i stället för dagens"),
+            {Option::Date,
+             QStringLiteral("utdragets datum (med --fran-plan: sammanträdets) i stället för "
+                            "dagens"),
              QStringLiteral("ÅÅÅÅ-MM-DD")},
+            {Option::FromPlan, QStringLiteral("skriv valräkningen ur nämndplanen PLAN"),
+             QStringLiteral("PLAN")},
+            {Option::Committee, QStringLiteral("med --fran-plan: nämnden i planen"),
+             QStringLiteral("NAMND")},
         };
         argumentHelp = {{QStringLiteral("FIL"), QStringLiteral("valräkningen (.nval)")}};
-        minArguments = 1;
         maxArguments = 1;
         tooFewArgumentsText = QStringLiteral("ange en valräkning (FIL)");
         tooManyArgumentsText = QStringLiteral("bara en valräkning åt gången");
@@ -93,6 +114,12 @@ public:
 protected:
     int run(const QCommandLineParser& parser) override
     {
+        if (parser.isSet(Option::FromPlan))
+            return countFromPlan(parser);
+        if (parser.isSet(Option::Committee))
+            return usageError(QStringLiteral("--namnd gäller bara med --fran-plan"));
+        if (parser.positionalArguments().isEmpty())
+            return usageError(tooFewArgumentsText);
         const QString path = parser.positionalArguments().first();
         if (parser.isSet(Option::Draw))
             return drawPending(parser, path);
@@ -229,6 +256,94 @@ private:
                                 .arg(counted(made, "lottning gjord", "lottningar gjorda"))
                                 .arg(seed)
                                 .arg(output))
+                   ? Done
+                   : Refused;
+    }
+
+    // The count file of one committee of a plan, from its nominations.
+    int countFromPlan(const QCommandLineParser& parser)
+    {
+        for (const QString& option :
+             {Option::Pdf, Option::Csv, Option::Rounds, Option::SubstituteOrder, Option::Chances,
+              Option::Draw, Option::Seed})
+            if (parser.isSet(option))
+                return usageError(
+                    QStringLiteral("--fran-plan kan inte ges tillsammans med --%1").arg(option));
+        if (!parser.positionalArguments().isEmpty())
+            return usageError(QStringLiteral("--fran-plan läser planen PLAN; ange ingen "
+                                             "valräkning"));
+        const QString planPath = parser.value(Option::FromPlan);
+        const QString committeeName = parser.value(Option::Committee);
+        const QString output = parser.value(Option::Output);
+        if (planPath.isEmpty())
+            return usageError(QStringLiteral("--fran-plan saknar filnamn"));
+        if (!parser.isSet(Option::Committee) || committeeName.isEmpty())
+            return usageError(QStringLiteral("--fran-plan behöver --namnd NAMND, nämnden vars "
+                                             "val räknas"));
+        if (output.isEmpty())
+            return usageError(QStringLiteral("--fran-plan behöver -o FIL.nval, filen som "
+                                             "valräkningen skrivs till"));
+        const std::optional<QDate> date = reportDate(parser, Option::Date);
+        if (!date)
+            return Usage;
+        if (outputIsAnInput({output}, {planPath}))
+            return Usage;
+
+        Planning::PlanFileResult read;
+        try {
+            read = Planning::readPlanFile(planPath);
+        } catch (const FileError& error) {
+            printError(readErrorText(planPath, error, QStringLiteral("planen")));
+            return Refused;
+        }
+        if (!read.plan) {
+            for (const QString& problem : read.problems)
+                printError(problem);
+            return Refused;
+        }
+        const Planning::Plan& plan = *read.plan;
+        const Planning::Committee* committee = nullptr;
+        QStringList names;
+        for (const Planning::Committee& candidate : plan.committees) {
+            names << quoted(candidate.name);
+            if (Names::normalName(candidate.name) == Names::normalName(committeeName))
+                committee = &candidate;
+        }
+        if (!committee) {
+            printError(names.isEmpty()
+                           ? QStringLiteral("nämnden %1 finns inte: planen har inga nämnder")
+                                 .arg(quoted(committeeName))
+                           : QStringLiteral("nämnden %1 finns inte i planen; planens nämnder är "
+                                            "%2")
+                                 .arg(quoted(committeeName), joinedNames(names)));
+            return Refused;
+        }
+        if (committee->members == 0) {
+            // 3 §: substitutes are elected proportionally only with the members.
+            printError(QStringLiteral("nämnden %1 väljer inga ledamöter, så det finns inget "
+                                      "proportionellt val att räkna (3 §)")
+                           .arg(quoted(committee->name)));
+            return Refused;
+        }
+        const Count::Meeting meeting = Planning::countFromPlan(plan, *committee, *date);
+        if (!meeting.present)
+            printError(QStringLiteral("varning: planen har %1 närvarande ledamöter men "
+                                      "grupperna har %2 mandat; valräkningen har en valsedel "
+                                      "per mandat och inget antal närvarande: ange de "
+                                      "närvarande och ändra valsedlarna efter dem som lämnas in")
+                           .arg(Planning::presentMembers(plan, *committee))
+                           .arg(Planning::totalMandates(plan)));
+        return writeOutputs(
+                   {{output, Count::countFileBytes(meeting)}},
+                   QStringLiteral("valräkningen för %1 (%2) skriven till %3\n")
+                       .arg(
+                           committee->name,
+                           meeting.substitutes
+                               ? QStringLiteral("%1 och %2")
+                                     .arg(counted(committee->members, "ledamot", "ledamöter"),
+                                          counted(committee->substitutes, "ersättare", "ersättare"))
+                               : counted(committee->members, "ledamot", "ledamöter"),
+                           output))
                    ? Done
                    : Refused;
     }

@@ -1,9 +1,10 @@
 // "ulvrik-cli plan": a committee plan's report for the minutes as text, CSV or PDF, the seat
-// order of one committee, and a new plan started from the data files or from the election
-// authority's result file.
+// order of one committee, the council's decision on the committees' persons, and a new plan
+// started from the data files or from the election authority's result file.
 
 #include "CliOutput.h"
 #include "Command.h"
+#include "DecisionReport.h"
 #include "ElectionInputs.h"
 #include "ElectionPlan.h"
 #include "JoinedNames.h"
@@ -18,6 +19,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -32,6 +34,7 @@ const QString Municipality = QStringLiteral("kommun");
 const QString Folder = QStringLiteral("mapp");
 const QString Preliminary = QStringLiteral("preliminar");
 const QString ShortNames = QStringLiteral("kortnamn");
+const QString Decision = QStringLiteral("beslut");
 } // namespace Option
 
 // A plan from the election authority's result file, read here so that a file that cannot be
@@ -59,6 +62,7 @@ public:
         synopsis = QStringLiteral(
             "PLAN [--pdf FIL | --csv] [-o FIL] [--datum ÅÅÅÅ-MM-DD]\n"
             "PLAN --ordning NAMND [--csv] [-o FIL]\n"
+            "PLAN --beslut FIL.pdf|FIL.odt|FIL.txt [--datum ÅÅÅÅ-MM-DD]\n"
             "--ny (--kommun NAMN [--mapp MAPP] | FIL [--kortnamn FIL]) [--preliminar] -o PLAN");
         summary = QStringLiteral("Planerar fullmäktiges nämnder: rapporten för protokollet, "
                                  "platsernas ordning,\nen ny plan.");
@@ -77,6 +81,13 @@ public:
             "per plats och en för nästa plats (nasta):\n"
             "val;scenario;plats;grupp;mandat;delare;jamforelsetal. Grupper som delar en plats\n"
             "(en lottning) skiljs åt med \" | \", eftersom ett namn kan innehålla \"+\".\n"
+            "\n"
+            "Med --beslut FIL skrivs beslutet för protokollet: för varje nämnd\n"
+            "mandatperioden, ledamöterna (namn, parti, ordförande och vice ordförande),\n"
+            "ersättarna och deras ordning enligt 22 § och lottningarna. Nämnder med personer\n"
+            "valda vid sammanträdet visar dem, övriga förslaget ur nomineringarna. FIL som\n"
+            "slutar på .pdf blir PDF, .odt ett OpenDocument-dokument för ordbehandlare och\n"
+            ".txt text i UTF-8.\n"
             "\n"
             "En registrerad lottning som inte passar beräkningen (till exempel efter ändrade\n"
             "mandat) används inte; standard fel säger varför.\n"
@@ -106,6 +117,10 @@ public:
              QStringLiteral("MAPP")},
             {Option::Preliminary,
              QStringLiteral("med --ny: läs även valmyndighetens fil med preliminär räkning")},
+            {Option::Decision,
+             QStringLiteral("skriv beslutet om nämndernas ledamöter och ersättare till FIL "
+                            "(.pdf, .odt eller .txt)"),
+             QStringLiteral("FIL")},
             {Option::ShortNames,
              QStringLiteral("med --ny och valmyndighetens fil: kortnamnen i FIL, som import "
                             "--kortnamn läser dem"),
@@ -122,7 +137,8 @@ public:
     bool needsGuiApplication(const QStringList& arguments) const override
     {
         return argumentsAsk(arguments, [](const QCommandLineParser& parser) {
-            return parser.isSet(Option::Pdf) && !parser.isSet(Option::New);
+            return (parser.isSet(Option::Pdf) || parser.isSet(Option::Decision)) &&
+                   !parser.isSet(Option::New);
         });
     }
 
@@ -138,6 +154,8 @@ protected:
         if (parser.positionalArguments().isEmpty())
             return usageError(QStringLiteral("ange en plan (PLAN), eller --ny för att starta en"));
         const QString planPath = parser.positionalArguments().first();
+        if (parser.isSet(Option::Decision))
+            return writeDecision(parser, planPath);
         const bool pdf = parser.isSet(Option::Pdf);
         const bool csv = parser.isSet(Option::Csv);
         const bool order = parser.isSet(Option::Order);
@@ -202,6 +220,60 @@ protected:
     }
 
 private:
+    // The decision for the minutes, in the form its file's suffix names.
+    int writeDecision(const QCommandLineParser& parser, const QString& planPath)
+    {
+        for (const QString& option : {Option::Pdf, Option::Csv, Option::Order, Option::Output})
+            if (parser.isSet(option))
+                return usageError(
+                    QStringLiteral("--beslut kan inte ges tillsammans med --%1").arg(option));
+        const QString output = parser.value(Option::Decision);
+        const QString suffix = QFileInfo(output).suffix().toLower();
+        if (output.isEmpty())
+            return usageError(QStringLiteral("--beslut saknar filnamn"));
+        if (suffix != QStringLiteral("pdf") && suffix != QStringLiteral("odt") &&
+            suffix != QStringLiteral("txt"))
+            return usageError(QStringLiteral("--beslut %1: filen ska sluta på .pdf, .odt eller "
+                                             ".txt")
+                                  .arg(output));
+        const std::optional<QDate> date = reportDate(parser, Option::Date);
+        if (!date)
+            return Usage;
+        if (outputIsAnInput({output}, {planPath}))
+            return Usage;
+        Planning::PlanFileResult read;
+        try {
+            read = Planning::readPlanFile(planPath);
+        } catch (const FileError& error) {
+            printError(readErrorText(planPath, error, QStringLiteral("planen")));
+            return Refused;
+        }
+        if (!read.plan) {
+            for (const QString& problem : read.problems)
+                printError(problem);
+            return Refused;
+        }
+        const Planning::PlanResult result = Planning::calculatePlan(*read.plan);
+        warnOfIgnoredDraws(result, Planning::buildPlanReport(*read.plan, result, *date));
+        const QList<Planning::CommitteePersons> persons = Planning::planPersons(*read.plan, result);
+        for (const Planning::CommitteePersons& committee : persons)
+            for (const QString& warning : committee.warnings)
+                printError(QStringLiteral("varning: %1: %2").arg(committee.committee, warning));
+        const Planning::DecisionDocument document =
+            Planning::buildDecision(*read.plan, persons, *date);
+        QByteArray bytes;
+        if (suffix == QStringLiteral("txt"))
+            bytes = Planning::decisionText(document).toUtf8();
+        else
+            bytes = suffix == QStringLiteral("pdf") ? Planning::decisionPdf(document)
+                                                    : Planning::decisionOdt(document);
+        if (bytes.isEmpty()) {
+            printError(QStringLiteral("beslutet %1 kunde inte göras").arg(output));
+            return Refused;
+        }
+        return writeOutputs({{output, bytes}}) ? Done : Refused;
+    }
+
     // A recorded draw that the calculation does not use is said beside the output, which may
     // be CSV and have no room for it.
     static void warnOfIgnoredDraws(const Planning::PlanResult& result,
@@ -231,7 +303,8 @@ private:
 
     int startPlan(const QCommandLineParser& parser)
     {
-        for (const QString& option : {Option::Pdf, Option::Csv, Option::Order, Option::Date})
+        for (const QString& option :
+             {Option::Pdf, Option::Csv, Option::Order, Option::Date, Option::Decision})
             if (parser.isSet(option))
                 return usageError(
                     QStringLiteral("--ny kan inte ges tillsammans med --%1").arg(option));

@@ -1,6 +1,7 @@
 #include "Persons.h"
 
 #include "Count.h"
+#include "JoinedNames.h"
 #include "Names.h"
 
 #include <QHash>
@@ -245,7 +246,7 @@ std::optional<CountedElection> countProposal(const Plan& plan, const Committee& 
                                            "(20 §): %2 blir också %3.")
                                 .arg(election == Election::Members ? QStringLiteral("ledamöter")
                                                                    : QStringLiteral("ersättare"),
-                                     also.join(QStringLiteral(", ")),
+                                     joinedNames(also),
                                      also.size() == 1 ? (election == Election::Members
                                                              ? QStringLiteral("ledamot")
                                                              : QStringLiteral("ersättare"))
@@ -407,12 +408,17 @@ Count::Meeting countFromPlan(const Plan& plan, const Committee& committee, const
     meeting.body = QStringLiteral("Kommunfullmäktige");
     meeting.committee = committee.name;
     meeting.date = date.toString(Qt::ISODate);
-    meeting.present = presentMembers(plan, committee);
     const QList<Group> groups = groupsOf(plan, scenarioOf(plan, committee));
     if (committee.members > 0)
         meeting.members = ballotsOf(committee, Election::Members, groups, false);
     if (committee.substitutes > 0)
         meeting.substitutes = ballotsOf(committee, Election::Substitutes, groups, false);
+    // Every mandate votes for its group; with fewer members present than that, which of them
+    // are absent is not known, and a count with more ballots than members present is no count.
+    // The members present are then left for the secretary to enter (countFromPlan's caller
+    // says so).
+    if (presentMembers(plan, committee) >= totalMandates(plan))
+        meeting.present = presentMembers(plan, committee);
     return meeting;
 }
 

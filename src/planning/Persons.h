@@ -89,7 +89,9 @@ QList<CommitteePersons> planPersons(const Plan& plan, const PlanResult& result);
 // The count at the meeting as the plan foresees it, for the secretary to adjust to the ballots
 // handed in: the committee's elections with one ballot line per group of the case that applies
 // (its nominated names, its mandates as the number of ballots), the members present, the
-// electing body and the meeting's date.
+// electing body and the meeting's date. When the plan has fewer members present than mandates,
+// the count has no members present: which members are absent is not known, so the ballots
+// stay the mandates and the secretary enters both.
 Count::Meeting countFromPlan(const Plan& plan, const Committee& committee, const QDate& date);
 
 } // namespace Planning
