@@ -4,6 +4,9 @@
 // saved and read again.
 
 #include "Application.h"
+#include "CountDialog.h"
+#include "CountFile.h"
+#include "DecisionReport.h"
 #include "NominationsModel.h"
 #include "PersonsPanel.h"
 #include "PlanFile.h"
@@ -20,6 +23,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -30,6 +34,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -80,6 +85,9 @@ private slots:
     void vicechairsKeepTheOrderTheyAreChosenIn();
     void termAndCooperationAreEdited();
     void shortListLeavesASeatUnfilled();
+    void countAtTheMeetingStoresTheElected();
+    void exportsTheDecision_data();
+    void exportsTheDecision();
 
 private:
     void showWindow();
@@ -604,6 +612,149 @@ void PlanningPersonsTest::shortListLeavesASeatUnfilled()
                             "vid sammanträdet med dessa listor går de obesatta platserna till "
                             "andra grupper (20 §): Alma (A) blir också ledamot."));
     QVERIFY(!p.substituteOrder->isVisible());
+}
+
+// "Valet vid sammanträdet..." opens the count the plan foresees (the same as the tool's
+// val --fran-plan); saved and accepted, its elected persons are the committee's, with the count
+// file's name and the meeting's date, and the tab shows them.
+void PlanningPersonsTest::countAtTheMeetingStoresTheElected()
+{
+    Plan plan = workedExampleWithPersons();
+    plan.committees[0].substitutes = 3; // A's three: no draw waits
+    const QString planPath = files.filePath(QStringLiteral("valet.nplan"));
+    const QString countPath = files.filePath(QStringLiteral("Byggnadsnämnden.nval"));
+    QFile::remove(planPath);
+    QFile::remove(countPath);
+    writePlanFile(planPath, plan);
+    showWindow();
+    dialogs.answerFile(planPath);
+    press(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(window->filePath(), planPath);
+    press(Qt::Key_Adiaeresis, Qt::AltModifier);
+    press(Qt::Key_C, Qt::AltModifier);
+    press(Qt::Key_Tab);
+    QCOMPARE(focus(), panel().countAtMeeting);
+
+    bool driven = false;
+    Count::Meeting shown;
+    QString startName;
+    // The dialog is modal: it is driven from the event loop it runs, once it is there.
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, window.get(), [&] {
+        auto* dialog = qobject_cast<CountDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        shown = dialog->meeting();
+        startName = dialog->countFileDialog.fileName;
+        dialogs.answerFile(countPath);
+        if (!QTest::qWaitForWindowActive(dialog))
+            return;
+        // A button's mnemonic shows it pressed for a moment before it clicks.
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_S, Qt::AltModifier); // "&Spara"
+        if (!QTest::qWaitFor([dialog] { return !dialog->save->isDown(); }))
+            return;
+        QAbstractButton* ok = dialog->buttons->button(QDialogButtonBox::Ok);
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Space);
+        driven = true;
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll.start();
+    press(Qt::Key_Space);
+    QVERIFY(driven);
+    QCOMPARE(shown, countFromPlan(plan, plan.committees.at(0), QDate::currentDate()));
+    QCOMPARE(startName, countPath);
+    QCOMPARE(fileBytes(countPath), countFileBytes(shown));
+    QCOMPARE(dialogs.messages(), QStringList());
+
+    MeetingElection expected;
+    expected.countFile = QStringLiteral("Byggnadsnämnden.nval");
+    expected.date = QDate::currentDate();
+    expected.members = {{"A", 17, {"Anna", "Arne", "Asta", "Axel"}},
+                        {"B", 5, {"Bo"}},
+                        {"C", 5, {"Cilla"}},
+                        {"G", 4, {"Dag"}}};
+    expected.substitutes = {{"A", 17, {"Sara", "Sven", "Stina"}}};
+    QCOMPARE(window->plan().committees.at(0).elected, std::optional(expected));
+    QVERIFY(window->isWindowModified());
+    QCOMPARE(panel().electedHeading->text(),
+             QStringLiteral("Valda vid sammanträdet enligt rösträkningen Byggnadsnämnden.nval den "
+                            "%1. Nomineringarna ändrar inte dessa.")
+                 .arg(QDate::currentDate().toString(Qt::ISODate)));
+    QCOMPARE(rowsOf(panel().electedModel),
+             (QList<QStringList>{{"Ledamot", "Anna", "A", "ordförande"},
+                                 {"Ledamot", "Arne", "A", ""},
+                                 {"Ledamot", "Asta", "A", ""},
+                                 {"Ledamot", "Axel", "A", ""},
+                                 {"Ledamot", "Bo", "B", ""},
+                                 {"Ledamot", "Cilla", "C", ""},
+                                 {"Ledamot", "Dag", "G", "1:e vice ordförande"},
+                                 {"Ersättare", "Sara", "A", ""},
+                                 {"Ersättare", "Sven", "A", ""},
+                                 {"Ersättare", "Stina", "A", ""}}));
+    // The chair is chosen among those elected now.
+    QCOMPARE(panel().chair->count(), 8);
+}
+
+void PlanningPersonsTest::exportsTheDecision_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("text") << QStringLiteral("beslut.txt") << false << false;
+    QTest::newRow("PDF") << QStringLiteral("beslut.pdf") << false << false;
+    QTest::newRow("OpenDocument text") << QStringLiteral("beslut.odt") << false << false;
+    QTest::newRow("replaced after asking") << QStringLiteral("beslut.txt") << true << true;
+    QTest::newRow("kept when not") << QStringLiteral("beslut.txt") << true << false;
+}
+
+// "Exportera beslut..." writes the tool's decision in the form the suffix names, asking before
+// it replaces a file.
+void PlanningPersonsTest::exportsTheDecision()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, existing);
+    QFETCH(bool, replace);
+    const Plan plan = workedExampleWithPersons();
+    window->startPlan(plan);
+    showWindow();
+    const QString path = files.filePath(fileName);
+    QFile::remove(path);
+    if (existing) {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("tidigare");
+        earlier.close();
+        dialogs.answerYesNo(replace);
+    }
+    dialogs.answerFile(path);
+    window->exportDecisionAction->trigger();
+    QCOMPARE(dialogs.yesNoQuestions.size(), existing ? 1 : 0);
+    QCOMPARE(dialogs.messages(), QStringList());
+    const QByteArray bytes = fileBytes(path);
+    if (existing && !replace) {
+        QCOMPARE(bytes, QByteArray("tidigare"));
+        return;
+    }
+    if (fileName.endsWith(u".txt"))
+        QCOMPARE(bytes, decisionText(buildDecision(plan, QDate::currentDate())).toUtf8());
+    else if (fileName.endsWith(u".pdf"))
+        QVERIFY(bytes.startsWith("%PDF-"));
+    else
+        QVERIFY(bytes.startsWith("PK\x03\x04") && bytes.mid(30, 8) == "mimetype");
+
+    // A plan that breaks a rule has no decision: the user learns why, and nothing is asked.
+    Plan broken = plan;
+    broken.committees[0].chair = QStringLiteral("Zelda");
+    window->startPlan(broken);
+    dialogs.clear();
+    window->exportDecisionAction->trigger();
+    QCOMPARE(dialogs.shown.size(), 1);
+    QVERIFY(dialogs.messages().value(0).startsWith(
+        QStringLiteral("Beslutet kan inte göras förrän planen är rättad: ")));
 }
 
 QTEST_MAIN(PlanningPersonsTest)

@@ -120,6 +120,10 @@ PlanningWindow::PlanningWindow(Dialogs& dialogs, QWidget* parent)
                  QStringLiteral("csv"), QString(), 1};
     textDialog = {QStringLiteral("Skriv ut till fil"), QStringLiteral("Textfil (*.txt)|*.txt"),
                   QStringLiteral("txt"), QString(), 1};
+    decisionDialog = {QStringLiteral("Exportera beslut"),
+                      QStringLiteral("PDF-fil (*.pdf)|*.pdf|OpenDocument-text (*.odt)|*.odt|"
+                                     "Textfil (*.txt)|*.txt"),
+                      QStringLiteral("pdf"), QString(), 1};
 
     recalculation_.setSingleShot(true);
     recalculation_.setInterval(0);
@@ -241,6 +245,7 @@ void PlanningWindow::createMenus()
     fileMenu->addSeparator();
     exportPdfAction = fileMenu->addAction(QStringLiteral("Exportera &PDF..."));
     exportCsvAction = fileMenu->addAction(QStringLiteral("Exportera &CSV..."));
+    exportDecisionAction = fileMenu->addAction(QStringLiteral("Exportera &beslut..."));
     printAction = fileMenu->addAction(QStringLiteral("Skriv &ut..."));
     printAction->setShortcut(QKeySequence::Print);
     fileMenu->addSeparator();
@@ -266,6 +271,8 @@ void PlanningWindow::connectHandlers()
     connectGuarded(saveAsAction, &QAction::triggered, this, &PlanningWindow::saveAsClick);
     connectGuarded(exportPdfAction, &QAction::triggered, this, &PlanningWindow::exportPdfClick);
     connectGuarded(exportCsvAction, &QAction::triggered, this, &PlanningWindow::exportCsvClick);
+    connectGuarded(exportDecisionAction, &QAction::triggered, this,
+                   &PlanningWindow::exportDecisionClick);
     connectGuarded(printAction, &QAction::triggered, this, &PlanningWindow::printClick);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     connectGuarded(helpAction, &QAction::triggered, this, &PlanningWindow::helpClick);
@@ -294,6 +301,8 @@ void PlanningWindow::connectHandlers()
     connect(partiesModel_, &PartiesModel::edited, this, &PlanningWindow::planEdited);
     connect(committeesModel_, &CommitteesModel::edited, this, &PlanningWindow::planEdited);
     connect(persons, &PersonsPanel::edited, this, &PlanningWindow::planEdited);
+    connectGuarded(persons, &PersonsPanel::countRequested, this,
+                   &PlanningWindow::countAtMeetingClick);
     connect(municipality, &QLineEdit::textEdited, this, [this](const QString& text) {
         plan_.municipality = text;
         planEdited();
