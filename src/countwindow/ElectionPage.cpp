@@ -148,6 +148,8 @@ ElectionPage::ElectionPage(ElectionKind kind, QWidget* parent) : QWidget(parent)
     names = new QPlainTextEdit(lineBox);
     names->setTabChangesFocus(true);
     names->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Six names in sight; the list of ballot lines above takes the height left.
+    names->setMaximumHeight(names->fontMetrics().lineSpacing() * 6 + 12);
     namesLabel->setBuddy(names);
     markedNameLabel = new QLabel(QStringLiteral("Namn som inte rä&knas:"), lineBox);
     markedName = new QComboBox(lineBox);
