@@ -1,12 +1,18 @@
 // Committee planning: a whole council's plan calculated, and its report written as PDF.
 //
+// The persons: the council's parties in 30 committees with full nominations (99 names for every
+// group and election), the plan file read, calculated and the council's decision written as
+// PDF. The goal: under 300 ms.
+//
 // Then the largest plan the plan file accepts (tests/LargestPlan.h: every bound at its most),
 // each step a whole process whose CPU time (the time column) and peak memory (peak_MiB) are what
 // the system counted for it: "ulvrik-cli plan" reading, calculating and writing the report as
 // text, as CSV and as PDF, and the planning window opening it. The goal: each in under 2 s of CPU
 // and 200 MB.
+#include "DecisionReport.h"
 #include "LargestPlan.h"
 #include "MeasuredBenchmark.h"
+#include "Persons.h"
 #include "PlanCalculation.h"
 #include "PlanFile.h"
 #include "PlanReport.h"
@@ -156,6 +162,9 @@ void registerLargestPlanProcesses()
         {"largest_plan/text", cli, report + QStringList{"-o", "OUT/rapport.txt"}},
         {"largest_plan/csv", cli, report + QStringList{"--csv", "-o", "OUT/rapport.csv"}},
         {"largest_plan/pdf", cli, report + QStringList{"--pdf", "OUT/rapport.pdf"}},
+        {"largest_plan/decision_pdf",
+         cli,
+         {"plan", "PLAN", "--beslut", "OUT/beslut.pdf", "--datum", "2026-11-20"}},
         {"largest_plan/window", window, {"PLAN"}},
         {"largest_plan/window_every_committee", window, {"PLAN", "--alla"}},
     };
@@ -232,6 +241,74 @@ BENCHMARK(writeLongNameReportPdf)
     ->Range(2000, 32000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
+
+// The council with 30 committees of 13 members and 13 substitutes, every group of the
+// cooperation naming 99 persons for each election, a chair and a vice-chair in each.
+Plan nominatedPlan()
+{
+    Plan plan = councilPlan();
+    plan.term = TermOfOffice{QDate(2027, 1, 1), QDate(2030, 12, 31)};
+    const QStringList groups = nominatingGroups(plan, Scenario::Cooperation);
+    plan.committees.clear();
+    for (int c = 0; c < 30; ++c) {
+        Committee committee{QStringLiteral("Nämnd %1").arg(c + 1), 13, 13, 51, {}};
+        for (const Election election : {Election::Members, Election::Substitutes})
+            for (const QString& group : groups) {
+                QStringList names;
+                for (int n = 0; n < MaxNominatedNames; ++n)
+                    names.append(QStringLiteral("Förnamn%1 Efternamn %2 %3 %4")
+                                     .arg(n)
+                                     .arg(group)
+                                     .arg(electionKey(election))
+                                     .arg(c));
+                committee.nominations.append({group, election, names});
+            }
+        committee.chair = committee.nominations.first().names.at(0);
+        committee.viceChairs = {committee.nominations.at(1).names.at(0)};
+        plan.committees.append(committee);
+    }
+    return plan;
+}
+
+void writeNominatedDecisionPdf(benchmark::State& state)
+{
+    const QByteArray bytes = planFileBytes(nominatedPlan());
+    qsizetype pdfBytes = 0;
+    for (auto _ : state) {
+        const PlanFileResult read = parsePlanFile(bytes, QStringLiteral("nomineringar.nplan"));
+        if (!read.plan) {
+            state.SkipWithError("the nominated plan was refused");
+            break;
+        }
+        const QByteArray pdf = decisionPdf(buildDecision(*read.plan, QDate(2026, 12, 14)));
+        pdfBytes = pdf.size();
+        benchmark::DoNotOptimize(pdf.constData());
+    }
+    state.counters["plan_bytes"] = static_cast<double>(bytes.size());
+    state.counters["pdf_bytes"] = static_cast<double>(pdfBytes);
+}
+BENCHMARK(writeNominatedDecisionPdf)->Unit(benchmark::kMillisecond);
+
+// Its steps apart: the file read, and the persons counted.
+void readNominatedPlan(benchmark::State& state)
+{
+    const QByteArray bytes = planFileBytes(nominatedPlan());
+    for (auto _ : state) {
+        const PlanFileResult read = parsePlanFile(bytes, QStringLiteral("nomineringar.nplan"));
+        benchmark::DoNotOptimize(read);
+    }
+}
+BENCHMARK(readNominatedPlan)->Unit(benchmark::kMillisecond);
+
+void countNominatedPersons(benchmark::State& state)
+{
+    const Plan plan = nominatedPlan();
+    for (auto _ : state) {
+        const QList<CommitteePersons> persons = planPersons(plan, calculatePlan(plan));
+        benchmark::DoNotOptimize(persons.size());
+    }
+}
+BENCHMARK(countNominatedPersons)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

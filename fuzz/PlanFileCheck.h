@@ -9,9 +9,12 @@
 // A plan read holds no more than the bounds of a plan, and every name in it keeps the rule of
 // names in the one form names are kept in. It is written to bytes that read back to the same
 // plan and are written again to the same bytes. Its report is calculated and rendered as text and
-// CSV without a fault.
+// CSV without a fault, and its persons counted (every seat a person or unfilled, no stand-in
+// elected) and their decision rendered as text.
 
+#include "DecisionReport.h"
 #include "Names.h"
+#include "Persons.h"
 #include "PlanCalculation.h"
 #include "PlanFile.h"
 #include "PlanReportCsv.h"
@@ -86,8 +89,24 @@ inline void check(const uint8_t* data, size_t size)
     require(*back.plan == plan, "a plan written reads back as another plan");
     require(planFileBytes(*back.plan) == bytes, "a plan read back is written to other bytes");
 
-    const PlanReportDocument report =
-        buildPlanReport(*read.plan, calculatePlan(*read.plan), QDate(2026, 11, 20));
+    const PlanResult calculated = calculatePlan(*read.plan);
+    const QList<CommitteePersons> persons = planPersons(plan, calculated);
+    require(persons.size() == plan.committees.size(), "a committee has no persons");
+    for (const CommitteePersons& committee : persons)
+        for (const auto& election : {committee.members, committee.substitutes}) {
+            if (!election)
+                continue;
+            int seats = static_cast<int>(election->elected.size());
+            for (const UnfilledSeats& unfilled : election->unfilled)
+                seats += unfilled.seats;
+            require(election->pending ? seats <= election->seats : seats == election->seats,
+                    "the persons and unfilled seats are not the election's seats");
+            for (const SeatedPerson& person : election->elected)
+                require(Names::nameFault(person.name).isEmpty(), "a stand-in is elected");
+        }
+    require(!decisionText(buildDecision(plan, persons, QDate(2026, 11, 20))).isEmpty(),
+            "the decision is empty");
+    const PlanReportDocument report = buildPlanReport(*read.plan, calculated, QDate(2026, 11, 20));
     require(report.committees.size() == read.plan->committees.size(),
             "the report does not have every committee");
     require(!planReportText(report).isEmpty() && !planCsv(report).isEmpty(), "the report is empty");

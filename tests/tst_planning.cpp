@@ -206,6 +206,7 @@ private slots:
     void personsElectedAtTheMeeting();
     void proposalOrdersSubstitutesAsTheMeeting();
     void countFromThePlan();
+    void acceptedCountIsStored();
 };
 
 void PlanningTest::fractionsCompareExactly()
@@ -1250,6 +1251,36 @@ void PlanningTest::countFromThePlan()
     QCOMPARE(meeting.substitutes->seats, 4);
     QCOMPARE(lines(*meeting.substitutes),
              QStringList({"A 17: Sara, Sven, Stina", "B 5: Bert", "C 5: Cecilia", "G 4: Gun"}));
+}
+
+void PlanningTest::acceptedCountIsStored()
+{
+    // The count at the meeting started from the plan, as accepted: the persons it elected are
+    // stored by their first group with its vote total, and give the proposal's order again.
+    Plan plan = orderExample();
+    const Count::MeetingCount count =
+        Count::countMeeting(countFromPlan(plan, plan.committees[0], QDate(2026, 12, 10)));
+    const std::optional<MeetingElection> elected =
+        electedAtMeeting(count, QStringLiteral("namnden.nval"), QDate(2026, 12, 10));
+    QVERIFY(elected);
+    const MeetingElection expected{QStringLiteral("namnden.nval"),
+                                   QDate(2026, 12, 10),
+                                   {{QStringLiteral("S"), 7, {"Anna", "Bo"}},
+                                    {QStringLiteral("M"), 5, {"Dag", "Eva"}},
+                                    {QStringLiteral("V"), 3, {"Fia"}}},
+                                   {{QStringLiteral("S"), 7, {"Sara", "Sven"}},
+                                    {QStringLiteral("M"), 5, {"Mats", "Maja"}},
+                                    {QStringLiteral("V"), 3, {"Vera"}}}};
+    QVERIFY(*elected == expected);
+    plan.committees[0].elected = elected;
+    QVERIFY(validatePlan(plan).isEmpty());
+    QCOMPARE(personsText(personsOfFirst(plan)).mid(2), OrderExampleOrders);
+
+    // A count that waits for a draw is not stored.
+    Count::Meeting tied = countFromPlan(plan, plan.committees[0], QDate(2026, 12, 10));
+    tied.members->seats = 3;
+    tied.members->ballots[1].count = 7; // M ties S for the third seat: Bo or Eva
+    QVERIFY(!electedAtMeeting(Count::countMeeting(tied), QStringLiteral("namnden.nval"), {}));
 }
 
 QTEST_GUILESS_MAIN(PlanningTest)

@@ -118,8 +118,7 @@ public:
             {Option::Preliminary,
              QStringLiteral("med --ny: läs även valmyndighetens fil med preliminär räkning")},
             {Option::Decision,
-             QStringLiteral("skriv beslutet om nämndernas ledamöter och ersättare till FIL "
-                            "(.pdf, .odt eller .txt)"),
+             QStringLiteral("skriv beslutet för protokollet till FIL (.pdf, .odt eller .txt)"),
              QStringLiteral("FIL")},
             {Option::ShortNames,
              QStringLiteral("med --ny och valmyndighetens fil: kortnamnen i FIL, som import "

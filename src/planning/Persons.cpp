@@ -14,7 +14,7 @@ namespace Planning {
 namespace {
 
 // The proposal fills a group's seats from its list; a seat its list has no name for stays
-// unfilled, as the group's own (the reading of a short list). The count at the meeting
+// unfilled, as the group's own (the proposal's reading of a short list). The count at the meeting
 // would instead pass the group over once its names run out (20 §). To count the proposal with
 // the meeting's engine, each list is padded to the seats with stand-ins for "no name", names
 // that no real name can be (a control character: Names::nameFault refuses it).
@@ -400,6 +400,45 @@ QList<CommitteePersons> planPersons(const Plan& plan, const PlanResult& result)
     for (int c = 0; c < plan.committees.size(); ++c)
         persons.append(committeePersons(plan, c, result.committees.at(c)));
     return persons;
+}
+
+namespace {
+
+QList<ElectedGroup> electedGroupsOf(const Count::ElectionCount& count)
+{
+    QList<ElectedGroup> groups;
+    for (int g = 0; g < count.groups.size(); ++g) {
+        const Count::BallotGroup& group = count.groups.at(g);
+        ElectedGroup elected{group.label, group.votes, {}};
+        for (const QString& name : group.names)
+            for (const Count::ElectedPerson& person : count.elected)
+                if (person.firstGroup == g && person.name == name && !elected.names.contains(name))
+                    elected.names.append(name);
+        if (!elected.names.isEmpty())
+            groups.append(elected);
+    }
+    return groups;
+}
+
+} // namespace
+
+std::optional<MeetingElection> electedAtMeeting(const Count::MeetingCount& count,
+                                                const QString& countFile, const QDate& date)
+{
+    if (count.refused)
+        return std::nullopt;
+    MeetingElection elected;
+    elected.countFile = countFile;
+    elected.date = date;
+    for (const auto* election : {&count.members, &count.substitutes}) {
+        if (!*election)
+            continue;
+        if ((*election)->status != Count::CountStatus::Decided)
+            return std::nullopt;
+        (election == &count.members ? elected.members : elected.substitutes) =
+            electedGroupsOf(**election);
+    }
+    return elected;
 }
 
 Count::Meeting countFromPlan(const Plan& plan, const Committee& committee, const QDate& date)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ballots.h"
+#include "Count.h"
 #include "Exact.h"
 #include "PlanCalculation.h"
 
@@ -93,5 +94,12 @@ QList<CommitteePersons> planPersons(const Plan& plan, const PlanResult& result);
 // the count has no members present: which members are absent is not known, so the ballots
 // stay the mandates and the secretary enters both.
 Count::Meeting countFromPlan(const Plan& plan, const Committee& committee, const QDate& date);
+
+// The persons an accepted count elected, to store as the committee's "vald": per ballot group
+// that gave a first seat (22 § second paragraph), its label, its vote total and those persons in
+// its list order; `countFile` is the count file's name. Nothing while an election of the count
+// waits for a draw, or when the count is refused.
+std::optional<MeetingElection> electedAtMeeting(const Count::MeetingCount& count,
+                                                const QString& countFile, const QDate& date);
 
 } // namespace Planning
