@@ -18,6 +18,28 @@ inline Planning::Plan workedExamplePlan()
     return plan;
 }
 
+// The worked example's committee with names for every group of the cooperation (A, B, C and G)
+// in both elections, a chair and a vice-chair, and the term.
+inline Planning::Plan workedExampleWithPersons()
+{
+    using Planning::Election;
+    Planning::Plan plan = workedExamplePlan();
+    Planning::Committee& committee = plan.committees[0];
+    committee.nominations = {
+        {QStringLiteral("A"), Election::Members, {"Anna", "Arne", "Asta", "Axel", "Alma"}},
+        {QStringLiteral("A"), Election::Substitutes, {"Sara", "Sven", "Stina"}},
+        {QStringLiteral("B"), Election::Members, {"Bo", "Bea"}},
+        {QStringLiteral("B"), Election::Substitutes, {"Bert"}},
+        {QStringLiteral("C"), Election::Members, {"Cilla", "Carl"}},
+        {QStringLiteral("C"), Election::Substitutes, {"Cecilia"}},
+        {QStringLiteral("G"), Election::Members, {"Dag", "Eva"}},
+        {QStringLiteral("G"), Election::Substitutes, {"Gun"}}};
+    committee.chair = QStringLiteral("Anna");
+    committee.viceChairs = {QStringLiteral("Dag")};
+    plan.term = Planning::TermOfOffice{QDate(2027, 1, 1), QDate(2030, 12, 31)};
+    return plan;
+}
+
 inline Planning::RecordedDraw
 recordedDraw(Planning::Election election, Planning::Scenario scenario, const QStringList& winners,
              Planning::DrawOrigin origin = Planning::DrawOrigin::Meeting)

@@ -7,8 +7,10 @@
 #include "CommitteesModel.h"
 #include "DrawPanel.h"
 #include "Help.h"
+#include "PersonsPanel.h"
 #include "PlanningFixtures.h"
 #include "PlanningWindow.h"
+#include "ReportTableModel.h"
 #include "ResultView.h"
 #include "ScriptedDialogs.h"
 
@@ -294,6 +296,64 @@ private slots:
         }
         // The result keeps at least half the window.
         QVERIFY(window.result->width() >= window.width() / 2);
+    }
+
+    // At 1024×700 the persons tab of the worked example with its names scrolls only up and
+    // down: no horizontal scroll bar, in the tab or its tables, and nothing in it cut.
+    void personsTabHasNoHorizontalScrollBar()
+    {
+        PlanningWindow& window = planning();
+        window.startPlan(workedExampleWithPersons());
+        window.resize(1024, 700);
+        QVERIFY(QTest::qWaitFor([&] { return window.size() == QSize(1024, 700); }, 3000));
+        window.setCurrentCommittee(0);
+        window.result->elections->setCurrentWidget(window.persons);
+        QCoreApplication::processEvents();
+        PersonsPanel& panel = *window.persons;
+        QVERIFY(panel.isVisible());
+        QCOMPARE(panel.electedModel->rowCount(), 12);
+        QCOMPARE(panel.substituteOrderModel->rowCount(), 4);
+        QCOMPARE(panel.horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!panel.horizontalScrollBar()->isVisible());
+        for (QTableView* table : {panel.elected, panel.substituteOrder}) {
+            QVERIFY2(table->horizontalScrollBar()->maximum() == 0,
+                     qPrintable(table->accessibleName()));
+            QVERIFY2(table->verticalScrollBar()->maximum() == 0,
+                     qPrintable(table->accessibleName()));
+            for (int row = 0; row < table->model()->rowCount(); ++row)
+                QVERIFY2(
+                    table->rowHeight(row) >=
+                        static_cast<QAbstractItemView*>(table)->sizeHintForRow(row),
+                    qPrintable(QStringLiteral("%1 row %2").arg(table->accessibleName()).arg(row)));
+        }
+        const QRect inside(QPoint(0, 0), panel.viewport()->size());
+        int checked = 0;
+        for (QWidget* widget : panel.widget()->findChildren<QWidget*>()) {
+            if (!widget->isVisible())
+                continue;
+            const QRect area(widget->mapTo(panel.viewport(), QPoint(0, 0)), widget->size());
+            QVERIFY2(area.left() >= inside.left() && area.right() <= inside.right(),
+                     qPrintable(nameOf(widget)));
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                if (label->text().isEmpty())
+                    continue;
+                if (label->wordWrap())
+                    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                             qPrintable(nameOf(label)));
+                else
+                    QVERIFY2(label->width() >= label->sizeHint().width(),
+                             qPrintable(nameOf(label)));
+                ++checked;
+            } else if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget)) {
+                QVERIFY2(widget->width() >= widget->minimumSizeHint().width() &&
+                             widget->height() >= widget->sizeHint().height(),
+                         qPrintable(nameOf(widget)));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 15);
+        QTabBar* tabs = window.result->elections->tabBar();
+        QVERIFY(tabs->sizeHint().width() <= tabs->width());
     }
 
     // The committees' names whole at the default size.

@@ -10,6 +10,7 @@
 #include "LargestPlan.h"
 #include "MandateFiles.h"
 #include "PartiesModel.h"
+#include "PersonsPanel.h"
 #include "PlanFile.h"
 #include "PlanReportCsv.h"
 #include "PlanReportPdf.h"
@@ -1208,7 +1209,9 @@ void PlanningWindowTest::mnemonicsAreUnique()
     QTabWidget* tabs = window->result->elections;
     for (int tab = 0; tab < tabs->count(); ++tab)
         add(tabs->tabText(tab));
-    QCOMPARE(seen.size(), 20);
+    // With the persons tab's: the tab's own, "Mandatperiod fr&ån", "N&ytt namn" and
+    // "Vi&ce ordförande".
+    QCOMPARE(seen.size(), 24);
 }
 
 void PlanningWindowTest::altLettersRunCommands_data()
@@ -1227,6 +1230,7 @@ void PlanningWindowTest::altLettersRunCommands_data()
     QTest::newRow("Flytta ned") << Qt::Key_E << "move down";
     QTest::newRow("Ledamöter") << Qt::Key_T << "members tab";
     QTest::newRow("Ersättare") << Qt::Key_S << "substitutes tab";
+    QTest::newRow("Personer i nämnden") << Qt::Key_Adiaeresis << "persons tab";
     QTest::newRow("Lotta") << Qt::Key_L << "draw";
     QTest::newRow("Arkiv") << Qt::Key_A << "file menu";
     QTest::newRow("Hjälp") << Qt::Key_H << "help menu";
@@ -1277,6 +1281,8 @@ void PlanningWindowTest::altLettersRunCommands()
         QCOMPARE(window->result->elections->currentIndex(), 0);
     else if (what == "substitutes tab")
         QCOMPARE(window->result->elections->currentIndex(), 1);
+    else if (what == "persons tab")
+        QCOMPARE(window->result->elections->currentWidget(), window->persons);
     else if (what == "draw")
         // Socialnämnden's ninth member waits for a drawing between B and C at 5/2.
         QCOMPARE(now.committees.at(1).draws.size(), 1);

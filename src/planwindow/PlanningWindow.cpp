@@ -7,6 +7,7 @@
 #include "JoinedNames.h"
 #include "LiveEditDelegate.h"
 #include "PartiesModel.h"
+#include "PersonsPanel.h"
 #include "PlanningHelp.h"
 #include "ProblemMarks.h"
 #include "ResultView.h"
@@ -79,20 +80,6 @@ QTableView* makeEditableTable(QAbstractItemModel* model, QWidget* parent)
     return table;
 }
 
-// A field the plan's rules find fault with: the tables' mark, the faults as its tooltip.
-void markField(QWidget* field, const QStringList& faults)
-{
-    const QString tip = faults.join(u'\n');
-    if (field->toolTip() == tip)
-        return;
-    field->setToolTip(tip);
-    // Only the base colour set: the rest, and all of it once mended, as the window's.
-    QPalette palette;
-    if (!faults.isEmpty())
-        palette.setColor(QPalette::Base, ProblemMarks::colour());
-    field->setPalette(palette);
-}
-
 QLabel* makeLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -133,6 +120,10 @@ PlanningWindow::PlanningWindow(Dialogs& dialogs, QWidget* parent)
                  QStringLiteral("csv"), QString(), 1};
     textDialog = {QStringLiteral("Skriv ut till fil"), QStringLiteral("Textfil (*.txt)|*.txt"),
                   QStringLiteral("txt"), QString(), 1};
+    decisionDialog = {QStringLiteral("Exportera beslut"),
+                      QStringLiteral("PDF-fil (*.pdf)|*.pdf|OpenDocument-text (*.odt)|*.odt|"
+                                     "Textfil (*.txt)|*.txt"),
+                      QStringLiteral("pdf"), QString(), 1};
 
     recalculation_.setSingleShot(true);
     recalculation_.setInterval(0);
@@ -220,6 +211,8 @@ void PlanningWindow::createControls()
     left->addLayout(committeeButtons);
 
     result = new ResultView(client);
+    persons = new PersonsPanel(plan_, client);
+    result->elections->addTab(persons, QStringLiteral("Personer i n&ämnden"));
     // Under the committees, named after the chosen one.
     draws = new DrawPanel(client);
     left->addWidget(draws);
@@ -252,6 +245,7 @@ void PlanningWindow::createMenus()
     fileMenu->addSeparator();
     exportPdfAction = fileMenu->addAction(QStringLiteral("Exportera &PDF..."));
     exportCsvAction = fileMenu->addAction(QStringLiteral("Exportera &CSV..."));
+    exportDecisionAction = fileMenu->addAction(QStringLiteral("Exportera &beslut..."));
     printAction = fileMenu->addAction(QStringLiteral("Skriv &ut..."));
     printAction->setShortcut(QKeySequence::Print);
     fileMenu->addSeparator();
@@ -277,6 +271,8 @@ void PlanningWindow::connectHandlers()
     connectGuarded(saveAsAction, &QAction::triggered, this, &PlanningWindow::saveAsClick);
     connectGuarded(exportPdfAction, &QAction::triggered, this, &PlanningWindow::exportPdfClick);
     connectGuarded(exportCsvAction, &QAction::triggered, this, &PlanningWindow::exportCsvClick);
+    connectGuarded(exportDecisionAction, &QAction::triggered, this,
+                   &PlanningWindow::exportDecisionClick);
     connectGuarded(printAction, &QAction::triggered, this, &PlanningWindow::printClick);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     connectGuarded(helpAction, &QAction::triggered, this, &PlanningWindow::helpClick);
@@ -304,6 +300,9 @@ void PlanningWindow::connectHandlers()
 
     connect(partiesModel_, &PartiesModel::edited, this, &PlanningWindow::planEdited);
     connect(committeesModel_, &CommitteesModel::edited, this, &PlanningWindow::planEdited);
+    connect(persons, &PersonsPanel::edited, this, &PlanningWindow::planEdited);
+    connectGuarded(persons, &PersonsPanel::countRequested, this,
+                   &PlanningWindow::countAtMeetingClick);
     connect(municipality, &QLineEdit::textEdited, this, [this](const QString& text) {
         plan_.municipality = text;
         planEdited();
@@ -415,6 +414,7 @@ void PlanningWindow::replacePlan(const Plan& plan, const QString& filePath)
         lastPlanPath_ = filePath;
     partiesModel_->reload();
     committeesModel_->reload();
+    persons->reload();
     municipality->setText(plan_.municipality);
     {
         const QSignalBlocker blocker(electionYear);
@@ -478,9 +478,9 @@ void PlanningWindow::recalculate()
     committeesModel_->setProblems(problems_);
     QStringList yearProblems;
     for (const PlanProblem& problem : problems_)
-        if (reachOf(problem.place) == ProblemReach::Nothing)
+        if (problem.place.part == PlanPlace::Part::Plan && problem.place.key == u"valar")
             yearProblems.append(problem.text);
-    markField(electionYear, yearProblems);
+    ProblemMarks::markField(electionYear, yearProblems);
     committeesModel_->councilChanged();
     fitCommitteeNames();
     showResult();
@@ -511,6 +511,7 @@ void PlanningWindow::fitCommitteeNames()
 
 void PlanningWindow::showResult()
 {
+    showPersons();
     if (!result_) {
         QStringList reasons;
         for (qsizetype i = 0; i < problems_.size() && i < ShownProblems; ++i)

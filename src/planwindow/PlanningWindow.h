@@ -15,6 +15,7 @@
 class CommitteesModel;
 class DrawPanel;
 class PartiesModel;
+class PersonsPanel;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -82,6 +83,7 @@ public:
     QPushButton* moveCommitteeDown;
     ResultView* result;
     DrawPanel* draws;
+    PersonsPanel* persons; // a tab beside the results' (PlanningWindowPersons.cpp)
 
     // Menus
     QMenu* fileMenu;
@@ -95,6 +97,7 @@ public:
     QAction* saveAsAction;
     QAction* exportPdfAction;
     QAction* exportCsvAction;
+    QAction* exportDecisionAction; // "Exportera &beslut..."
     QAction* printAction;
     QAction* closeAction;
     QMenu* helpMenu;
@@ -109,6 +112,7 @@ public:
     FileDialogState pdfDialog;
     FileDialogState csvDialog;
     FileDialogState textDialog;
+    FileDialogState decisionDialog;
     PrintDialogState printDialog;
 
     // The drawings of "&Lotta"; tests give it a fixed seed.
@@ -124,6 +128,13 @@ public:
     void saveAsClick();
     void exportPdfClick();
     void exportCsvClick();
+    // The council's decision on the committees' persons, as PDF, OpenDocument text or text by
+    // the file's suffix.
+    void exportDecisionClick();
+    // "Valet vid sammanträdet...": the chosen committee's count at the meeting, from its
+    // nominations (or from the count file of its earlier accepted count), in the count
+    // dialog; accepted, the persons elected are the committee's "vald".
+    void countAtMeetingClick();
     void printClick();
     void helpClick();
     void addPartyClick();
@@ -153,6 +164,7 @@ private:
     void planEdited();
     void recalculate();
     void showResult();
+    void showPersons();
     void fitCommitteeNames();
     void updateTitle();
     void setModified(bool modified);

@@ -1,5 +1,8 @@
 #include "ProblemMarks.h"
 
+#include <QPalette>
+#include <QWidget>
+
 QColor ProblemMarks::colour()
 {
     return QColor(0xff, 0xd8, 0xd8);
@@ -23,4 +26,17 @@ QVariant ProblemMarks::data(int row, int column, int role) const
     if (role == Qt::ToolTipRole)
         return found->join(u'\n');
     return {};
+}
+
+void ProblemMarks::markField(QWidget* field, const QStringList& faults)
+{
+    const QString tip = faults.join(u'\n');
+    if (field->toolTip() == tip)
+        return;
+    field->setToolTip(tip);
+    // Only the base colour set: the rest, and all of it once mended, as the window's.
+    QPalette palette;
+    if (!faults.isEmpty())
+        palette.setColor(QPalette::Base, colour());
+    field->setPalette(palette);
 }

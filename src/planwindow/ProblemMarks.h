@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <utility>
 
+class QWidget;
+
 // The cells of one of the planning window's tables that the plan's rules find fault with: each
 // marked by a light red background, its faults its tooltip.
 class ProblemMarks
@@ -19,6 +21,9 @@ public:
     bool set(const Cells& cells);
     // The background of a marked cell or field.
     static QColor colour();
+    // A field the plan's rules find fault with: the tables' mark, the faults as its tooltip;
+    // no faults take the mark away.
+    static void markField(QWidget* field, const QStringList& faults);
     // The background and the tooltip of a marked cell; nothing for another cell or role.
     QVariant data(int row, int column, int role) const;
 
