@@ -150,6 +150,8 @@ private slots:
     void recordsTheMeetingsDrawInTheReport();
     void lottaDrawsOnlyWhenAsked();
     void recordedDrawIsTakenBack();
+    void panelNamesTheMinutesWhereTheSentenceDoesNot_data();
+    void panelNamesTheMinutesWhereTheSentenceDoesNot();
     void committeesAreAddedRemovedAndMoved();
     void partiesAreAddedAndRemoved();
     void problemsOfThePlanAreShownInsteadOfAResult();
@@ -732,6 +734,45 @@ void PlanningWindowTest::recordedDrawIsTakenBack()
     QCOMPARE(panel.choice->count(), 2);
 }
 
+void PlanningWindowTest::panelNamesTheMinutesWhereTheSentenceDoesNot_data()
+{
+    QTest::addColumn<RecordedDraw>("draw");
+    QTest::addColumn<QString>("sentence");
+    RecordedDraw decides =
+        recordedDraw(Election::Substitutes, Scenario::Alone, {"B"}, DrawOrigin::Meeting);
+    decides.date = QDate(2026, 12, 10);
+    decides.paragraph = QStringLiteral("§ 112");
+    // The draw's sentence names the meeting's date and paragraph: said once.
+    QTest::newRow("decides the seat")
+        << decides
+        << QStringLiteral("Plats 4 lottades vid sammanträdet den 2026-12-10, protokollets "
+                          "paragraf § 112, mellan B och C och gick till B.");
+    RecordedDraw unused =
+        recordedDraw(Election::Members, Scenario::Alone, {"C"}, DrawOrigin::Meeting);
+    unused.date = QDate(2026, 12, 10);
+    unused.paragraph = QStringLiteral("§ 112");
+    // The notice of a draw no longer used names no meeting: the panel does.
+    QTest::newRow("no longer used")
+        << unused
+        << QStringLiteral("Den registrerade lottningen för ledamöterna (varje parti för sig) med "
+                          "vinnaren C gäller inte: beräkningen slutar inte i lika jämförelsetal, "
+                          "så ingen plats ska lottas. Den används inte.\n"
+                          "Sammanträdet 2026-12-10, protokollets paragraf § 112.");
+}
+
+void PlanningWindowTest::panelNamesTheMinutesWhereTheSentenceDoesNot()
+{
+    QFETCH(RecordedDraw, draw);
+    QFETCH(QString, sentence);
+    Plan plan = workedExamplePlan();
+    plan.committees[0].draws = {draw};
+    window->startPlan(plan);
+    showWindow();
+    DrawPanel& panel = *window->draws;
+    QCOMPARE(panel.choice->currentIndex(), 0);
+    QCOMPARE(plain(panel.sentence->text()), sentence);
+}
+
 void PlanningWindowTest::committeesAreAddedRemovedAndMoved()
 {
     startWorkedExample();
@@ -933,8 +974,7 @@ void PlanningWindowTest::recordingADrawKeepsTheTabAndTheMinutes()
     QCOMPARE(window->plan().committees.at(0).draws, QList<RecordedDraw>{expected});
     QCOMPARE(plain(panel.sentence->text()),
              QStringLiteral("Plats 4 lottades vid sammanträdet den 2026-12-10, protokollets "
-                            "paragraf § 112, mellan B och C och gick till B.\n"
-                            "Sammanträdet 2026-12-10, protokollets paragraf § 112."));
+                            "paragraf § 112, mellan B och C och gick till B."));
     QCOMPARE(panel.date->text(), QString());
     QCOMPARE(panel.paragraph->text(), QString());
 

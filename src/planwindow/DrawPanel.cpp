@@ -41,19 +41,22 @@ int order(const DrawEntry& entry)
     return 2 * static_cast<int>(entry.election) + static_cast<int>(entry.scenario);
 }
 
-// What a recorded draw keeps for the minutes, as a sentence; empty when it keeps nothing.
-QString recordSentence(const RecordedDraw& draw)
+// What a recorded draw keeps for the minutes, as a sentence; empty when it keeps nothing more
+// than the sentence of the draw says. The sentence of a draw held at the meeting that decides
+// the seats names the meeting's date and paragraph itself.
+QString recordSentence(const RecordedDraw& draw, bool decides)
 {
+    const bool meetingNamed = draw.origin == DrawOrigin::Meeting && decides;
     QStringList parts;
     if (draw.origin == DrawOrigin::Program && !draw.date.isNull()) {
         QString when = drawDateKey(draw.date);
         if (!draw.time.isNull())
             when += QStringLiteral(" kl. ") + draw.time.toString(QStringLiteral("HH:mm:ss"));
         parts.append(QStringLiteral("Programmet lottade %1").arg(when));
-    } else if (!draw.date.isNull()) {
+    } else if (!draw.date.isNull() && !meetingNamed) {
         parts.append(QStringLiteral("Sammanträdet %1").arg(drawDateKey(draw.date)));
     }
-    if (!draw.paragraph.isEmpty())
+    if (!draw.paragraph.isEmpty() && !meetingNamed)
         parts.append(QStringLiteral("protokollets paragraf %1").arg(draw.paragraph));
     if (draw.seed)
         parts.append(QStringLiteral("slumptalsfröet %1").arg(*draw.seed));
@@ -103,6 +106,7 @@ QList<DrawEntry> drawEntries(const Committee& committee, const CommitteeResult& 
             DrawEntry& entry = entryFor(entries, outcome.election, scenario.scenario);
             entry.text.append(reportElection.scenarios.at(s).drawSentence);
             entry.recorded = scenario.decidedBy.has_value();
+            entry.decided = entry.recorded;
             if (waiting) {
                 for (const Contender& contender : allocation.tie->contenders)
                     entry.tied.append(scenario.groups.at(contender.group).name);
@@ -305,7 +309,7 @@ void DrawPanel::showChosen()
     }
     QStringList text = entry->text;
     if (entry->draw) {
-        const QString kept = recordSentence(*entry->draw);
+        const QString kept = recordSentence(*entry->draw, entry->decided);
         if (!kept.isEmpty())
             text.append(kept);
     }

@@ -25,6 +25,7 @@ struct DrawEntry
     int firstSeat = 0;   // its first seat
     int seatsToDraw = 0; // 0: no drawing waits
     bool recorded = false;
+    bool decided = false; // a recorded draw decides the seats
     // The plan's draw for this election and scenario, used or not: its date, paragraph, seed.
     std::optional<Planning::RecordedDraw> draw;
 };
