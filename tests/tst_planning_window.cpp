@@ -42,6 +42,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -1130,14 +1131,17 @@ void PlanningWindowTest::lottaAsksAndKeepsTheSeedAndTheTime()
 void PlanningWindowTest::committeeRowsStayStillWhenAnotherIsChosen()
 {
     window->startPlan(manySeatsDrawnPlan());
-    // Tall enough for the parties' rows, a few committees and the panel of four seats to draw;
-    // a lower window takes the panel's room from the parties too. (Resized once shown: the
-    // window opens at its default size.)
+    // At the default size the parties' rows, three committees and the panel of four seats to
+    // draw all fit. (Resized once shown: the window opens at its default size, or smaller on a
+    // smaller screen.)
     showWindow();
-    window->resize(1000, 900);
+    window->resize(1000, 700);
     settle();
     QTableView* table = window->committees;
     QAbstractItemModel* model = table->model();
+    QCOMPARE(window->draws->winners.size(), 4);
+    QCOMPARE(window->parties->verticalScrollBar()->maximum(), 0);
+    QVERIFY(table->viewport()->height() >= 3 * table->rowHeight(0));
     const auto rowsInWindow = [&] {
         QList<QRect> rows;
         for (int row = 0; row < model->rowCount(); ++row) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -233,13 +234,44 @@ DrawPanel::DrawPanel(QWidget* parent) : QGroupBox(QStringLiteral("Lottning"), pa
     widest.seatsToDraw = 1;
     showEntries(QStringLiteral("M"), {widest});
     setMinimumWidth(sizeHint().width());
-    const int spacing = std::max(0, winnersLayout_->horizontalSpacing());
-    const int pair = winnerLabels.constFirst()->sizeHint().width() +
-                     winners.constFirst()->sizeHint().width() + 2 * spacing;
-    const QMargins margins = contentsMargins() + layout->contentsMargins();
-    winnersPerRow_ =
-        std::max(1, (minimumWidth() - margins.left() - margins.right() + spacing) / pair);
     showEntries(QString(), {});
+}
+
+// As many winners' boxes to a row as the panel's width holds, each with its label: a drawing
+// of several seats takes fewer rows where the council's side of the window is wide.
+void DrawPanel::placeWinners()
+{
+    const int spacing = std::max(0, winnersLayout_->horizontalSpacing());
+    int pair = 0;
+    for (qsizetype k = 0; k < winners.size(); ++k)
+        pair = std::max(pair, winnerLabels.at(k)->sizeHint().width() +
+                                  winners.at(k)->sizeHint().width() + 2 * spacing);
+    const QMargins margins = contentsMargins() + layout()->contentsMargins();
+    const int perRow =
+        pair > 0 ? std::max(1, (width() - margins.left() - margins.right() + spacing) / pair) : 1;
+    if (perRow == winnersPerRow_ && winnersLayout_->count() == 2 * winners.size())
+        return;
+    winnersPerRow_ = perRow;
+    for (qsizetype k = 0; k < winners.size(); ++k) {
+        winnersLayout_->removeWidget(winnerLabels.at(k));
+        winnersLayout_->removeWidget(winners.at(k));
+    }
+    for (qsizetype k = 0; k < winners.size(); ++k) {
+        const int row = static_cast<int>(k) / perRow;
+        const int column = 2 * (static_cast<int>(k) % perRow);
+        winnersLayout_->addWidget(winnerLabels.at(k), row, column);
+        winnersLayout_->addWidget(winners.at(k), row, column + 1);
+    }
+    // The boxes keep to the left, however many columns the layout had before.
+    for (int column = 0; column < winnersLayout_->columnCount(); ++column)
+        winnersLayout_->setColumnStretch(column, 0);
+    winnersLayout_->setColumnStretch(2 * perRow, 1);
+}
+
+void DrawPanel::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    placeWinners();
 }
 
 const DrawEntry* DrawPanel::chosen() const
@@ -321,23 +353,17 @@ void DrawPanel::showChosen()
         auto* winner = new QComboBox(this);
         winner->addItem(QString());
         winner->addItems(entry->tied);
-        winner->setMinimumContentsLength(8);
+        // Room for an abbreviation; a longer name widens its box.
+        winner->setMinimumContentsLength(5);
         winner->setAccessibleName(label->text());
         label->setBuddy(winner);
-        const int row = k / winnersPerRow_;
-        const int column = 2 * (k % winnersPerRow_);
-        winnersLayout_->addWidget(label, row, column);
-        winnersLayout_->addWidget(winner, row, column + 1);
         winnerLabels.append(label);
         winners.append(winner);
         setTabOrder(previous, winner);
         previous = winner;
         connect(winner, &QComboBox::currentIndexChanged, this, &DrawPanel::updateRecord);
     }
-    // The boxes keep to the left, however many columns the layout had before.
-    for (int column = 0; column < winnersLayout_->columnCount(); ++column)
-        winnersLayout_->setColumnStretch(column, 0);
-    winnersLayout_->setColumnStretch(2 * winnersPerRow_, 1);
+    placeWinners();
     if (previous != choice) {
         setTabOrder(previous, date);
         setTabOrder(date, paragraph);

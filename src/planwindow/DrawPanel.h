@@ -66,7 +66,7 @@ public:
     QPushButton* remove;   // "Ta &bort lottningen"
     QLabel* recordReason;  // why the drawing cannot be recorded yet
 
-    // The winners' boxes to a row: as many as the panel's width holds.
+    // The winners' boxes to a row: as many as the panel's width holds, each with its label.
     int winnersPerRow() const { return winnersPerRow_; }
 
 signals:
@@ -77,8 +77,12 @@ signals:
     void drawRequested(Planning::Election election, Planning::Scenario scenario);
     void removeRequested(Planning::Election election, Planning::Scenario scenario);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void showChosen();
+    void placeWinners();
     void updateRecord();
     const DrawEntry* chosen() const;
 

@@ -208,6 +208,9 @@ void PlanningWindow::createControls()
     moveCommitteeUp = makeButton(QStringLiteral("Flytta &upp"), client);
     moveCommitteeDown = makeButton(QStringLiteral("Flytta n&ed"), client);
     committees->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    // The scroll bar stays, so that the columns keep their widths as the draw panel below
+    // leaves the list more rows or fewer.
+    committees->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     committees->setMinimumHeight(committees->horizontalHeader()->sizeHint().height() +
                                  3 * committees->verticalHeader()->defaultSectionSize() +
                                  2 * committees->frameWidth());
