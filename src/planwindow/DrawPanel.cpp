@@ -162,8 +162,11 @@ DrawPanel::DrawPanel(QWidget* parent) : QGroupBox(QStringLiteral("Lottning"), pa
     paragraph->setAccessibleName(QStringLiteral("Paragraf"));
     paragraphLabel = new QLabel(QStringLiteral("Paragra&f:"), this);
     paragraphLabel->setBuddy(paragraph);
-    // As wide as a date; the paragraph a little less.
-    date->setMinimumWidth(date->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 12);
+    // As wide as a date, or its pattern shown while it is empty; the paragraph a little less.
+    const QFontMetrics metrics = date->fontMetrics();
+    date->setMinimumWidth(std::max(metrics.horizontalAdvance(QStringLiteral("0000-00-00")),
+                                   metrics.horizontalAdvance(date->placeholderText())) +
+                          12);
     date->setMaximumWidth(date->minimumWidth() * 3 / 2);
     paragraph->setMaximumWidth(date->maximumWidth());
     minutes->addWidget(dateLabel);
