@@ -356,6 +356,42 @@ private slots:
         QVERIFY(tabs->sizeHint().width() <= tabs->width());
     }
 
+    // At 1024×700 with the program's font, the parties' rows, three committees' rows and a
+    // draw panel of four seats all fit: choosing another committee, whose panel is of another
+    // height, leaves the committees' rows where they are.
+    void committeeRowsStayStillAtTheSmallestSize()
+    {
+        PlanningWindow& window = planning();
+        window.startPlan(manySeatsDrawnPlan());
+        window.resize(1024, 700);
+        QVERIFY(QTest::qWaitFor([&] { return window.size() == QSize(1024, 700); }, 3000));
+        window.setCurrentCommittee(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.draws->winners.size(), 4);
+        QTableView* table = window.committees;
+        QCOMPARE(window.parties->verticalScrollBar()->maximum(), 0);
+        QVERIFY(table->viewport()->height() >= 3 * table->rowHeight(0));
+        const auto rowsInWindow = [&] {
+            QList<QRect> rows;
+            for (int row = 0; row < table->model()->rowCount(); ++row) {
+                const QRect cell =
+                    table->visualRect(table->model()->index(row, CommitteesModel::Name));
+                rows.append(QRect(table->viewport()->mapTo(&window, cell.topLeft()), cell.size()));
+            }
+            return rows;
+        };
+        const QList<QRect> still = rowsInWindow();
+        const int panelHeight = window.draws->height();
+        bool otherHeight = false;
+        for (int row : {1, 2, 3, 4, 5, 0}) {
+            window.setCurrentCommittee(row);
+            QCoreApplication::processEvents();
+            QCOMPARE(rowsInWindow(), still);
+            otherHeight = otherHeight || window.draws->height() != panelHeight;
+        }
+        QVERIFY(otherHeight);
+    }
+
     // The committees' names whole at the default size.
     void committeeNamesAreWhole()
     {

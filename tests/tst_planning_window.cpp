@@ -43,6 +43,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -151,6 +152,8 @@ private slots:
     void recordsTheMeetingsDrawInTheReport();
     void lottaDrawsOnlyWhenAsked();
     void recordedDrawIsTakenBack();
+    void panelNamesTheMinutesWhereTheSentenceDoesNot_data();
+    void panelNamesTheMinutesWhereTheSentenceDoesNot();
     void committeesAreAddedRemovedAndMoved();
     void partiesAreAddedAndRemoved();
     void problemsOfThePlanAreShownInsteadOfAResult();
@@ -733,6 +736,45 @@ void PlanningWindowTest::recordedDrawIsTakenBack()
     QCOMPARE(panel.choice->count(), 2);
 }
 
+void PlanningWindowTest::panelNamesTheMinutesWhereTheSentenceDoesNot_data()
+{
+    QTest::addColumn<RecordedDraw>("draw");
+    QTest::addColumn<QString>("sentence");
+    RecordedDraw decides =
+        recordedDraw(Election::Substitutes, Scenario::Alone, {"B"}, DrawOrigin::Meeting);
+    decides.date = QDate(2026, 12, 10);
+    decides.paragraph = QStringLiteral("§ 112");
+    // The draw's sentence names the meeting's date and paragraph: said once.
+    QTest::newRow("decides the seat")
+        << decides
+        << QStringLiteral("Plats 4 lottades vid sammanträdet den 2026-12-10, protokollets "
+                          "paragraf § 112, mellan B och C och gick till B.");
+    RecordedDraw unused =
+        recordedDraw(Election::Members, Scenario::Alone, {"C"}, DrawOrigin::Meeting);
+    unused.date = QDate(2026, 12, 10);
+    unused.paragraph = QStringLiteral("§ 112");
+    // The notice of a draw no longer used names no meeting: the panel does.
+    QTest::newRow("no longer used")
+        << unused
+        << QStringLiteral("Den registrerade lottningen för ledamöterna (varje parti för sig) med "
+                          "vinnaren C gäller inte: beräkningen slutar inte i lika jämförelsetal, "
+                          "så ingen plats ska lottas. Den används inte.\n"
+                          "Sammanträdet 2026-12-10, protokollets paragraf § 112.");
+}
+
+void PlanningWindowTest::panelNamesTheMinutesWhereTheSentenceDoesNot()
+{
+    QFETCH(RecordedDraw, draw);
+    QFETCH(QString, sentence);
+    Plan plan = workedExamplePlan();
+    plan.committees[0].draws = {draw};
+    window->startPlan(plan);
+    showWindow();
+    DrawPanel& panel = *window->draws;
+    QCOMPARE(panel.choice->currentIndex(), 0);
+    QCOMPARE(plain(panel.sentence->text()), sentence);
+}
+
 void PlanningWindowTest::committeesAreAddedRemovedAndMoved()
 {
     startWorkedExample();
@@ -934,8 +976,7 @@ void PlanningWindowTest::recordingADrawKeepsTheTabAndTheMinutes()
     QCOMPARE(window->plan().committees.at(0).draws, QList<RecordedDraw>{expected});
     QCOMPARE(plain(panel.sentence->text()),
              QStringLiteral("Plats 4 lottades vid sammanträdet den 2026-12-10, protokollets "
-                            "paragraf § 112, mellan B och C och gick till B.\n"
-                            "Sammanträdet 2026-12-10, protokollets paragraf § 112."));
+                            "paragraf § 112, mellan B och C och gick till B."));
     QCOMPARE(panel.date->text(), QString());
     QCOMPARE(panel.paragraph->text(), QString());
 
@@ -1091,14 +1132,17 @@ void PlanningWindowTest::lottaAsksAndKeepsTheSeedAndTheTime()
 void PlanningWindowTest::committeeRowsStayStillWhenAnotherIsChosen()
 {
     window->startPlan(manySeatsDrawnPlan());
-    // Tall enough for the parties' rows, a few committees and the panel of four seats to draw;
-    // a lower window takes the panel's room from the parties too. (Resized once shown: the
-    // window opens at its default size.)
+    // At the default size the parties' rows, three committees and the panel of four seats to
+    // draw all fit. (Resized once shown: the window opens at its default size, or smaller on a
+    // smaller screen.)
     showWindow();
-    window->resize(1000, 900);
+    window->resize(1000, 700);
     settle();
     QTableView* table = window->committees;
     QAbstractItemModel* model = table->model();
+    QCOMPARE(window->draws->winners.size(), 4);
+    QCOMPARE(window->parties->verticalScrollBar()->maximum(), 0);
+    QVERIFY(table->viewport()->height() >= 3 * table->rowHeight(0));
     const auto rowsInWindow = [&] {
         QList<QRect> rows;
         for (int row = 0; row < model->rowCount(); ++row) {

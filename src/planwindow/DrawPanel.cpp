@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -41,19 +42,22 @@ int order(const DrawEntry& entry)
     return 2 * static_cast<int>(entry.election) + static_cast<int>(entry.scenario);
 }
 
-// What a recorded draw keeps for the minutes, as a sentence; empty when it keeps nothing.
-QString recordSentence(const RecordedDraw& draw)
+// What a recorded draw keeps for the minutes, as a sentence; empty when it keeps nothing more
+// than the sentence of the draw says. The sentence of a draw held at the meeting that decides
+// the seats names the meeting's date and paragraph itself.
+QString recordSentence(const RecordedDraw& draw, bool decides)
 {
+    const bool meetingNamed = draw.origin == DrawOrigin::Meeting && decides;
     QStringList parts;
     if (draw.origin == DrawOrigin::Program && !draw.date.isNull()) {
         QString when = drawDateKey(draw.date);
         if (!draw.time.isNull())
             when += QStringLiteral(" kl. ") + draw.time.toString(QStringLiteral("HH:mm:ss"));
         parts.append(QStringLiteral("Programmet lottade %1").arg(when));
-    } else if (!draw.date.isNull()) {
+    } else if (!draw.date.isNull() && !meetingNamed) {
         parts.append(QStringLiteral("Sammanträdet %1").arg(drawDateKey(draw.date)));
     }
-    if (!draw.paragraph.isEmpty())
+    if (!draw.paragraph.isEmpty() && !meetingNamed)
         parts.append(QStringLiteral("protokollets paragraf %1").arg(draw.paragraph));
     if (draw.seed)
         parts.append(QStringLiteral("slumptalsfröet %1").arg(*draw.seed));
@@ -103,6 +107,7 @@ QList<DrawEntry> drawEntries(const Committee& committee, const CommitteeResult& 
             DrawEntry& entry = entryFor(entries, outcome.election, scenario.scenario);
             entry.text.append(reportElection.scenarios.at(s).drawSentence);
             entry.recorded = scenario.decidedBy.has_value();
+            entry.decided = entry.recorded;
             if (waiting) {
                 for (const Contender& contender : allocation.tie->contenders)
                     entry.tied.append(scenario.groups.at(contender.group).name);
@@ -157,8 +162,11 @@ DrawPanel::DrawPanel(QWidget* parent) : QGroupBox(QStringLiteral("Lottning"), pa
     paragraph->setAccessibleName(QStringLiteral("Paragraf"));
     paragraphLabel = new QLabel(QStringLiteral("Paragra&f:"), this);
     paragraphLabel->setBuddy(paragraph);
-    // As wide as a date; the paragraph a little less.
-    date->setMinimumWidth(date->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 12);
+    // As wide as a date, or its pattern shown while it is empty; the paragraph a little less.
+    const QFontMetrics metrics = date->fontMetrics();
+    date->setMinimumWidth(std::max(metrics.horizontalAdvance(QStringLiteral("0000-00-00")),
+                                   metrics.horizontalAdvance(date->placeholderText())) +
+                          12);
     date->setMaximumWidth(date->minimumWidth() * 3 / 2);
     paragraph->setMaximumWidth(date->maximumWidth());
     minutes->addWidget(dateLabel);
@@ -229,13 +237,44 @@ DrawPanel::DrawPanel(QWidget* parent) : QGroupBox(QStringLiteral("Lottning"), pa
     widest.seatsToDraw = 1;
     showEntries(QStringLiteral("M"), {widest});
     setMinimumWidth(sizeHint().width());
-    const int spacing = std::max(0, winnersLayout_->horizontalSpacing());
-    const int pair = winnerLabels.constFirst()->sizeHint().width() +
-                     winners.constFirst()->sizeHint().width() + 2 * spacing;
-    const QMargins margins = contentsMargins() + layout->contentsMargins();
-    winnersPerRow_ =
-        std::max(1, (minimumWidth() - margins.left() - margins.right() + spacing) / pair);
     showEntries(QString(), {});
+}
+
+// As many winners' boxes to a row as the panel's width holds, each with its label: a drawing
+// of several seats takes fewer rows where the council's side of the window is wide.
+void DrawPanel::placeWinners()
+{
+    const int spacing = std::max(0, winnersLayout_->horizontalSpacing());
+    int pair = 0;
+    for (qsizetype k = 0; k < winners.size(); ++k)
+        pair = std::max(pair, winnerLabels.at(k)->sizeHint().width() +
+                                  winners.at(k)->sizeHint().width() + 2 * spacing);
+    const QMargins margins = contentsMargins() + layout()->contentsMargins();
+    const int perRow =
+        pair > 0 ? std::max(1, (width() - margins.left() - margins.right() + spacing) / pair) : 1;
+    if (perRow == winnersPerRow_ && winnersLayout_->count() == 2 * winners.size())
+        return;
+    winnersPerRow_ = perRow;
+    for (qsizetype k = 0; k < winners.size(); ++k) {
+        winnersLayout_->removeWidget(winnerLabels.at(k));
+        winnersLayout_->removeWidget(winners.at(k));
+    }
+    for (qsizetype k = 0; k < winners.size(); ++k) {
+        const int row = static_cast<int>(k) / perRow;
+        const int column = 2 * (static_cast<int>(k) % perRow);
+        winnersLayout_->addWidget(winnerLabels.at(k), row, column);
+        winnersLayout_->addWidget(winners.at(k), row, column + 1);
+    }
+    // The boxes keep to the left, however many columns the layout had before.
+    for (int column = 0; column < winnersLayout_->columnCount(); ++column)
+        winnersLayout_->setColumnStretch(column, 0);
+    winnersLayout_->setColumnStretch(2 * perRow, 1);
+}
+
+void DrawPanel::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    placeWinners();
 }
 
 const DrawEntry* DrawPanel::chosen() const
@@ -305,7 +344,7 @@ void DrawPanel::showChosen()
     }
     QStringList text = entry->text;
     if (entry->draw) {
-        const QString kept = recordSentence(*entry->draw);
+        const QString kept = recordSentence(*entry->draw, entry->decided);
         if (!kept.isEmpty())
             text.append(kept);
     }
@@ -317,23 +356,17 @@ void DrawPanel::showChosen()
         auto* winner = new QComboBox(this);
         winner->addItem(QString());
         winner->addItems(entry->tied);
-        winner->setMinimumContentsLength(8);
+        // Room for an abbreviation; a longer name widens its box.
+        winner->setMinimumContentsLength(5);
         winner->setAccessibleName(label->text());
         label->setBuddy(winner);
-        const int row = k / winnersPerRow_;
-        const int column = 2 * (k % winnersPerRow_);
-        winnersLayout_->addWidget(label, row, column);
-        winnersLayout_->addWidget(winner, row, column + 1);
         winnerLabels.append(label);
         winners.append(winner);
         setTabOrder(previous, winner);
         previous = winner;
         connect(winner, &QComboBox::currentIndexChanged, this, &DrawPanel::updateRecord);
     }
-    // The boxes keep to the left, however many columns the layout had before.
-    for (int column = 0; column < winnersLayout_->columnCount(); ++column)
-        winnersLayout_->setColumnStretch(column, 0);
-    winnersLayout_->setColumnStretch(2 * winnersPerRow_, 1);
+    placeWinners();
     if (previous != choice) {
         setTabOrder(previous, date);
         setTabOrder(date, paragraph);

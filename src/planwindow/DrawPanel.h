@@ -25,6 +25,7 @@ struct DrawEntry
     int firstSeat = 0;   // its first seat
     int seatsToDraw = 0; // 0: no drawing waits
     bool recorded = false;
+    bool decided = false; // a recorded draw decides the seats
     // The plan's draw for this election and scenario, used or not: its date, paragraph, seed.
     std::optional<Planning::RecordedDraw> draw;
 };
@@ -65,7 +66,7 @@ public:
     QPushButton* remove;   // "Ta &bort lottningen"
     QLabel* recordReason;  // why the drawing cannot be recorded yet
 
-    // The winners' boxes to a row: as many as the panel's width holds.
+    // The winners' boxes to a row: as many as the panel's width holds, each with its label.
     int winnersPerRow() const { return winnersPerRow_; }
 
 signals:
@@ -76,8 +77,12 @@ signals:
     void drawRequested(Planning::Election election, Planning::Scenario scenario);
     void removeRequested(Planning::Election election, Planning::Scenario scenario);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void showChosen();
+    void placeWinners();
     void updateRecord();
     const DrawEntry* chosen() const;
 

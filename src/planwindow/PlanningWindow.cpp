@@ -199,6 +199,9 @@ void PlanningWindow::createControls()
     moveCommitteeUp = makeButton(QStringLiteral("Flytta &upp"), client);
     moveCommitteeDown = makeButton(QStringLiteral("Flytta n&ed"), client);
     committees->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    // The scroll bar stays, so that the columns keep their widths as the draw panel below
+    // leaves the list more rows or fewer.
+    committees->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     committees->setMinimumHeight(committees->horizontalHeader()->sizeHint().height() +
                                  3 * committees->verticalHeader()->defaultSectionSize() +
                                  2 * committees->frameWidth());
@@ -483,14 +486,42 @@ void PlanningWindow::recalculate()
     ProblemMarks::markField(electionYear, yearProblems);
     committeesModel_->councilChanged();
     fitCommitteeNames();
+    buildReport();
     showResult();
 }
 
-std::optional<PlanReportDocument> PlanningWindow::report() const
+// The report of the committees calculated (all of them when the plan keeps every rule), in
+// the plan's order.
+void PlanningWindow::buildReport()
 {
-    if (!problems_.isEmpty())
+    report_.reset();
+    reportRows_.clear();
+    if (!result_)
+        return;
+    Plan calculated = result_->plan;
+    calculated.committees.clear();
+    PlanResult shown{result_->groupsAlone, result_->groupsTogether, {}};
+    for (qsizetype row = 0; row < result_->committees.size(); ++row) {
+        const std::optional<CommitteeResult>& committee = result_->committees.at(row);
+        reportRows_.append(committee ? static_cast<int>(shown.committees.size()) : -1);
+        if (!committee)
+            continue;
+        calculated.committees.append(result_->plan.committees.at(row));
+        shown.committees.append(*committee);
+    }
+    reportDate_ = QDate::currentDate();
+    report_ = buildPlanReport(calculated, shown, reportDate_);
+}
+
+std::optional<PlanReportDocument> PlanningWindow::report()
+{
+    recalculateNow();
+    if (!problems_.isEmpty() || !report_)
         return std::nullopt;
-    return buildPlanReport(plan_, calculatePlan(plan_), QDate::currentDate());
+    // Built on an earlier day (the window stayed open past midnight): built again, dated today.
+    if (reportDate_ != QDate::currentDate())
+        return buildPlanReport(plan_, calculatePlan(plan_), QDate::currentDate());
+    return report_;
 }
 
 // The committees' table wide enough for their names whole, up to a long name's width (the
@@ -545,17 +576,13 @@ void PlanningWindow::showResult()
     }
     const CommitteeResult& committee = *result_->committees.at(row);
     // The report's words for the committee: the same sentences as the printout.
-    PlanResult one{result_->groupsAlone, result_->groupsTogether, {committee}};
-    Plan onePlan = result_->plan;
-    onePlan.committees = {calculated};
-    const PlanReportDocument document = buildPlanReport(onePlan, one, QDate::currentDate());
+    const ReportCommittee& report = report_->committees.at(reportRows_.at(row));
     QStringList left;
     for (const QString& problem : result_->cooperationProblems)
         left.append(QStringLiteral("Med samverkan beräknas inte förrän samverkan är rättad: %1")
                         .arg(problem));
-    result->showCommittee(committee, document.committees.constFirst(), left);
-    draws->showEntries(committee.name,
-                       drawEntries(calculated, committee, document.committees.constFirst()));
+    result->showCommittee(report, left);
+    draws->showEntries(committee.name, drawEntries(calculated, committee, report));
 }
 
 void PlanningWindow::helpClick()

@@ -7,6 +7,7 @@
 #include "PlanFile.h"
 #include "PlanReport.h"
 
+#include <QDate>
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
@@ -61,7 +62,9 @@ public:
     int currentCommittee() const;
     void setCurrentCommittee(int row);
     // The report of the plan as it stands, dated today; nothing while the plan breaks a rule.
-    std::optional<Planning::PlanReportDocument> report() const;
+    std::optional<Planning::PlanReportDocument> report();
+    // What the plan's rules find fault with, as of the last calculation.
+    const QList<Planning::PlanProblem>& problems() const { return problems_; }
     // Computes what a pending edit has changed at once, rather than on the next pass of the
     // event loop.
     void recalculateNow();
@@ -163,6 +166,7 @@ private:
     void connectHandlers();
     void planEdited();
     void recalculate();
+    void buildReport();
     void showResult();
     void showPersons();
     void fitCommitteeNames();
@@ -201,4 +205,10 @@ private:
     // What the plan gives as it stands: nothing while a problem touches the council.
     std::optional<Planning::PartialPlanResult> result_;
     QList<Planning::PlanProblem> problems_;
+    // The report of every committee calculated, built once a calculation, dated the day it was
+    // built; every table and sentence of the window, and the exports, read it.
+    std::optional<Planning::PlanReportDocument> report_;
+    QDate reportDate_;
+    // Per committee of the plan: its place in the report, -1 for one not calculated.
+    QList<int> reportRows_;
 };

@@ -19,12 +19,12 @@ using namespace Planning;
 namespace {
 
 // The report of a plan that breaks a rule cannot be made: the user learns why.
-std::optional<PlanReportDocument> reportOrExplain(const PlanningWindow& window, Dialogs& dialogs,
+std::optional<PlanReportDocument> reportOrExplain(PlanningWindow& window, Dialogs& dialogs,
                                                   QWidget* parent)
 {
     auto document = window.report();
     if (!document) {
-        const QList<PlanProblem> problems = validatePlan(window.plan());
+        const QList<PlanProblem>& problems = window.problems();
         dialogs.showInformation(
             parent, QStringLiteral("Rapporten kan inte göras förrän planen är rättad: %1")
                         .arg(problems.isEmpty() ? QString() : problems.constFirst().text));

@@ -1,5 +1,7 @@
 #include "ResultTables.h"
 
+#include <QHash>
+
 namespace Planning {
 
 namespace {
@@ -7,50 +9,29 @@ namespace {
 const QString Yes = QStringLiteral("ja");
 const QString No = QStringLiteral("nej");
 
-// The sure, drawn and total seats of one or more groups of a calculation, added up.
-struct SeatFigures
+// The seats, sure seats and drawn seats of a group as the report gives them (a cooperation's
+// parties alone added up), as cells.
+QStringList figureCells(const QString& seats, int sure, bool inDraw)
 {
-    int sure = 0;
-    SeatRange seats;
-    QString drawn; // empty: no drawing concerns them; "lottas" while it waits; else the seats won
-};
-
-SeatFigures figuresOf(const ExactDHondt& allocation, const QList<int>& groups)
-{
-    SeatFigures figures;
-    bool inDraw = false;
-    int drawn = 0;
-    for (int group : groups) {
-        figures.sure += allocation.sureSeats.at(group);
-        drawn += allocation.drawnSeats.at(group);
-        inDraw = inDraw || (allocation.tie && allocation.tie->involves(group));
+    // A count that a waiting draw leaves open is a range ("0 eller 1", "0–2"); a sure count,
+    // of a cooperation holding every tied party, is a number, and no "lottas" for it.
+    QString drawn;
+    if (inDraw) {
+        bool whole = false;
+        const int count = seats.toInt(&whole);
+        drawn = whole ? QString::number(count - sure) : QStringLiteral("lottas");
     }
-    figures.seats = allocation.seats(groups);
-    // A cooperation holding all but fewer of the tied parties than the drawn seats is sure of
-    // some of them, or of all: no "lottas" for a sure count.
-    if (inDraw)
-        figures.drawn = figures.seats.decided()
-                            ? QString::number(figures.seats.least - figures.sure)
-                            : QStringLiteral("lottas");
-    return figures;
+    return {seats, QString::number(sure), drawn};
 }
 
-QStringList figureCells(const SeatFigures& figures)
+QStringList figureCells(const ReportGroupRow& row)
 {
-    return {seatsText(figures.seats), QString::number(figures.sure), figures.drawn};
+    return figureCells(seatsText(row.seats), row.sureSeats, !row.drawnAmong.isEmpty());
 }
 
-int indexOf(const QList<Group>& groups, const QString& name)
+QString canDemand(bool can)
 {
-    for (int i = 0; i < groups.size(); ++i)
-        if (groups.at(i).name == name)
-            return i;
-    return -1;
-}
-
-QString canDemand(int mandates, int required)
-{
-    return mandates >= required ? Yes : No;
+    return can ? Yes : No;
 }
 
 QString plain(QString text)
@@ -86,22 +67,19 @@ QStringList seatCells(const ReportSeat* seat, bool next)
 
 } // namespace
 
-ReportTable sideBySideGroupsTable(const ElectionOutcome& outcome)
+ReportTable sideBySideGroupsTable(const ReportElection& election)
 {
-    const ElectionResult& alone = outcome.alone;
+    const ReportScenario& alone = election.scenarios.constFirst();
     ReportTable table;
     table.headings << QStringLiteral("Grupp") << QStringLiteral("Mandat");
     table.rightAligned << false << true;
-    if (!outcome.together) {
+    if (election.scenarios.size() < 2) {
         table.headings << QStringLiteral("Platser") << QStringLiteral("Säkra")
                        << QStringLiteral("Lottade") << QStringLiteral("Kan begära");
         table.rightAligned << true << true << true << false;
-        for (int g = 0; g < alone.groups.size(); ++g) {
-            const Group& group = alone.groups.at(g);
-            table.rows.append(QStringList{group.name, QString::number(group.mandates)} +
-                              figureCells(figuresOf(alone.allocation, {g})) +
-                              QStringList{canDemand(group.mandates, outcome.required)});
-        }
+        for (const ReportGroupRow& group : alone.groups)
+            table.rows.append(QStringList{group.group, QString::number(group.mandates)} +
+                              figureCells(group) + QStringList{canDemand(group.canDemand)});
         return table;
     }
 
@@ -110,32 +88,40 @@ ReportTable sideBySideGroupsTable(const ElectionOutcome& outcome)
                    << QStringLiteral("Samverkan\nsäkra") << QStringLiteral("Samverkan\nlottade")
                    << QStringLiteral("Skillnad") << QStringLiteral("Kan\nbegära");
     table.rightAligned << true << true << true << true << true << true << true << false;
-    const ElectionResult& together = *outcome.together;
-    for (int g = 0; g < together.groups.size(); ++g) {
-        const Group& group = together.groups.at(g);
-        QList<int> members;
-        for (const QString& party : group.parties)
-            members.append(indexOf(alone.groups, party));
-        std::optional<int> difference;
-        for (const PartyComparison& party : outcome.comparison)
-            if (party.group == group.name)
-                difference = party.difference;
-        table.rows.append(
-            QStringList{group.name, QString::number(group.mandates)} +
-            figureCells(figuresOf(alone.allocation, members)) +
-            figureCells(figuresOf(together.allocation, {g})) +
-            QStringList{differenceText(difference), canDemand(group.mandates, outcome.required)});
-        if (!group.cooperation)
-            continue;
-        // The cooperation's parties, each alone, below it.
-        for (int member : members) {
-            const Group& party = alone.groups.at(member);
+    QHash<QString, const ReportGroupRow*> parties;
+    for (const ReportGroupRow& party : alone.groups)
+        parties.insert(party.group, &party);
+    // The comparison has the groups with cooperation in their order, each cooperation's
+    // parties below it.
+    const QList<ReportGroupRow>& together = election.scenarios.at(1).groups;
+    qsizetype next = 0;
+    for (const ReportComparisonRow& row : election.comparison) {
+        if (row.partOfCooperation) {
+            const ReportGroupRow& party = *parties.value(row.group);
             table.rows.append(
-                QStringList{QStringLiteral("   ") + party.name, QString::number(party.mandates)} +
-                figureCells(figuresOf(alone.allocation, {member})) +
+                QStringList{QStringLiteral("   ") + party.group, QString::number(party.mandates)} +
+                figureCells(party) +
                 QStringList{QString(), QString(), QString(), QString(),
-                            canDemand(party.mandates, outcome.required)});
+                            canDemand(party.canDemand)});
+            continue;
         }
+        const ReportGroupRow& group = together.at(next++);
+        QStringList aloneCells;
+        if (group.parties.isEmpty()) {
+            aloneCells = figureCells(*parties.value(group.group));
+        } else {
+            int sure = 0;
+            bool inDraw = false;
+            for (const QString& name : group.parties) {
+                const ReportGroupRow& party = *parties.value(name);
+                sure += party.sureSeats;
+                inDraw = inDraw || !party.drawnAmong.isEmpty();
+            }
+            aloneCells = figureCells(row.alone, sure, inDraw);
+        }
+        table.rows.append(QStringList{group.group, QString::number(group.mandates)} + aloneCells +
+                          figureCells(group) +
+                          QStringList{row.difference, canDemand(group.canDemand)});
     }
     return table;
 }
@@ -154,11 +140,20 @@ ReportTable sideBySideSeatOrderTable(const ReportElection& election)
         table.rightAligned << false << false << false;
         seats = std::max(seats, scenario.seatOrder.seats.size());
     }
+    // The seats that wait for a drawing have the same cells: built once, shared by their rows.
+    QList<QStringList> waiting(election.scenarios.size());
     for (qsizetype i = 0; i < seats; ++i) {
         QStringList row{QString::number(i + 1)};
-        for (const ReportScenario& scenario : election.scenarios) {
-            const QList<ReportSeat>& order = scenario.seatOrder.seats;
-            row += seatCells(i < order.size() ? &order.at(i) : nullptr, false);
+        for (qsizetype s = 0; s < election.scenarios.size(); ++s) {
+            const QList<ReportSeat>& order = election.scenarios.at(s).seatOrder.seats;
+            const ReportSeat* seat = i < order.size() ? &order.at(i) : nullptr;
+            if (seat && seat->waiting) {
+                if (waiting.at(s).isEmpty())
+                    waiting[s] = seatCells(seat, false);
+                row += waiting.at(s);
+            } else {
+                row += seatCells(seat, false);
+            }
         }
         table.rows.append(row);
     }

@@ -3,10 +3,13 @@
 #include "ReportTableModel.h"
 #include "ResultTables.h"
 
+#include <QAbstractItemDelegate>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBrowser>
@@ -16,9 +19,8 @@ using namespace Planning;
 
 namespace {
 
-QTableView* makeTable(QWidget* parent, ReportTableModel* model, const QString& name)
+QTableView* makeTable(QTableView* table, ReportTableModel* model, const QString& name)
 {
-    auto* table = new QTableView(parent);
     table->setModel(model);
     table->setAccessibleName(name);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -38,48 +40,137 @@ QTableView* makeTable(QWidget* parent, ReportTableModel* model, const QString& n
     return table;
 }
 
-// The seat order within the page's width: each column as wide as its texts where there is
-// room; where there is not, the texts of several words (the groups of a drawing, the notes)
-// wrap onto more lines, no column narrower than its heading or its longest word.
-void fitColumns(QTableView* table)
+// The seat order's view, its columns fitted to the page's width: each column as wide as its
+// texts where there is room; where there is not, the texts of several words (the groups of a
+// drawing, the notes) wrap onto more lines, no column narrower than its heading or its longest
+// word, and each row as high as its lines. Every different text is measured once while the
+// table shows it, and its height once for each width it gets: the groups of a drawing stand on
+// every seat it decides, and their names may be long.
+class SeatOrderView : public QTableView
 {
-    QHeaderView* header = table->horizontalHeader();
-    const int columns = header->count();
-    const QFontMetrics metrics(table->font());
-    QList<int> natural(columns);
-    QList<int> least(columns);
-    int total = 0;
-    int slack = 0;
-    for (int c = 0; c < columns; ++c) {
+public:
+    using QTableView::QTableView;
+
+    // The table shows other texts.
+    void contentChanged()
+    {
+        widths_.clear();
+        heights_.clear();
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTableView::resizeEvent(event);
+        fit();
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QTableView::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            contentChanged();
+    }
+
+private:
+    struct Width
+    {
+        int cell = 0; // what the delegate asks for the text on one line
         int text = 0;
-        int word = 0;
-        for (int r = 0; r < table->model()->rowCount(); ++r) {
-            const QString cell = table->model()->index(r, c).data().toString();
-            text = std::max(text, metrics.horizontalAdvance(cell));
-            for (const QString& part : cell.split(u' '))
-                word = std::max(word, metrics.horizontalAdvance(part));
+        int word = 0; // the longest word
+    };
+
+    const Width& widthOf(const QModelIndex& index)
+    {
+        const QString text = index.data().toString();
+        auto found = widths_.constFind(text);
+        if (found != widths_.cend())
+            return *found;
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QFontMetrics metrics(font());
+        Width width;
+        width.cell = itemDelegateForIndex(index)->sizeHint(option, index).width();
+        width.text = metrics.horizontalAdvance(text);
+        for (const QString& part : text.split(u' '))
+            width.word = std::max(width.word, metrics.horizontalAdvance(part));
+        return *widths_.insert(text, width);
+    }
+
+    // The height of the cell's text wrapped in its column's width, as the table itself would
+    // measure it.
+    int heightOf(const QModelIndex& index, int columnWidth)
+    {
+        const std::pair<QString, int> key{index.data().toString(), columnWidth};
+        auto found = heights_.constFind(key);
+        if (found != heights_.cend())
+            return *found;
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = QRect(0, 0, showGrid() ? columnWidth - 1 : columnWidth, 1);
+        const int height = itemDelegateForIndex(index)->sizeHint(option, index).height();
+        return *heights_.insert(key, height);
+    }
+
+    void fit()
+    {
+        const QAbstractItemModel* table = model();
+        if (!table)
+            return;
+        QHeaderView* header = horizontalHeader();
+        const int columns = header->count();
+        const int rows = table->rowCount();
+        const int grid = showGrid() ? 1 : 0;
+        QList<int> natural(columns);
+        QList<int> least(columns);
+        int total = 0;
+        int slack = 0;
+        for (int c = 0; c < columns; ++c) {
+            int cells = 0;
+            int text = 0;
+            int word = 0;
+            for (int r = 0; r < rows; ++r) {
+                const Width& width = widthOf(table->index(r, c));
+                cells = std::max(cells, width.cell);
+                text = std::max(text, width.text);
+                word = std::max(word, width.word);
+            }
+            if (rows > 0)
+                cells += grid;
+            natural[c] = std::max(cells, header->sectionSizeHint(c));
+            least[c] = std::max(header->sectionSizeHint(c), cells - text + word);
+            total += natural.at(c);
+            slack += natural.at(c) - least.at(c);
         }
-        const int cells = static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(c);
-        natural[c] = std::max(cells, header->sectionSizeHint(c));
-        least[c] = std::max(header->sectionSizeHint(c), cells - text + word);
-        total += natural.at(c);
-        slack += natural.at(c) - least.at(c);
+        // Room kept for the vertical scroll bar, which a taller seat order may bring.
+        const int width = contentsRect().width() - verticalScrollBar()->sizeHint().width();
+        const int excess = std::max(0, total - width);
+        for (int c = 0; c < columns; ++c) {
+            const int give =
+                slack > 0
+                    ? std::min(
+                          natural.at(c) - least.at(c),
+                          static_cast<int>(
+                              (qint64(excess) * (natural.at(c) - least.at(c)) + slack - 1) / slack))
+                    : 0;
+            if (header->sectionSize(c) != natural.at(c) - give)
+                header->resizeSection(c, natural.at(c) - give);
+        }
+        QHeaderView* lines = verticalHeader();
+        for (int r = 0; r < rows; ++r) {
+            int height = 0;
+            for (int c = 0; c < columns; ++c)
+                height = std::max(height, heightOf(table->index(r, c), columnWidth(c)));
+            height = std::max(height + grid, lines->sectionSizeHint(r));
+            if (lines->sectionSize(r) != height)
+                lines->resizeSection(r, height);
+        }
     }
-    // Room kept for the vertical scroll bar, which a taller seat order may bring.
-    const int width =
-        table->contentsRect().width() - table->verticalScrollBar()->sizeHint().width();
-    const int excess = std::max(0, total - width);
-    for (int c = 0; c < columns; ++c) {
-        const int give =
-            slack > 0 ? std::min(natural.at(c) - least.at(c),
-                                 static_cast<int>(
-                                     (qint64(excess) * (natural.at(c) - least.at(c)) + slack - 1) /
-                                     slack))
-                      : 0;
-        header->resizeSection(c, natural.at(c) - give);
-    }
-    table->resizeRowsToContents();
-}
+
+    QHash<QString, Width> widths_;
+    QHash<std::pair<QString, int>, int> heights_;
+};
 
 QString paragraphs(const QString& heading, const QStringList& sentences)
 {
@@ -122,13 +213,13 @@ ResultView::ElectionPage ResultView::makePage(const QString& name)
     page.demand->setTextFormat(Qt::PlainText);
     page.groupsModel = new ReportTableModel(page.page);
     page.seatOrderModel = new ReportTableModel(page.page);
-    page.groups = makeTable(page.page, page.groupsModel, QStringLiteral("Grupperna"));
-    page.seatOrder =
-        makeTable(page.page, page.seatOrderModel, QStringLiteral("Platsernas ordning"));
+    page.groups =
+        makeTable(new QTableView(page.page), page.groupsModel, QStringLiteral("Grupperna"));
+    page.seatOrder = makeTable(new SeatOrderView(page.page), page.seatOrderModel,
+                               QStringLiteral("Platsernas ordning"));
     page.seatOrder->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     page.seatOrder->horizontalHeader()->setStretchLastSection(false);
     page.seatOrder->setWordWrap(true);
-    page.seatOrder->installEventFilter(this);
     page.sentences = new QTextBrowser(page.page);
     page.sentences->setAccessibleName(QStringLiteral("Förklaring"));
     page.sentences->setOpenLinks(false);
@@ -144,13 +235,12 @@ ResultView::ElectionPage ResultView::makePage(const QString& name)
     return page;
 }
 
-void ResultView::fill(ElectionPage& page, const ElectionOutcome& outcome,
-                      const ReportElection& report)
+void ResultView::fill(ElectionPage& page, const ReportElection& report)
 {
     page.demand->setText(report.demandSentence);
-    page.groupsModel->setTable(sideBySideGroupsTable(outcome));
+    page.groupsModel->setTable(sideBySideGroupsTable(report));
     page.seatOrderModel->setTable(sideBySideSeatOrderTable(report));
-    fitColumns(page.seatOrder);
+    static_cast<SeatOrderView*>(page.seatOrder)->contentChanged();
     QString html;
     for (const ReportScenario& scenario : report.scenarios)
         html += paragraphs(scenario.heading, scenario.sentences);
@@ -161,21 +251,19 @@ void ResultView::fill(ElectionPage& page, const ElectionOutcome& outcome,
     }
 }
 
-void ResultView::showCommittee(const CommitteeResult& result, const ReportCommittee& report,
-                               const QStringList& problems)
+void ResultView::showCommittee(const ReportCommittee& report, const QStringList& problems)
 {
     heading->setText(QStringLiteral("%1: %2").arg(report.name, report.summary));
     const QStringList shown = problems + report.notices;
     notices->setText(shown.join(u'\n'));
     notices->setVisible(!shown.isEmpty());
-    elections->setVisible(!result.elections.isEmpty());
+    elections->setVisible(!report.elections.isEmpty());
     // Each page shown or hidden once, so that the page in view stays in view while it is shown.
     bool shows[2] = {false, false};
-    for (qsizetype e = 0; e < result.elections.size(); ++e) {
-        const ElectionOutcome& outcome = result.elections.at(e);
-        ElectionPage& page = outcome.election == Election::Members ? members : substitutes;
-        fill(page, outcome, report.elections.at(e));
-        shows[outcome.election == Election::Members ? 0 : 1] = true;
+    for (const ReportElection& election : report.elections) {
+        const bool ofMembers = election.election == Election::Members;
+        fill(ofMembers ? members : substitutes, election);
+        shows[ofMembers ? 0 : 1] = true;
     }
     elections->setTabVisible(elections->indexOf(members.page), shows[0]);
     elections->setTabVisible(elections->indexOf(substitutes.page), shows[1]);
@@ -187,15 +275,6 @@ void ResultView::showElection(Election election)
         elections->indexOf(election == Election::Members ? members.page : substitutes.page);
     if (elections->isTabVisible(tab))
         elections->setCurrentIndex(tab);
-}
-
-bool ResultView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize)
-        for (const ElectionPage* page : {&members, &substitutes})
-            if (watched == page->seatOrder)
-                fitColumns(page->seatOrder);
-    return QWidget::eventFilter(watched, event);
 }
 
 void ResultView::showNothing(const QString& text, const QStringList& reasons)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "PlanCalculation.h"
 #include "PlanReport.h"
 
 #include <QWidget>
@@ -23,8 +22,7 @@ public:
     explicit ResultView(QWidget* parent = nullptr);
 
     // `problems`: why part of the result is left out (a cooperation that breaks a rule).
-    void showCommittee(const Planning::CommitteeResult& result,
-                       const Planning::ReportCommittee& report, const QStringList& problems = {});
+    void showCommittee(const Planning::ReportCommittee& report, const QStringList& problems = {});
     // The page of an election, shown when the committee has it.
     void showElection(Planning::Election election);
     // No result: the plan breaks a rule (each problem a sentence), or has no committee.
@@ -48,11 +46,7 @@ public:
     ElectionPage members;
     ElectionPage substitutes;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     ElectionPage makePage(const QString& name);
-    void fill(ElectionPage& page, const Planning::ElectionOutcome& outcome,
-              const Planning::ReportElection& report);
+    void fill(ElectionPage& page, const Planning::ReportElection& report);
 };
