@@ -20,6 +20,10 @@ wine64=$(dpkg -L wine64 2>/dev/null | grep -m1 '/wine64$' || true)
 wineserver=$(dpkg -L wine64 2>/dev/null | grep -m1 '/wineserver64$' || true)
 [ -x "$wine64" ] || { echo "wine64 saknas: kör scripts/setup" >&2; exit 1; }
 
+# The Unix locale Wine runs in; scripts/test-windows --full takes C.UTF-8, which the tests
+# expect (Wine's English formats then).
+wine_lang=${wine_lang:-sv_SE.UTF-8}
+
 wine_prefix_start() { # makes the prefix; its messages go to a log shown only when that fails
     wine_root=$(mktemp -d -t orvanda-wine.XXXXXX)
     trap wine_prefix_end EXIT
@@ -31,12 +35,14 @@ wine_prefix_start() { # makes the prefix; its messages go to a log shown only wh
     export HOME=$wine_root/home
     export WINEQT_QPA_PLATFORM=offscreen WINEQT_FORCE_STDERR_LOGGING=1
     mkdir -p "$wine_root/locale"
-    localedef -i sv_SE -f UTF-8 "$wine_root/locale/sv_SE.UTF-8" >"$wine_root/localedef.log" 2>&1 ||
-        { cat "$wine_root/localedef.log" >&2; exit 1; }
+    if [ "$wine_lang" = sv_SE.UTF-8 ]; then
+        localedef -i sv_SE -f UTF-8 "$wine_root/locale/sv_SE.UTF-8" >"$wine_root/localedef.log" 2>&1 ||
+            { cat "$wine_root/localedef.log" >&2; exit 1; }
+    fi
     unset LC_ALL LC_CTYPE LC_MESSAGES LC_TIME LC_COLLATE LC_NUMERIC
     # Wine is started through this, so that this shell keeps its own locale.
     wine=$wine_root/wine64
-    printf '#!/bin/sh\nLOCPATH=%q LANG=sv_SE.UTF-8 exec %q "$@"\n' "$wine_root/locale" "$wine64" \
+    printf '#!/bin/sh\nLOCPATH=%q LANG=%q exec %q "$@"\n' "$wine_root/locale" "$wine_lang" "$wine64" \
         >"$wine"
     chmod +x "$wine"
     unset DISPLAY WAYLAND_DISPLAY
