@@ -940,7 +940,7 @@ void PlanFileTest::planIsBounded_data()
                          items(MaxPlanCommittees, "{\"namn\": \"N#\", \"ledamoter\": 1, "
                                                   "\"ersattare\": 1}") +
                          ","}})
-        << QString::fromUtf8("plan.nplan: namnder: planen har 101 nämnder; en plan har högst 100");
+        << QString::fromUtf8("plan.nplan: namnder: planen har 61 nämnder; en plan har högst 60");
     QTest::newRow("parties of a cooperation")
         << changed({{"\"samverkan\": []", "\"samverkan\": [{\"namn\": \"G\", \"partier\": [" +
                                               items(MaxPlanParties + 1, "\"P#\"") + "]}]"}})
@@ -969,14 +969,14 @@ void PlanFileTest::planIsBounded_data()
                     {"\"beteckning\": \"\", \"mandat\": 5",
                      "\"beteckning\": \"" + longName + "\", \"mandat\": 5"},
                     {"Socialnämnden", longName}})
-        << QString::fromUtf8("plan.nplan: kommun: Kommunens namn har 201 tecken; ett namn får ha "
-                             "högst 200.\n"
+        << QString::fromUtf8("plan.nplan: kommun: Kommunens namn har 121 tecken; ett namn får ha "
+                             "högst 120.\n"
                              "plan.nplan: partier[0] (\"%1\").forkortning: Parti 1: förkortningen "
-                             "har 201 tecken; ett namn får ha högst 200.\n"
+                             "har 121 tecken; ett namn får ha högst 120.\n"
                              "plan.nplan: partier[1] (\"B\").beteckning: Parti 2: beteckningen har "
-                             "201 tecken; ett namn får ha högst 200.\n"
-                             "plan.nplan: namnder[0] (\"%1\").namn: Nämnd 1: namnet har 201 "
-                             "tecken; ett namn får ha högst 200.")
+                             "121 tecken; ett namn får ha högst 120.\n"
+                             "plan.nplan: namnder[0] (\"%1\").namn: Nämnd 1: namnet har 121 "
+                             "tecken; ett namn får ha högst 120.")
                .arg(shown);
 }
 

@@ -22,9 +22,9 @@ constexpr int MaxParagraphLength = 40;
 // reported and shown in bounded time and memory.
 constexpr int MaxPlanParties = 50;
 constexpr int MaxPlanCooperations = MaxPlanParties / 2; // two parties or more each
-constexpr int MaxPlanCommittees = 100;
+constexpr int MaxPlanCommittees = 60;
 constexpr int MaxCommitteeDraws = 4; // one for each election and scenario
-constexpr int MaxNameLength = 200;   // characters of any name: party, committee, municipality
+constexpr int MaxNameLength = 120;   // characters of any name: party, committee, municipality
 
 struct PlanParty
 {
