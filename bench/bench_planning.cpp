@@ -6,9 +6,10 @@
 //
 // Then the largest plan the plan file accepts (tests/LargestPlan.h: every bound at its most),
 // each step a whole process whose CPU time (the time column) and peak memory (peak_MiB) are what
-// the system counted for it: "ulvrik-cli plan" reading, calculating and writing the report as
-// text, as CSV and as PDF, and the planning window opening it. The goal: each in under 2 s of CPU
-// and 200 MB.
+// the system counted for it: this program reading the plan's file, and reading and calculating
+// it ("--step read|calculate FILE"); "ulvrik-cli plan" reading, calculating and writing the
+// report as text, as CSV and as PDF; and the planning window opening it. The goal: each in
+// under 2 s of CPU and 200 MB.
 #include "DecisionReport.h"
 #include "LargestPlan.h"
 #include "MeasuredBenchmark.h"
@@ -20,6 +21,7 @@
 #include "PlanReportPdf.h"
 #include "PlanReportText.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -157,8 +159,11 @@ void registerLargestPlanProcesses()
 {
     const QString cli = QStringLiteral(ULVRIK_CLI);
     const QString window = QStringLiteral(ULVRIK_OPEN_PLAN_WINDOW);
+    const QString self = QCoreApplication::applicationFilePath();
     const QStringList report{"plan", "PLAN", "--datum", "2026-11-20"};
     const QList<std::tuple<const char*, QString, QStringList>> runs{
+        {"largest_plan/read", self, {"--step", "read", "PLAN"}},
+        {"largest_plan/calculate", self, {"--step", "calculate", "PLAN"}},
         {"largest_plan/text", cli, report + QStringList{"-o", "OUT/rapport.txt"}},
         {"largest_plan/csv", cli, report + QStringList{"--csv", "-o", "OUT/rapport.csv"}},
         {"largest_plan/pdf", cli, report + QStringList{"--pdf", "OUT/rapport.pdf"}},
@@ -307,10 +312,26 @@ void countNominatedPersons(benchmark::State& state)
 }
 BENCHMARK(countNominatedPersons)->Unit(benchmark::kMillisecond);
 
+// A step of the largest plan's benchmarks in a process of its own: the plan's file read, or
+// read and calculated. Exit 1 when the plan is refused.
+int runStep(const QString& step, const QString& path)
+{
+    const PlanFileResult read = readPlanFile(path);
+    if (!read.plan)
+        return 1;
+    if (step == QStringLiteral("calculate")) {
+        const PlanResult result = calculatePlan(*read.plan);
+        benchmark::DoNotOptimize(result.committees.size());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && qstrcmp(argv[1], "--step") == 0)
+        return runStep(QString::fromUtf8(argv[2]), QFile::decodeName(argv[3]));
     // The PDF needs fonts, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

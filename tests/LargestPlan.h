@@ -32,10 +32,13 @@ inline Planning::Plan largestPlan()
         plan.cooperations.append(
             {longestName(u'G', c),
              {plan.parties.at(2 * c).abbreviation, plan.parties.at(2 * c + 1).abbreviation}});
+    // The plan's seats shared evenly among the most committees, the rest to the first.
+    const int seatsEach = Planning::MaxPlanSeats / Planning::MaxPlanCommittees;
+    const int rest = Planning::MaxPlanSeats % Planning::MaxPlanCommittees;
     for (int k = 0; k < Planning::MaxPlanCommittees; ++k)
         plan.committees.append({longestName(u'N', k),
-                                Planning::MaxCommitteeSeats,
-                                Planning::MaxCommitteeSeats,
+                                (seatsEach + 1) / 2 + (k == 0 ? rest : 0),
+                                seatsEach / 2,
                                 std::nullopt,
                                 {}});
 

@@ -824,19 +824,26 @@ void PlanFileTest::termIsChecked()
 
 void PlanFileTest::problemsAreCounted()
 {
+    // Thirty faults within the plan's bounds: eighteen parties and twelve committees.
     QByteArray parties;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 18; ++i)
         parties += QByteArrayLiteral("{\"forkortning\": \"P") + QByteArray::number(i) +
                    "\", \"mandat\": \"många\"},";
+    QByteArray committees;
+    for (int i = 0; i < 12; ++i)
+        committees += QByteArrayLiteral("{\"namn\": \"N") + QByteArray::number(i) +
+                      "\", \"ledamoter\": \"många\", \"ersattare\": 0},";
     const PlanFileResult read =
-        parsePlanFile(changed({{"\"partier\": [", "\"partier\": [" + parties}}), Source);
+        parsePlanFile(changed({{"\"partier\": [", "\"partier\": [" + parties},
+                               {"\"namnder\": [", "\"namnder\": [" + committees}}),
+                      Source);
     QVERIFY(!read.plan);
     QCOMPARE(read.problems.size(), 21);
     QCOMPARE(
         read.problems.at(0),
         QString::fromUtf8("plan.nplan: partier[0] (\"P0\").mandat: ska vara ett heltal 0–255"));
-    QCOMPARE(read.problems.at(19), QString::fromUtf8("plan.nplan: partier[19] (\"P19\").mandat: "
-                                                     "ska vara ett heltal 0–255"));
+    QCOMPARE(read.problems.at(19), QString::fromUtf8("plan.nplan: namnder[1] (\"N1\").ledamoter: "
+                                                     "ska vara ett heltal 0–99"));
     QCOMPARE(read.problems.at(20), QStringLiteral("plan.nplan: ... och 10 fel till"));
 }
 
@@ -1183,27 +1190,34 @@ void PlanFileTest::planIsBounded_data()
         items(MaxPlanParties + 1, "{\"forkortning\": \"P#\", \"mandat\": 1}");
     QTest::newRow("parties")
         << changed({{"\"partier\": [", "\"partier\": [" + parties + ","}})
-        << QStringLiteral("plan.nplan: partier: planen har 53 partier; en plan har högst 50");
+        << QStringLiteral("plan.nplan: partier: planen har 23 partier; en plan har högst 20");
     QTest::newRow("cooperations")
         << changed(
                {{"\"samverkan\": []", "\"samverkan\": [" +
                                           items(MaxPlanCooperations + 1,
                                                 "{\"namn\": \"G#\", \"partier\": [\"A\", \"B\"]}") +
                                           "]"}})
-        << QStringLiteral("plan.nplan: samverkan: planen har 26 samverkansgrupper; en plan har "
-                          "högst 25");
+        << QStringLiteral("plan.nplan: samverkan: planen har 11 samverkansgrupper; en plan har "
+                          "högst 10");
     QTest::newRow("committees")
         << changed({{"\"namnder\": [",
                      "\"namnder\": [" +
                          items(MaxPlanCommittees, "{\"namn\": \"N#\", \"ledamoter\": 1, "
                                                   "\"ersattare\": 1}") +
                          ","}})
-        << QString::fromUtf8("plan.nplan: namnder: planen har 101 nämnder; en plan har högst 100");
+        << QString::fromUtf8("plan.nplan: namnder: planen har 41 nämnder; en plan har högst 40");
+    QTest::newRow("seats of the committees together")
+        << changed({{"\"namnder\": [", "\"namnder\": [" +
+                                           items(14, "{\"namn\": \"N#\", \"ledamoter\": 71, "
+                                                     "\"ersattare\": 71}") +
+                                           ","}})
+        << QString::fromUtf8("plan.nplan: namnder: Planen har 2002 platser i sina nämnder, "
+                             "ledamöter och ersättare tillsammans; en plan har högst 1200.");
     QTest::newRow("parties of a cooperation")
         << changed({{"\"samverkan\": []", "\"samverkan\": [{\"namn\": \"G\", \"partier\": [" +
                                               items(MaxPlanParties + 1, "\"P#\"") + "]}]"}})
-        << QString::fromUtf8("plan.nplan: samverkan[0] (\"G\").partier: samverkan nämner 51 "
-                             "partier; en plan har högst 50");
+        << QString::fromUtf8("plan.nplan: samverkan[0] (\"G\").partier: samverkan nämner 21 "
+                             "partier; en plan har högst 20");
     QTest::newRow("draws")
         << changed({{"\"lottningar\": []",
                      "\"lottningar\": [" +
@@ -1227,14 +1241,14 @@ void PlanFileTest::planIsBounded_data()
                     {"\"beteckning\": \"\", \"mandat\": 5",
                      "\"beteckning\": \"" + longName + "\", \"mandat\": 5"},
                     {"Socialnämnden", longName}})
-        << QString::fromUtf8("plan.nplan: kommun: Kommunens namn har 201 tecken; ett namn får ha "
-                             "högst 200.\n"
+        << QString::fromUtf8("plan.nplan: kommun: Kommunens namn har 121 tecken; ett namn får ha "
+                             "högst 120.\n"
                              "plan.nplan: partier[0] (\"%1\").forkortning: Parti 1: förkortningen "
-                             "har 201 tecken; ett namn får ha högst 200.\n"
+                             "har 121 tecken; ett namn får ha högst 120.\n"
                              "plan.nplan: partier[1] (\"B\").beteckning: Parti 2: beteckningen har "
-                             "201 tecken; ett namn får ha högst 200.\n"
-                             "plan.nplan: namnder[0] (\"%1\").namn: Nämnd 1: namnet har 201 "
-                             "tecken; ett namn får ha högst 200.")
+                             "121 tecken; ett namn får ha högst 120.\n"
+                             "plan.nplan: namnder[0] (\"%1\").namn: Nämnd 1: namnet har 121 "
+                             "tecken; ett namn får ha högst 120.")
                .arg(shown);
 }
 

@@ -115,6 +115,13 @@ private:
         within &= checkCount(Part::Plan, -1, QStringLiteral("namnder"), plan_.committees.size(),
                              MaxPlanCommittees,
                              QStringLiteral("Planen har %1 nämnder; en plan har högst %2."));
+        int seats = 0;
+        for (const Committee& committee : std::as_const(plan_.committees))
+            seats += std::clamp(committee.members, 0, MaxCommitteeSeats) +
+                     std::clamp(committee.substitutes, 0, MaxCommitteeSeats);
+        within &= checkCount(Part::Plan, -1, QStringLiteral("namnder"), seats, MaxPlanSeats,
+                             QStringLiteral("Planen har %1 platser i sina nämnder, ledamöter och "
+                                            "ersättare tillsammans; en plan har högst %2."));
         if (!within)
             return false;
         for (int i = 0; i < plan_.cooperations.size(); ++i)

@@ -20,11 +20,13 @@ constexpr int MaxParagraphLength = 40;
 // What a plan may hold, from what Swedish councils have, with room to spare: the README
 // ("Committee planning") gives each bound's reason. Every plan within them is read, calculated,
 // reported and shown in bounded time and memory.
-constexpr int MaxPlanParties = 50;
+constexpr int MaxPlanParties = 20;
 constexpr int MaxPlanCooperations = MaxPlanParties / 2; // two parties or more each
-constexpr int MaxPlanCommittees = 100;
+constexpr int MaxPlanCommittees = 40;
+// Members and substitutes of every committee together: what the reports' length grows with.
+constexpr int MaxPlanSeats = 1200;
 constexpr int MaxCommitteeDraws = 4; // one for each election and scenario
-constexpr int MaxNameLength = 200;   // characters of any name: party, committee, municipality
+constexpr int MaxNameLength = 120;   // characters of any name: party, committee, municipality
 // A group's list of nominated names: as many as a committee can have seats.
 constexpr int MaxNominatedNames = MaxCommitteeSeats;
 constexpr int MaxNominations = 2 * (MaxPlanParties + MaxPlanCooperations); // per committee

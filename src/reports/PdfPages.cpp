@@ -201,8 +201,16 @@ private:
     {
         constexpr qsizetype ShortWord = 16; // far narrower than a line at any of the sizes
         const QFontMetricsF metrics(font, &device_);
-        const auto measure = [&metrics](const QString& piece) {
-            return metrics.horizontalAdvance(piece);
+        // A long word is measured here and twice more by wrappedCell (whole, then as its one
+        // word) before its characters: each measurement shapes it, so the last is kept.
+        QString last;
+        qreal lastWidth = 0;
+        const auto measure = [&](const QString& piece) {
+            if (piece != last) {
+                last = piece;
+                lastWidth = metrics.horizontalAdvance(piece);
+            }
+            return lastWidth;
         };
         QStringList words = text.split(u' ');
         bool broken = false;

@@ -1,5 +1,7 @@
 #include "PlanReportTables.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace Planning {
@@ -154,6 +156,7 @@ QStringList wrappedCell(const QString& text, qreal width,
     QStringList lines;
     QString line;
     qreal lineWidth = 0;
+    QHash<QString, qreal> characterWidths;
     const auto endLine = [&] {
         if (!line.isEmpty())
             lines.append(line);
@@ -175,11 +178,14 @@ QStringList wrappedCell(const QString& text, qreal width,
             continue;
         }
         // A word wider than the column, broken between its characters (a surrogate pair is
-        // one character).
+        // one character), each kind measured once: a measurement shapes its text.
         for (qsizetype i = 0; i < word.size();) {
             const qsizetype length = word.at(i).isHighSurrogate() && i + 1 < word.size() ? 2 : 1;
             const QString character = word.mid(i, length);
-            const qreal characterWidth = advance(character);
+            auto measured = characterWidths.constFind(character);
+            if (measured == characterWidths.constEnd())
+                measured = characterWidths.insert(character, advance(character));
+            const qreal characterWidth = *measured;
             if (!line.isEmpty() && lineWidth + characterWidth > width)
                 endLine();
             line += character;
