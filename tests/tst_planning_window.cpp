@@ -1555,7 +1555,8 @@ void PlanningWindowTest::opensTheLargestPlan()
             QVERIFY(firstColumn.contains(largest.parties.last().abbreviation));
             QVERIFY(firstColumn.contains(largest.cooperations.last().name));
             // The seats in order and the next one.
-            QCOMPARE(shown.seatOrderModel->rowCount(), Planning::MaxCommitteeSeats + 1);
+            QCOMPARE(shown.seatOrderModel->rowCount(),
+                     seatsOf(largest.committees.at(row), election) + 1);
             // Odd committees had their ties drawn by the program and recorded; even ones show
             // them open.
             const QString sentences = shown.sentences->toPlainText();
