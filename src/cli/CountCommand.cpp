@@ -14,6 +14,7 @@
 #include "Names.h"
 #include "Persons.h"
 #include "PlanFile.h"
+#include "PlanInput.h"
 #include "ProblemList.h"
 #include "SafeFiles.h"
 
@@ -272,19 +273,10 @@ private:
         if (outputIsAnInput({output}, {planPath}))
             return Usage;
 
-        Planning::PlanFileResult read;
-        try {
-            read = Planning::readPlanFile(planPath);
-        } catch (const FileError& error) {
-            printError(readErrorText(planPath, error, QStringLiteral("planen")));
+        const std::optional<Planning::Plan> read = readPlanInput(planPath);
+        if (!read)
             return Refused;
-        }
-        if (!read.plan) {
-            for (const QString& problem : read.problems)
-                printError(problem);
-            return Refused;
-        }
-        const Planning::Plan& plan = *read.plan;
+        const Planning::Plan& plan = *read;
         const Planning::Committee* committee = nullptr;
         QStringList names;
         for (const Planning::Committee& candidate : plan.committees) {

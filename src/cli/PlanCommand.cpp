@@ -10,6 +10,7 @@
 #include "JoinedNames.h"
 #include "MunicipalityData.h"
 #include "PlanFile.h"
+#include "PlanInput.h"
 #include "PlanReportCsv.h"
 #include "PlanReportPdf.h"
 #include "PlanReportText.h"
@@ -157,21 +158,12 @@ protected:
         const bool csv = target->csv;
         const bool order = parser.isSet(Option::Order);
 
-        Planning::PlanFileResult read;
-        try {
-            read = Planning::readPlanFile(planPath);
-        } catch (const FileError& error) {
-            printError(readErrorText(planPath, error, QStringLiteral("planen")));
+        const std::optional<Planning::Plan> plan = readPlanInput(planPath);
+        if (!plan)
             return Refused;
-        }
-        if (!read.plan) {
-            for (const QString& problem : read.problems)
-                printError(problem);
-            return Refused;
-        }
-        const Planning::PlanResult result = Planning::calculatePlan(*read.plan);
+        const Planning::PlanResult result = Planning::calculatePlan(*plan);
         const Planning::PlanReportDocument document =
-            Planning::buildPlanReport(*read.plan, result, target->date);
+            Planning::buildPlanReport(*plan, result, target->date);
         warnOfIgnoredDraws(result, document);
 
         QByteArray bytes;
@@ -222,26 +214,16 @@ private:
             return Usage;
         if (outputIsAnInput({output}, {planPath}))
             return Usage;
-        Planning::PlanFileResult read;
-        try {
-            read = Planning::readPlanFile(planPath);
-        } catch (const FileError& error) {
-            printError(readErrorText(planPath, error, QStringLiteral("planen")));
+        const std::optional<Planning::Plan> plan = readPlanInput(planPath);
+        if (!plan)
             return Refused;
-        }
-        if (!read.plan) {
-            for (const QString& problem : read.problems)
-                printError(problem);
-            return Refused;
-        }
-        const Planning::PlanResult result = Planning::calculatePlan(*read.plan);
-        warnOfIgnoredDraws(result, Planning::buildPlanReport(*read.plan, result, *date));
-        const QList<Planning::CommitteePersons> persons = Planning::planPersons(*read.plan, result);
+        const Planning::PlanResult result = Planning::calculatePlan(*plan);
+        warnOfIgnoredDraws(result, Planning::buildPlanReport(*plan, result, *date));
+        const QList<Planning::CommitteePersons> persons = Planning::planPersons(*plan, result);
         for (const Planning::CommitteePersons& committee : persons)
             for (const QString& warning : committee.warnings)
                 printError(QStringLiteral("varning: %1: %2").arg(committee.committee, warning));
-        const Planning::DecisionDocument document =
-            Planning::buildDecision(*read.plan, persons, *date);
+        const Planning::DecisionDocument document = Planning::buildDecision(*plan, persons, *date);
         QByteArray bytes;
         if (suffix == QStringLiteral("txt"))
             bytes = Planning::decisionText(document).toUtf8();

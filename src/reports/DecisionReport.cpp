@@ -13,21 +13,6 @@ namespace Planning {
 
 namespace {
 
-PrintPiece heading(int level, const QString& text)
-{
-    return {PrintPiece::Kind::Heading, level, text, {}};
-}
-
-PrintPiece paragraph(const QString& text)
-{
-    return {PrintPiece::Kind::Paragraph, 0, text, {}};
-}
-
-PrintPiece table(const ReportTable& table)
-{
-    return {PrintPiece::Kind::Table, 0, {}, table};
-}
-
 QString dateText(const QDate& date)
 {
     return date.toString(Qt::ISODate);
@@ -93,9 +78,9 @@ QList<PrintPiece> electionPieces(const Committee& committee, const ElectedPerson
 {
     const bool members = persons.election == Election::Members;
     QList<PrintPiece> pieces{
-        heading(3, QStringLiteral("%1, %2").arg(members ? QStringLiteral("Ledamöter")
-                                                        : QStringLiteral("Ersättare"),
-                                                seatsText(persons.seats)))};
+        headingPiece(3, QStringLiteral("%1, %2").arg(members ? QStringLiteral("Ledamöter")
+                                                             : QStringLiteral("Ersättare"),
+                                                     seatsText(persons.seats)))};
     ReportTable names;
     names.headings = {QStringLiteral("Namn"), QStringLiteral("Parti")};
     if (members)
@@ -116,13 +101,13 @@ QList<PrintPiece> electionPieces(const Committee& committee, const ElectedPerson
             names.rows.append(row);
         }
     if (!names.rows.isEmpty())
-        pieces.append(table(names));
+        pieces.append(tablePiece(names));
     if (persons.pending) {
         const int open = persons.seats - static_cast<int>(names.rows.size());
         QStringList chances;
         for (const PersonChance& chance : persons.chances)
             chances.append(chanceText(chance));
-        pieces.append(paragraph(
+        pieces.append(paragraphPiece(
             QStringLiteral("%1 lottas (21 §). Chansen att väljas för var och en som kan få "
                            "%2: %3.")
                 .arg(seatsText(open).left(1).toUpper() + seatsText(open).mid(1),
@@ -154,17 +139,19 @@ PrintSection committeeSection(const Plan& plan, const Committee& committee,
                               const CommitteePersons& persons)
 {
     PrintSection section;
-    section.pieces = {heading(2, committee.name), paragraph(sourceText(plan, committee, persons))};
+    section.pieces = {headingPiece(2, committee.name),
+                      paragraphPiece(sourceText(plan, committee, persons))};
     if (!persons.members && !persons.substitutes)
-        section.pieces.append(paragraph(QStringLiteral("Nämnden väljer inga ledamöter och inga "
-                                                       "ersättare.")));
+        section.pieces.append(
+            paragraphPiece(QStringLiteral("Nämnden väljer inga ledamöter och inga "
+                                          "ersättare.")));
     if (persons.members)
         section.parts.append({electionPieces(committee, *persons.members), {}, false});
     if (persons.substitutes)
         section.parts.append({electionPieces(committee, *persons.substitutes), {}, false});
     if (!persons.substituteOrder.isEmpty()) {
         PrintSection order;
-        order.pieces.append(heading(4, QStringLiteral("Ersättarnas ordning")));
+        order.pieces.append(headingPiece(4, QStringLiteral("Ersättarnas ordning")));
         ReportTable rows;
         rows.headings = {QStringLiteral("För ledamöter från"),
                          QStringLiteral("Ersättarna i tur och ordning")};
@@ -176,27 +163,28 @@ PrintSection committeeSection(const Plan& plan, const Committee& committee,
                 names.append(QStringLiteral("%1 (%2)").arg(person.name, person.group));
             rows.rows.append({entry.memberGroup, names.join(QStringLiteral(", "))});
         }
-        order.pieces.append(table(rows));
+        order.pieces.append(tablePiece(rows));
         if (persons.orderProvisional)
-            order.pieces.append(paragraph(QStringLiteral("Ordningen gäller de ersättare som är "
-                                                         "valda; den kompletteras när "
-                                                         "lottningen är gjord.")));
+            order.pieces.append(
+                paragraphPiece(QStringLiteral("Ordningen gäller de ersättare som är "
+                                              "valda; den kompletteras när "
+                                              "lottningen är gjord.")));
         section.parts.append(order);
     }
     if (!persons.atMeeting) {
         QList<PrintPiece> draws;
         for (const RecordedDraw& draw : committee.draws)
             if (draw.scenario == persons.scenario)
-                draws.append(paragraph(drawText(draw)));
+                draws.append(paragraphPiece(drawText(draw)));
         if (!draws.isEmpty()) {
-            draws.prepend(heading(4, QStringLiteral("Lottningar")));
+            draws.prepend(headingPiece(4, QStringLiteral("Lottningar")));
             section.parts.append({draws, {}, false});
         }
     }
     if (!persons.warnings.isEmpty()) {
-        QList<PrintPiece> warnings{heading(4, QStringLiteral("Att observera"))};
+        QList<PrintPiece> warnings{headingPiece(4, QStringLiteral("Att observera"))};
         for (const QString& warning : persons.warnings)
-            warnings.append(paragraph(warning));
+            warnings.append(paragraphPiece(warning));
         section.parts.append({warnings, {}, false});
     }
     return section;
@@ -264,13 +252,14 @@ DecisionDocument buildDecision(const Plan& plan, const QList<CommitteePersons>& 
     document.title = QStringLiteral("Val till nämnderna i %1").arg(plan.municipality);
     PrintSection opening;
     opening.pieces = {
-        heading(1, document.title),
-        paragraph(QStringLiteral("%1 Utskrivet %2.")
-                      .arg(plan.term ? QStringLiteral("Mandatperioden %1–%2.")
-                                           .arg(dateText(plan.term->from), dateText(plan.term->to))
-                                     : QStringLiteral("Planen anger ingen mandatperiod."),
-                           dateText(date))),
-        paragraph(QStringLiteral(
+        headingPiece(1, document.title),
+        paragraphPiece(QStringLiteral("%1 Utskrivet %2.")
+                           .arg(plan.term
+                                    ? QStringLiteral("Mandatperioden %1–%2.")
+                                          .arg(dateText(plan.term->from), dateText(plan.term->to))
+                                    : QStringLiteral("Planen anger ingen mandatperiod."),
+                                dateText(date))),
+        paragraphPiece(QStringLiteral(
             "Ersättarna träder in för en ledamot i den ordning som 22 § lagen (2022:629) om "
             "proportionella val i kommuner och regioner anger: först ersättarna från samma grupp "
             "som ledamoten valdes från, sedan ersättarna från de andra grupperna efter fallande "

@@ -7,30 +7,15 @@ namespace Planning {
 
 namespace {
 
-PrintPiece heading(int level, const QString& text)
-{
-    return {PrintPiece::Kind::Heading, level, text, {}};
-}
-
-PrintPiece paragraph(const QString& text)
-{
-    return {PrintPiece::Kind::Paragraph, 0, text, {}};
-}
-
-PrintPiece table(const ReportTable& table)
-{
-    return {PrintPiece::Kind::Table, 0, {}, table};
-}
-
 // The first page: the summary for the minutes.
 PrintSection summarySection(const PlanReportDocument& document)
 {
     PrintSection section;
-    section.pieces = {heading(1, document.title), paragraph(document.subtitle),
-                      paragraph(document.method), paragraph(document.caseSentence),
-                      table(summaryTable(document))};
+    section.pieces = {headingPiece(1, document.title), paragraphPiece(document.subtitle),
+                      paragraphPiece(document.method), paragraphPiece(document.caseSentence),
+                      tablePiece(summaryTable(document))};
     for (const QString& sentence : document.drawSentences)
-        section.pieces.append(paragraph(sentence));
+        section.pieces.append(paragraphPiece(sentence));
     return section;
 }
 
@@ -39,45 +24,47 @@ PrintSection appendixSection(const PlanReportDocument& document)
 {
     PrintSection section;
     section.newPage = true;
-    section.pieces = {heading(2, document.appendixHeading),
-                      heading(4, QStringLiteral("Partier i fullmäktige")),
-                      table(partiesTable(document)), heading(4, QStringLiteral("Samverkan"))};
+    section.pieces = {headingPiece(2, document.appendixHeading),
+                      headingPiece(4, QStringLiteral("Partier i fullmäktige")),
+                      tablePiece(partiesTable(document)),
+                      headingPiece(4, QStringLiteral("Samverkan"))};
     for (const QString& cooperation : document.cooperations)
-        section.pieces.append(paragraph(cooperation));
+        section.pieces.append(paragraphPiece(cooperation));
     return section;
 }
 
 PrintSection scenarioSection(const ReportScenario& scenario)
 {
     PrintSection section;
-    section.pieces = {heading(4, scenario.heading), table(groupsTable(scenario))};
+    section.pieces = {headingPiece(4, scenario.heading), tablePiece(groupsTable(scenario))};
     if (!scenario.noMandates)
-        section.pieces.append(table(seatOrderTable(scenario.seatOrder)));
+        section.pieces.append(tablePiece(seatOrderTable(scenario.seatOrder)));
     for (const QString& sentence : scenario.sentences)
-        section.pieces.append(paragraph(sentence));
+        section.pieces.append(paragraphPiece(sentence));
     return section;
 }
 
 PrintSection electionSection(const ReportElection& election)
 {
     PrintSection section;
-    section.pieces = {heading(3, election.heading), paragraph(election.demandSentence)};
+    section.pieces = {headingPiece(3, election.heading), paragraphPiece(election.demandSentence)};
     for (const ReportScenario& scenario : election.scenarios)
         section.parts.append(scenarioSection(scenario));
     if (!election.comparison.isEmpty())
-        section.parts.append({{heading(4, QStringLiteral("Varje parti för sig och med samverkan")),
-                               table(comparisonTable(election))},
-                              {},
-                              false});
+        section.parts.append(
+            {{headingPiece(4, QStringLiteral("Varje parti för sig och med samverkan")),
+              tablePiece(comparisonTable(election))},
+             {},
+             false});
     return section;
 }
 
 PrintSection committeeSection(const ReportCommittee& committee)
 {
     PrintSection section;
-    section.pieces = {heading(2, committee.name), paragraph(committee.summary)};
+    section.pieces = {headingPiece(2, committee.name), paragraphPiece(committee.summary)};
     for (const QString& notice : committee.notices)
-        section.pieces.append(paragraph(notice));
+        section.pieces.append(paragraphPiece(notice));
     for (const ReportElection& election : committee.elections)
         section.parts.append(electionSection(election));
     return section;

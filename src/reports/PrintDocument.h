@@ -17,6 +17,21 @@ struct PrintPiece
     ReportTable table;
 };
 
+inline PrintPiece headingPiece(int level, const QString& text)
+{
+    return {PrintPiece::Kind::Heading, level, text, {}};
+}
+
+inline PrintPiece paragraphPiece(const QString& text)
+{
+    return {PrintPiece::Kind::Paragraph, 0, text, {}};
+}
+
+inline PrintPiece tablePiece(const ReportTable& table)
+{
+    return {PrintPiece::Kind::Table, 0, {}, table};
+}
+
 // A part of a document kept on one page where it fits: its own pieces, then its parts. A
 // section longer than a page keeps each of its parts together the same way; a table longer
 // than a page goes on over the next with its heading row repeated; a heading stays with what
