@@ -28,6 +28,8 @@ const HelpTopic& planning()
         QStringLiteral("    lottningen\", eller tryck \"Lotta\" så lottar programmet. Platsen märks då \"lottad vid"),
         QStringLiteral("    sammanträdet\" eller \"lottad av programmet\"."),
         QStringLiteral(""),
+        QStringLiteral("    Fliken \"Personer i nämnden\" tar de nominerade och visar de valda och ersättarna."),
+        QStringLiteral(""),
         QStringLiteral("    Arkiv: \"Ny\" börjar en plan från kommunen i huvudfönstret, från en platsfil eller från"),
         QStringLiteral("    Valmyndighetens zip- eller mandatfil. Planen sparas som nämndplan (.nplan), och"),
         QStringLiteral("    rapporten kan sparas som PDF eller CSV och skrivas ut."),
