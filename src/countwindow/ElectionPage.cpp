@@ -1,6 +1,7 @@
 #include "ElectionPage.h"
 
 #include "CountFile.h"
+#include "CountReport.h"
 #include "JoinedNames.h"
 
 #include <QComboBox>
@@ -67,52 +68,6 @@ void setRow(QTableWidget* table, int row, const QStringList& cells, const QList<
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         table->setItem(row, column, item);
     }
-}
-
-QString groupName(const ElectionCount& count, int group)
-{
-    return group >= 0 && group < count.groups.size() ? count.groups.at(group).name() : QString();
-}
-
-QStringList groupNames(const ElectionCount& count, const QList<int>& groups)
-{
-    QStringList names;
-    for (const int group : groups)
-        names.append(groupName(count, group));
-    return names;
-}
-
-QString tieText(const ElectionCount& count, const Tie& tie, const QList<RecordedDraw>& draws)
-{
-    const QString start = QStringLiteral("Omgång %1: %2 hade lika jämförelsetal (%3).")
-                              .arg(tie.round)
-                              .arg(joinedNames(groupNames(count, tie.groups)), tie.number.text());
-    const QString winner = groupName(count, tie.winner);
-    switch (tie.decision) {
-    case TieDecision::Pending:
-        return start + QStringLiteral(" Lottning väntar: utgången avgör vem som väljs.");
-    case TieDecision::AtMeeting:
-        return start + QStringLiteral(" Lotten drogs vid sammanträdet och gav platsen till %1.")
-                           .arg(winner);
-    case TieDecision::ByProgram: {
-        const auto seed = tie.seed
-                              ? tie.seed
-                              : (tie.draw >= 0 && tie.draw < draws.size() ? draws.at(tie.draw).seed
-                                                                          : std::nullopt);
-        return start + QStringLiteral(" Lottad av programmet (slumpfrö %1): platsen gick till %2.")
-                           .arg(seed ? QString::number(*seed) : QStringLiteral("okänt"), winner);
-    }
-    case TieDecision::NotNeeded:
-        return start + QStringLiteral(" Ingen lottning behövs: inget utfall beror på den, och "
-                                      "platsen gick till %1.")
-                           .arg(winner);
-    }
-    return start;
-}
-
-QString percent(const Ratio& probability)
-{
-    return (probability * Ratio(100)).decimalText(1) + QStringLiteral(" %");
 }
 
 } // namespace
@@ -613,7 +568,7 @@ void ElectionPage::showCount(const ElectionCount* counted, const QStringList& mo
                         chances.append(QStringLiteral("%1 (%2): %3 = %4")
                                            .arg(person.name, groupName(*counted, person.firstGroup),
                                                 person.probability.text(),
-                                                percent(person.probability)));
+                                                percentText(person.probability)));
                 drawTexts.append(QStringLiteral("Chansen att väljas medan lottningen väntar, "
                                                 "med den grupp som först ger personen en plats, "
                                                 "när varje lott ger varje grupp samma chans:\n") +

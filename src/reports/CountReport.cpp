@@ -4,6 +4,52 @@
 
 namespace Count {
 
+QString groupName(const ElectionCount& count, int group)
+{
+    return group >= 0 && group < count.groups.size() ? count.groups.at(group).name() : QString();
+}
+
+QStringList groupNames(const ElectionCount& count, const QList<int>& groups)
+{
+    QStringList names;
+    for (const int group : groups)
+        names.append(groupName(count, group));
+    return names;
+}
+
+QString percentText(const Ratio& probability)
+{
+    return (probability * Ratio(100)).decimalText(1) + QStringLiteral(" %");
+}
+
+QString tieText(const ElectionCount& count, const Tie& tie, const QList<RecordedDraw>& draws)
+{
+    const QString start = QStringLiteral("Omgång %1: %2 hade lika jämförelsetal (%3).")
+                              .arg(tie.round)
+                              .arg(joinedNames(groupNames(count, tie.groups)), tie.number.text());
+    const QString winner = groupName(count, tie.winner);
+    switch (tie.decision) {
+    case TieDecision::Pending:
+        return start + QStringLiteral(" Lottning väntar: utgången avgör vem som väljs.");
+    case TieDecision::AtMeeting:
+        return start + QStringLiteral(" Lotten drogs vid sammanträdet och gav platsen till %1.")
+                           .arg(winner);
+    case TieDecision::ByProgram: {
+        const auto seed = tie.seed
+                              ? tie.seed
+                              : (tie.draw >= 0 && tie.draw < draws.size() ? draws.at(tie.draw).seed
+                                                                          : std::nullopt);
+        return start + QStringLiteral(" Lottad av programmet (slumpfrö %1): platsen gick till %2.")
+                           .arg(seed ? QString::number(*seed) : QStringLiteral("okänt"), winner);
+    }
+    case TieDecision::NotNeeded:
+        return start + QStringLiteral(" Ingen lottning behövs: inget utfall beror på den, och "
+                                      "platsen gick till %1.")
+                           .arg(winner);
+    }
+    return start;
+}
+
 namespace {
 
 using Planning::PrintPiece;
@@ -34,24 +80,6 @@ PrintPiece table(const QStringList& headings, const QList<bool>& rightAligned,
     for (bool number : rightAligned)
         wraps.append(!number);
     return {PrintPiece::Kind::Table, 0, {}, ReportTable{headings, rightAligned, rows, wraps}};
-}
-
-QString groupName(const ElectionCount& count, int group)
-{
-    return group >= 0 && group < count.groups.size() ? count.groups.at(group).name() : QString();
-}
-
-QStringList groupNames(const ElectionCount& count, const QList<int>& groups)
-{
-    QStringList names;
-    for (const int group : groups)
-        names.append(groupName(count, group));
-    return names;
-}
-
-QString percent(const Ratio& probability)
-{
-    return (probability * Ratio(100)).decimalText(1) + QStringLiteral(" %");
 }
 
 QString electionHeading(const ElectionCount& count)
@@ -178,40 +206,12 @@ PrintSection roundsSection(const ElectionCount& count)
     return section;
 }
 
-QString tieText(const Election& election, const ElectionCount& count, const Tie& tie)
-{
-    const QString start = QStringLiteral("Omgång %1: %2 hade lika jämförelsetal (%3).")
-                              .arg(tie.round)
-                              .arg(joinedNames(groupNames(count, tie.groups)), tie.number.text());
-    const QString winner = groupName(count, tie.winner);
-    switch (tie.decision) {
-    case TieDecision::Pending:
-        return start + QStringLiteral(" Lottning väntar: utgången avgör vem som väljs.");
-    case TieDecision::AtMeeting:
-        return start + QStringLiteral(" Lotten drogs vid sammanträdet och gav platsen till %1.")
-                           .arg(winner);
-    case TieDecision::ByProgram: {
-        const auto seed = tie.seed ? tie.seed
-                                   : (tie.draw >= 0 && tie.draw < election.draws.size()
-                                          ? election.draws.at(tie.draw).seed
-                                          : std::nullopt);
-        return start + QStringLiteral(" Lottad av programmet (slumpfrö %1): platsen gick till %2.")
-                           .arg(seed ? QString::number(*seed) : QStringLiteral("okänt"), winner);
-    }
-    case TieDecision::NotNeeded:
-        return start + QStringLiteral(" Ingen lottning behövs: inget utfall beror på den, och "
-                                      "platsen gick till %1.")
-                           .arg(winner);
-    }
-    return start;
-}
-
 PrintSection drawsSection(const Election& election, const ElectionCount& count)
 {
     PrintSection section;
     section.pieces = {heading(3, QStringLiteral("Lottningar (21 §)"))};
     for (const Tie& tie : count.ties)
-        section.pieces.append(paragraph(tieText(election, count, tie)));
+        section.pieces.append(paragraph(tieText(count, tie, election.draws)));
     for (const DrawStatus& status : count.draws) {
         if (status.use == DrawUse::Used || status.draw < 0 || status.draw >= election.draws.size())
             continue;
@@ -267,7 +267,7 @@ PrintSection chancesSection(const ElectionCount& count)
     QList<QStringList> persons;
     for (const PersonChance& person : count.chances.persons)
         persons.append({person.name, groupName(count, person.firstGroup), person.probability.text(),
-                        percent(person.probability)});
+                        percentText(person.probability)});
     section.pieces.append(table(
         {QStringLiteral("Namn"), QStringLiteral("Grupp"), QStringLiteral("Sannolikhet"), QString()},
         {false, false, true, true}, persons));

@@ -23,6 +23,15 @@ struct CountReport
 inline const QString ActCitation =
     QStringLiteral("lagen (2022:629) om proportionella val i kommuner och regioner");
 
+// A group as the extract names it: its label, numbered where several groups share it.
+QString groupName(const ElectionCount& count, int group);
+QStringList groupNames(const ElectionCount& count, const QList<int>& groups);
+// A chance as a percentage with one decimal.
+QString percentText(const Ratio& probability);
+// A tie and how it was decided, one sentence as the extract says it; `draws` are the
+// election's recorded draws, for the seed of a program's draw.
+QString tieText(const ElectionCount& count, const Tie& tie, const QList<RecordedDraw>& draws);
+
 // `printed` is the date the extract was written out.
 CountReport buildCountReport(const Meeting& meeting, const MeetingCount& count,
                              const QDate& printed);
