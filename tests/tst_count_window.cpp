@@ -2,6 +2,7 @@
 // worked example typed in, names not counted, a draw held at the meeting and one drawn by the
 // program, saving over a file, and a full disk.
 
+#include "ButtonsUp.h"
 #include "CountDialog.h"
 #include "CountExampleReport.h"
 #include "CountFile.h"
@@ -82,12 +83,7 @@ QString tableText(const QTableWidget* table)
 void alt(QWidget* window, Qt::Key key)
 {
     QTest::keyClick(window, key, Qt::AltModifier);
-    const auto buttonsUp = [window] {
-        const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
-        return std::none_of(buttons.cbegin(), buttons.cend(),
-                            [](const QAbstractButton* button) { return button->isDown(); });
-    };
-    QVERIFY(QTest::qWaitFor(buttonsUp));
+    QVERIFY(QTest::qWaitFor([&] { return everyButtonUp(window); }));
 }
 
 // Types into the widget that has the focus. QTest's own typing takes ASCII only, so the

@@ -4,6 +4,7 @@
 // saved and read again.
 
 #include "Application.h"
+#include "ButtonsUp.h"
 #include "CountDialog.h"
 #include "CountFile.h"
 #include "DecisionReport.h"
@@ -134,12 +135,7 @@ void PlanningPersonsTest::showWindow()
 void PlanningPersonsTest::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(window->windowHandle(), key, modifiers);
-    const auto buttonsUp = [this] {
-        const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
-        return std::none_of(buttons.cbegin(), buttons.cend(),
-                            [](const QAbstractButton* button) { return button->isDown(); });
-    };
-    QVERIFY(QTest::qWaitFor(buttonsUp));
+    QVERIFY(QTest::qWaitFor([&] { return everyButtonUp(window.get()); }));
     settle();
 }
 

@@ -3,6 +3,7 @@
 // added command, and saves on a full disk (a child run of this program whose files are bounded).
 
 #include "Application.h"
+#include "ButtonsUp.h"
 #include "CommitteesModel.h"
 #include "DrawPanel.h"
 #include "ElectionImport.h"
@@ -241,12 +242,7 @@ void PlanningWindowTest::showWindow()
 void PlanningWindowTest::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(window->windowHandle(), key, modifiers);
-    const auto buttonsUp = [this] {
-        const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
-        return std::none_of(buttons.cbegin(), buttons.cend(),
-                            [](const QAbstractButton* button) { return button->isDown(); });
-    };
-    QVERIFY(QTest::qWaitFor(buttonsUp));
+    QVERIFY(QTest::qWaitFor([&] { return everyButtonUp(window.get()); }));
 }
 
 void PlanningWindowTest::type(const QString& text)
