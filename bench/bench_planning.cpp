@@ -8,8 +8,10 @@
 // each step a whole process whose CPU time (the time column) and peak memory (peak_MiB) are what
 // the system counted for it: this program reading the plan's file, and reading and calculating
 // it ("--step read|calculate FILE"); "ulvrik-cli plan" reading, calculating and writing the
-// report as text, as CSV and as PDF; and the planning window opening it. The goal: each in
-// under 2 s of CPU and 200 MB.
+// report as text, as CSV and as PDF, and the council's decision with its persons as text and
+// as PDF; and the planning window opening it. The same plan without its recorded draws (every
+// election ends in a tie of every group, none drawn) has its decision written too. The goal:
+// each in under 2 s of CPU and 200 MB.
 #include "DecisionReport.h"
 #include "LargestPlan.h"
 #include "MeasuredBenchmark.h"
@@ -97,20 +99,34 @@ void writeCouncilReportPdf(benchmark::State& state)
 }
 BENCHMARK(writeCouncilReportPdf)->Unit(benchmark::kMillisecond);
 
-// The largest plan's file, written once for all the benchmarks.
+// The largest plan without its recorded draws: every election waits for its lot.
+Plan undrawnLargestPlan()
+{
+    Plan plan = largestPlan();
+    for (Committee& committee : plan.committees)
+        committee.draws.clear();
+    return plan;
+}
+
+// The largest plan's file, written once for all the benchmarks, and the same without draws.
 class LargestPlanFile
 {
 public:
-    LargestPlanFile() : path_(dir_.filePath(QStringLiteral("största.nplan")))
+    LargestPlanFile()
+        : path_(dir_.filePath(QStringLiteral("största.nplan"))),
+          undrawn_(dir_.filePath(QStringLiteral("största-olottad.nplan")))
     {
         writePlanFile(path_, largestPlan());
+        writePlanFile(undrawn_, undrawnLargestPlan());
     }
     const QString& path() const { return path_; }
+    const QString& undrawn() const { return undrawn_; }
     QString output(const QString& name) const { return dir_.filePath(name); }
 
 private:
     QTemporaryDir dir_;
     QString path_;
+    QString undrawn_;
 };
 
 const LargestPlanFile& largestPlanFile()
@@ -142,16 +158,19 @@ void calculateLargestPlan(benchmark::State& state)
 }
 BENCHMARK(calculateLargestPlan)->Unit(benchmark::kMillisecond);
 
-// Runs `program` with `arguments` (PLAN for the plan's file, OUT/ for the output folder); the
-// time is the process's CPU time.
+// Runs `program` with `arguments` (PLAN for the plan's file, UNDRAWN for the one without
+// draws, OUT/ for the output folder); the time is the process's CPU time.
 void largestPlanProcess(benchmark::State& state, const QString& program, QStringList arguments)
 {
     const LargestPlanFile& file = largestPlanFile();
-    for (QString& argument : arguments)
-        argument = argument == QStringLiteral("PLAN")
-                       ? file.path()
-                       : (argument.startsWith(QStringLiteral("OUT/")) ? file.output(argument.mid(4))
-                                                                      : argument);
+    for (QString& argument : arguments) {
+        if (argument == QStringLiteral("PLAN"))
+            argument = file.path();
+        else if (argument == QStringLiteral("UNDRAWN"))
+            argument = file.undrawn();
+        else if (argument.startsWith(QStringLiteral("OUT/")))
+            argument = file.output(argument.mid(4));
+    }
     measureProcess(state, program, arguments, true);
 }
 
@@ -161,12 +180,19 @@ void registerLargestPlanProcesses()
     const QString window = QStringLiteral(ULVRIK_OPEN_PLAN_WINDOW);
     const QString self = QCoreApplication::applicationFilePath();
     const QStringList report{"plan", "PLAN", "--datum", "2026-11-20"};
+    const QStringList undrawn{"plan", "UNDRAWN", "--datum", "2026-11-20"};
     const QList<std::tuple<const char*, QString, QStringList>> runs{
         {"largest_plan/read", self, {"--step", "read", "PLAN"}},
         {"largest_plan/calculate", self, {"--step", "calculate", "PLAN"}},
         {"largest_plan/text", cli, report + QStringList{"-o", "OUT/rapport.txt"}},
         {"largest_plan/csv", cli, report + QStringList{"--csv", "-o", "OUT/rapport.csv"}},
         {"largest_plan/pdf", cli, report + QStringList{"--pdf", "OUT/rapport.pdf"}},
+        {"largest_plan/decision_text", cli, report + QStringList{"--beslut", "OUT/beslut.txt"}},
+        {"largest_plan/decision_pdf", cli, report + QStringList{"--beslut", "OUT/beslut.pdf"}},
+        {"largest_plan/undrawn_decision_text", cli,
+         undrawn + QStringList{"--beslut", "OUT/olottat.txt"}},
+        {"largest_plan/undrawn_decision_pdf", cli,
+         undrawn + QStringList{"--beslut", "OUT/olottat.pdf"}},
         {"largest_plan/window", window, {"PLAN"}},
         {"largest_plan/window_every_committee", window, {"PLAN", "--alla"}},
     };
