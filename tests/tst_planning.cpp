@@ -1,3 +1,4 @@
+#include "DecisionReport.h"
 #include "LargestPlan.h"
 #include "LotDrawing.h"
 #include "Persons.h"
@@ -6,6 +7,7 @@
 #include "PlanningFixtures.h"
 #include "ResultAllocation.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <random>
@@ -210,6 +212,7 @@ private slots:
     void drawnPersonsFollowFromTheAllocation();
     void largestPlanHasItsChances();
     void sharedNamesAreCountedByTheEngine();
+    void sharedNamesPastTheBoundLeaveTheChancesOpen();
     void countFromThePlan();
     void acceptedCountIsStored();
 };
@@ -1416,6 +1419,55 @@ void PlanningTest::sharedNamesAreCountedByTheEngine()
     // elect their second name.
     QCOMPARE(electedText(closed.members),
              QStringLiteral("Alf (A), Bill (B); lottning: Ada (A) 1/2, Ada (B) 1/2"));
+}
+
+void PlanningTest::sharedNamesPastTheBoundLeaveTheChancesOpen()
+{
+    // Ten cooperations of 510 mandates each nominate the same 15 names, each starting two
+    // further on (the substitutes three): every seat is tied, and the outcomes are more than the
+    // plan's bound lets the engine go through. The persons wait for a draw without chances, the
+    // warnings say why, and the decision names the seats drawn without a list of chances.
+    Plan plan;
+    plan.municipality = QStringLiteral("Lottby");
+    plan.electionYear = 2026;
+    for (int p = 0; p < 20; ++p)
+        plan.parties.append({QStringLiteral("P%1").arg(p), {}, MaxPartyMandates});
+    Committee committee{QStringLiteral("Nämnden"), 15, 15, std::nullopt, {}};
+    for (int c = 0; c < 10; ++c) {
+        plan.cooperations.append(
+            {QStringLiteral("G%1").arg(c),
+             {QStringLiteral("P%1").arg(2 * c), QStringLiteral("P%1").arg(2 * c + 1)}});
+        for (const Election election : {Election::Members, Election::Substitutes}) {
+            QStringList names;
+            for (int n = 0; n < 15; ++n)
+                names.append(QStringLiteral("%1%2")
+                                 .arg(election == Election::Members ? u'L' : u'E')
+                                 .arg((n + 2 * c + (election == Election::Substitutes)) % 15));
+            committee.nominations.append({QStringLiteral("G%1").arg(c), election, names});
+        }
+    }
+    plan.committees = {committee};
+    QCOMPARE(validatePlan(plan).size(), 0);
+    const QList<CommitteePersons> persons = planPersons(plan, calculatePlan(plan));
+    QCOMPARE(persons.size(), 1);
+    QVERIFY(persons.first().members->pending);
+    QVERIFY(persons.first().members->chances.isEmpty());
+    QVERIFY(persons.first().substitutes->pending);
+    QVERIFY(persons.first().orderProvisional);
+    QCOMPARE(persons.first().warnings.size(), 2);
+    const QRegularExpression notComputed(QStringLiteral(
+        "^Sannolikheterna har inte räknats ut: (lottningarna som återstår kan|planens lottningar "
+        "kan tillsammans) falla på fler sätt än programmet går igenom\\. Gör lottningen i "
+        "omgång \\d+ och räkna igen\\.$"));
+    for (const QString& warning : persons.first().warnings)
+        QVERIFY2(notComputed.match(warning).hasMatch(), qPrintable(warning));
+
+    const QString text = decisionText(buildDecision(plan, persons, QDate(2026, 12, 11)));
+    const int open =
+        persons.first().members->seats - static_cast<int>(persons.first().members->elected.size());
+    QVERIFY2(text.contains(QStringLiteral("\n%1 platser lottas (21 §).\n").arg(open)),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Chansen")), qPrintable(text));
 }
 
 void PlanningTest::countFromThePlan()

@@ -310,8 +310,18 @@ std::optional<CountedElection> countProposal(const Plan& plan, const Committee& 
                                                              : QStringLiteral("ersättare"))
                                                       : electionWords(election)));
     }
-    if (counted.persons.pending && !counted.padded.chances.computed)
-        warnings.append(counted.padded.chances.message);
+    if (counted.persons.pending && !counted.padded.chances.computed) {
+        const Count::Tie* tie = counted.padded.pendingTie();
+        // Once the plan's other counts have used its bound, the count's own words (that its
+        // lots can fall in more ways than the program goes through) would not be the reason.
+        warnings.append(work.left > 0 || !tie
+                            ? counted.padded.chances.message
+                            : QStringLiteral("Sannolikheterna har inte räknats ut: planens "
+                                             "lottningar kan tillsammans falla på fler sätt än "
+                                             "programmet går igenom. Gör lottningen i omgång %1 "
+                                             "och räkna igen.")
+                                  .arg(tie->round));
+    }
     return counted;
 }
 
