@@ -184,6 +184,23 @@ void calculateLargestPlan(benchmark::State& state)
 }
 BENCHMARK(calculateLargestPlan)->Unit(benchmark::kMillisecond);
 
+// The persons alone, as the planning window's persons tab and the decision count them: the
+// largest plan without draws (each of its 80 elections waits for a lot among all its groups),
+// and the same with every group nominating the same names.
+void countLargestPlanPersons(benchmark::State& state, Plan (*makePlan)())
+{
+    const Plan plan = makePlan();
+    const PlanResult result = calculatePlan(plan);
+    for (auto _ : state) {
+        const QList<CommitteePersons> persons = planPersons(plan, result);
+        benchmark::DoNotOptimize(persons.size());
+    }
+}
+BENCHMARK_CAPTURE(countLargestPlanPersons, undrawn, undrawnLargestPlan)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(countLargestPlanPersons, shared_names, sharedNamesLargestPlan)
+    ->Unit(benchmark::kMillisecond);
+
 // Runs `program` with `arguments` (PLAN for the plan's file, UNDRAWN for the one without
 // draws, SHARED for the one with shared names, OUT/ for the output folder); the time is the
 // process's CPU time.

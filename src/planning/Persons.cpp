@@ -31,8 +31,8 @@ bool isStandIn(const QString& name)
 }
 
 // The work (as the count engine measures it) that the looks at the outcomes of one plan's
-// proposal may take together where names stand on several lists: about half a second.
-constexpr qint64 MaxProposalWork = 6000000;
+// proposal may take together where names stand on several lists: under half a second.
+constexpr qint64 MaxProposalWork = 4000000;
 
 // What the counts of one plan's proposal share.
 struct Work
