@@ -8,8 +8,12 @@
 // each step a whole process whose CPU time (the time column) and peak memory (peak_MiB) are what
 // the system counted for it: this program reading the plan's file, and reading and calculating
 // it ("--step read|calculate FILE"); "ulvrik-cli plan" reading, calculating and writing the
-// report as text, as CSV and as PDF; and the planning window opening it. The goal: each in
-// under 2 s of CPU and 200 MB.
+// report as text, as CSV and as PDF, and the council's decision with its persons as text and
+// as PDF; and the planning window opening it. The same plan without its recorded draws (every
+// election ends in a tie of every group, none drawn) has its decision written too, and so has
+// that plan with every group nominating the same names (in turns), which the count engine must
+// go through for the chances within the plan's bound of work. The goal: each in under 2 s of
+// CPU and 200 MB.
 #include "DecisionReport.h"
 #include "LargestPlan.h"
 #include "MeasuredBenchmark.h"
@@ -97,20 +101,58 @@ void writeCouncilReportPdf(benchmark::State& state)
 }
 BENCHMARK(writeCouncilReportPdf)->Unit(benchmark::kMillisecond);
 
-// The largest plan's file, written once for all the benchmarks.
+// The largest plan without its recorded draws: every election waits for its lot.
+Plan undrawnLargestPlan()
+{
+    Plan plan = largestPlan();
+    for (Committee& committee : plan.committees)
+        committee.draws.clear();
+    return plan;
+}
+
+// The plan without draws, each group of each committee nominating all the committee's names of
+// the election, each group starting its list one name further on.
+Plan sharedNamesLargestPlan()
+{
+    Plan plan = undrawnLargestPlan();
+    for (Committee& committee : plan.committees)
+        for (const Group& group : groupsOf(plan, scenarioOf(plan, committee)))
+            for (const auto& [election, letter] :
+                 {std::pair{Election::Members, u'L'}, std::pair{Election::Substitutes, u'E'}}) {
+                const int seats = seatsOf(committee, election);
+                QStringList names;
+                for (int n = 0; n < seats; ++n)
+                    names.append(
+                        longestName(QChar(letter),
+                                    (n + static_cast<int>(committee.nominations.size())) % seats));
+                committee.nominations.append({group.name, election, names});
+            }
+    return plan;
+}
+
+// The largest plan's file, written once for all the benchmarks, and the same without draws.
 class LargestPlanFile
 {
 public:
-    LargestPlanFile() : path_(dir_.filePath(QStringLiteral("största.nplan")))
+    LargestPlanFile()
+        : path_(dir_.filePath(QStringLiteral("största.nplan"))),
+          undrawn_(dir_.filePath(QStringLiteral("största-olottad.nplan"))),
+          shared_(dir_.filePath(QStringLiteral("största-delade-namn.nplan")))
     {
         writePlanFile(path_, largestPlan());
+        writePlanFile(undrawn_, undrawnLargestPlan());
+        writePlanFile(shared_, sharedNamesLargestPlan());
     }
     const QString& path() const { return path_; }
+    const QString& undrawn() const { return undrawn_; }
+    const QString& shared() const { return shared_; }
     QString output(const QString& name) const { return dir_.filePath(name); }
 
 private:
     QTemporaryDir dir_;
     QString path_;
+    QString undrawn_;
+    QString shared_;
 };
 
 const LargestPlanFile& largestPlanFile()
@@ -142,16 +184,39 @@ void calculateLargestPlan(benchmark::State& state)
 }
 BENCHMARK(calculateLargestPlan)->Unit(benchmark::kMillisecond);
 
-// Runs `program` with `arguments` (PLAN for the plan's file, OUT/ for the output folder); the
-// time is the process's CPU time.
+// The persons alone, as the planning window's persons tab and the decision count them: the
+// largest plan without draws (each of its 80 elections waits for a lot among all its groups),
+// and the same with every group nominating the same names.
+void countLargestPlanPersons(benchmark::State& state, Plan (*makePlan)())
+{
+    const Plan plan = makePlan();
+    const PlanResult result = calculatePlan(plan);
+    for (auto _ : state) {
+        const QList<CommitteePersons> persons = planPersons(plan, result);
+        benchmark::DoNotOptimize(persons.size());
+    }
+}
+BENCHMARK_CAPTURE(countLargestPlanPersons, undrawn, undrawnLargestPlan)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(countLargestPlanPersons, shared_names, sharedNamesLargestPlan)
+    ->Unit(benchmark::kMillisecond);
+
+// Runs `program` with `arguments` (PLAN for the plan's file, UNDRAWN for the one without
+// draws, SHARED for the one with shared names, OUT/ for the output folder); the time is the
+// process's CPU time.
 void largestPlanProcess(benchmark::State& state, const QString& program, QStringList arguments)
 {
     const LargestPlanFile& file = largestPlanFile();
-    for (QString& argument : arguments)
-        argument = argument == QStringLiteral("PLAN")
-                       ? file.path()
-                       : (argument.startsWith(QStringLiteral("OUT/")) ? file.output(argument.mid(4))
-                                                                      : argument);
+    for (QString& argument : arguments) {
+        if (argument == QStringLiteral("PLAN"))
+            argument = file.path();
+        else if (argument == QStringLiteral("UNDRAWN"))
+            argument = file.undrawn();
+        else if (argument == QStringLiteral("SHARED"))
+            argument = file.shared();
+        else if (argument.startsWith(QStringLiteral("OUT/")))
+            argument = file.output(argument.mid(4));
+    }
     measureProcess(state, program, arguments, true);
 }
 
@@ -161,12 +226,24 @@ void registerLargestPlanProcesses()
     const QString window = QStringLiteral(ULVRIK_OPEN_PLAN_WINDOW);
     const QString self = QCoreApplication::applicationFilePath();
     const QStringList report{"plan", "PLAN", "--datum", "2026-11-20"};
+    const QStringList undrawn{"plan", "UNDRAWN", "--datum", "2026-11-20"};
+    const QStringList shared{"plan", "SHARED", "--datum", "2026-11-20"};
     const QList<std::tuple<const char*, QString, QStringList>> runs{
         {"largest_plan/read", self, {"--step", "read", "PLAN"}},
         {"largest_plan/calculate", self, {"--step", "calculate", "PLAN"}},
         {"largest_plan/text", cli, report + QStringList{"-o", "OUT/rapport.txt"}},
         {"largest_plan/csv", cli, report + QStringList{"--csv", "-o", "OUT/rapport.csv"}},
         {"largest_plan/pdf", cli, report + QStringList{"--pdf", "OUT/rapport.pdf"}},
+        {"largest_plan/decision_text", cli, report + QStringList{"--beslut", "OUT/beslut.txt"}},
+        {"largest_plan/decision_pdf", cli, report + QStringList{"--beslut", "OUT/beslut.pdf"}},
+        {"largest_plan/undrawn_decision_text", cli,
+         undrawn + QStringList{"--beslut", "OUT/olottat.txt"}},
+        {"largest_plan/undrawn_decision_pdf", cli,
+         undrawn + QStringList{"--beslut", "OUT/olottat.pdf"}},
+        {"largest_plan/shared_names_decision_text", cli,
+         shared + QStringList{"--beslut", "OUT/delade.txt"}},
+        {"largest_plan/shared_names_decision_pdf", cli,
+         shared + QStringList{"--beslut", "OUT/delade.pdf"}},
         {"largest_plan/window", window, {"PLAN"}},
         {"largest_plan/window_every_committee", window, {"PLAN", "--alla"}},
     };

@@ -1,3 +1,5 @@
+#include "DecisionReport.h"
+#include "LargestPlan.h"
 #include "LotDrawing.h"
 #include "Persons.h"
 #include "PlanCalculation.h"
@@ -5,6 +7,7 @@
 #include "PlanningFixtures.h"
 #include "ResultAllocation.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <random>
@@ -205,6 +208,11 @@ private slots:
     void personsOfADrawHeld();
     void personsElectedAtTheMeeting();
     void proposalOrdersSubstitutesAsTheMeeting();
+    void drawnPersonsFollowFromTheAllocation_data();
+    void drawnPersonsFollowFromTheAllocation();
+    void largestPlanHasItsChances();
+    void sharedNamesAreCountedByTheEngine();
+    void sharedNamesPastTheBoundLeaveTheChancesOpen();
     void countFromThePlan();
     void acceptedCountIsStored();
 };
@@ -1217,6 +1225,249 @@ void PlanningTest::personsElectedAtTheMeeting()
     // The chair is now chosen among those elected at the meeting.
     plan.committees[0].chair = QStringLiteral("Cilla");
     QCOMPARE(validatePlan(plan).size(), 1);
+}
+
+// Parties of the given mandates, one committee, and `lists` as the members' nominations (the
+// party's abbreviation and its names); the substitutes nominate the same lists, each name with
+// an "S" before it.
+Plan drawPlan(const QList<int>& mandates, int seats, const QList<QStringList>& lists)
+{
+    Plan plan;
+    plan.municipality = QStringLiteral("Lottby");
+    plan.electionYear = 2026;
+    for (int p = 0; p < mandates.size(); ++p)
+        plan.parties.append({QString(QChar(u'A' + p)), {}, mandates.at(p)});
+    Committee committee{QStringLiteral("Nämnden"), seats, seats, std::nullopt, {}};
+    for (const QStringList& list : lists) {
+        QStringList substitutes;
+        for (const QString& name : list.mid(1))
+            substitutes.append(QStringLiteral("S") + name);
+        committee.nominations.append({list.first(), Election::Members, list.mid(1)});
+        committee.nominations.append({list.first(), Election::Substitutes, substitutes});
+    }
+    plan.committees = {committee};
+    return plan;
+}
+
+void PlanningTest::drawnPersonsFollowFromTheAllocation_data()
+{
+    QTest::addColumn<Plan>("plan");
+    QTest::addColumn<int>("pendingElections"); // over the plan's committees
+    // Over the plan's committees: the seats surely unfilled, and the chances of an unfilled
+    // seat (one a tied group)
+    QTest::addColumn<int>("unnamed");
+
+    QTest::newRow("worked example, cooperation") << namedWorkedExample() << 1 << 0;
+    Plan alone = namedWorkedExample();
+    alone.committees[0].cooperation = false;
+    alone.committees[0].viceChairs.clear();
+    for (Nomination& nominated : alone.committees[0].nominations)
+        if (nominated.group == QStringLiteral("G"))
+            nominated.group = QStringLiteral("D");
+    QTest::newRow("worked example, each party alone") << alone << 1 << 0;
+    // B names no member, and B and C no substitute: B's member seat is unfilled, and so is the
+    // substitute's seat that B and C draw for.
+    Plan shortLists = namedWorkedExample();
+    shortLists.committees[0].nominations.remove(5, 3); // B's, C's and G's substitutes
+    shortLists.committees[0].nominations.removeAt(1);  // B's members
+    QTest::newRow("short lists") << shortLists << 1 << 3;
+    Plan drawn = namedWorkedExample();
+    drawn.committees[0].draws = {recordedDraw(Election::Substitutes, Scenario::Cooperation, {"B"})};
+    QTest::newRow("recorded draw") << drawn << 0 << 0;
+    Plan many = manySeatsDrawnPlan();
+    many.committees[0].nominations = {
+        nomination("S", Election::Members, {"Sam", "Siv", "Sol", "Sten"}),
+        nomination("M", Election::Members, {"Mia", "Max"}),
+        nomination("SD", Election::Members, {"Dan"}),
+        nomination("V", Election::Members, {"Vide", "Vilma", "Vega"}),
+        nomination("MP+L", Election::Substitutes, {"Lo"})};
+    // Committee 0 draws 4 seats among S, M, SD, C and V after 9 sure ones (S 5, the others
+    // 1): S's fifth and C's seat are surely unfilled, and S's, SD's and C's drawn ones; none
+    // of its substitutes is named (9 sure seats, 5 chances). Committee 2 draws 3 seats among
+    // the five after S's 2 (2 + 5 per election), committee 4 as committee 0 (9 + 5 per
+    // election), and the committees of 2 give S both seats (2 per election).
+    QTest::newRow("four seats drawn among five, cooperation")
+        << many << 6 << (2 + 3 + 9 + 5) + 2 * 7 + 2 * 14 + 3 * 2 * 2;
+    many.committees[0].cooperation = false;
+    many.committees[0].nominations.removeLast(); // the cooperation's
+    many.committees[2].cooperation = false;
+    many.committees[2].draws = {
+        recordedDraw(Election::Members, Scenario::Alone, {"M", "C", "V"}, DrawOrigin::Program)};
+    // Alone, MP and L (1 each) take no seat either; committee 2's members are drawn: S 2, M,
+    // C and V 1 each, 5 sure seats.
+    QTest::newRow("four seats drawn among five, alone, one draw recorded")
+        << many << 5 << (2 + 3 + 9 + 5) + (5 + 7) + 2 * 14 + 3 * 2 * 2;
+    // A and B take round 1 and 2 in group order (the seats suffice for both), then A, B, C
+    // and D tie for the last seat.
+    QTest::newRow("groups in order, then a draw")
+        << drawPlan({2, 2, 1, 1}, 3,
+                    {{"A", "Ada", "Alf", "Aron"}, {"B", "Ben", "Bill"}, {"C", "Cid"}})
+        << 2 << 2;
+    Plan together = drawPlan({2, 2, 2, 2}, 3, {{"G", "Gry", "Gro"}, {"C", "Cai", "Cay"}});
+    together.cooperations = {{QStringLiteral("G"), {"A", "B"}}};
+    QTest::newRow("cooperation drawing among three") << together << 2 << 2;
+}
+
+void PlanningTest::drawnPersonsFollowFromTheAllocation()
+{
+    // Where no name stands on two lists, the persons of a pending draw follow from the
+    // allocation alone: they must be those the count engine finds by going through every way
+    // the lots can fall (elected, unfilled, chances, the substitutes' order, the warnings).
+    QFETCH(Plan, plan);
+    QFETCH(int, pendingElections);
+    QFETCH(int, unnamed);
+    QCOMPARE(validatePlan(plan).size(), 0);
+    const PlanResult result = calculatePlan(plan);
+    int pending = 0;
+    int unfilled = 0;
+    for (int c = 0; c < plan.committees.size(); ++c) {
+        const CommitteePersons closed =
+            committeePersons(plan, c, result.committees.at(c), ChanceMethod::Allocation);
+        const CommitteePersons explored =
+            committeePersons(plan, c, result.committees.at(c), ChanceMethod::Outcomes);
+        QCOMPARE(personsText(closed), personsText(explored));
+        QCOMPARE(closed.orderProvisional, explored.orderProvisional);
+        for (const QString& warning : explored.warnings)
+            QVERIFY2(!warning.startsWith(QStringLiteral("Sannolikheterna")), qPrintable(warning));
+        for (const auto& persons : {closed.members, closed.substitutes}) {
+            if (!persons)
+                continue;
+            pending += persons->pending;
+            for (const UnfilledSeats& seats : persons->unfilled)
+                unfilled += seats.seats;
+            for (const PersonChance& chance : persons->chances)
+                unfilled += chance.name.isEmpty();
+        }
+    }
+    QCOMPARE(pending, pendingElections);
+    QCOMPARE(unfilled, unnamed);
+    QCOMPARE(planPersons(plan, result).size(), plan.committees.size());
+}
+
+void PlanningTest::largestPlanHasItsChances()
+{
+    // Every group is tied for the last seats and nominates nobody: each seat is unfilled, and
+    // the draw leaves each tied group's next seat unfilled with the chance seats / groups.
+    const Plan plan = largestPlan();
+    const PlanResult result = calculatePlan(plan);
+    const QList<CommitteePersons> all = planPersons(plan, result);
+    QCOMPARE(all.size(), plan.committees.size());
+    for (int c = 0; c < plan.committees.size(); ++c) {
+        const CommitteePersons& persons = all.at(c);
+        for (const auto& elected : {persons.members, persons.substitutes}) {
+            QVERIFY(elected);
+            const ElectionResult* calculated = nullptr;
+            for (const ElectionOutcome& outcome : result.committees.at(c).elections)
+                if (outcome.election == elected->election)
+                    calculated = persons.scenario == Scenario::Cooperation ? &*outcome.together
+                                                                           : &outcome.alone;
+            QVERIFY(calculated);
+            const ExactDHondt& allocation = calculated->allocation;
+            QCOMPARE(elected->pending, allocation.status == AllocationStatus::AwaitingDraw);
+            QVERIFY(elected->elected.isEmpty());
+            int sure = 0;
+            for (const UnfilledSeats& seats : elected->unfilled) {
+                const int g = static_cast<int>(
+                    std::find_if(calculated->groups.cbegin(), calculated->groups.cend(),
+                                 [&](const Group& group) { return group.name == seats.group; }) -
+                    calculated->groups.cbegin());
+                QVERIFY(g < calculated->groups.size());
+                QCOMPARE(seats.seats, allocation.sureSeats.at(g) + allocation.drawnSeats.at(g));
+                sure += seats.seats;
+            }
+            if (!elected->pending) {
+                QCOMPARE(sure, elected->seats);
+                QVERIFY(elected->chances.isEmpty());
+                continue;
+            }
+            QCOMPARE(sure, elected->seats - allocation.tie->seatsToDraw);
+            QCOMPARE(elected->chances.size(), allocation.tie->contenders.size());
+            for (int t = 0; t < elected->chances.size(); ++t) {
+                const PersonChance& chance = elected->chances.at(t);
+                QVERIFY(chance.name.isEmpty());
+                QCOMPARE(chance.group,
+                         calculated->groups.at(allocation.tie->contenders.at(t).group).name);
+                QCOMPARE(chance.probability.text(),
+                         Count::Ratio(Count::Natural(quint64(allocation.tie->seatsToDraw)),
+                                      Count::Natural(quint64(allocation.tie->contenders.size())))
+                             .text());
+            }
+        }
+        QVERIFY2(std::none_of(persons.warnings.cbegin(), persons.warnings.cend(),
+                              [](const QString& warning) {
+                                  return warning.startsWith(QStringLiteral("Sannolikheterna"));
+                              }),
+                 qPrintable(persons.warnings.join(u'\n')));
+    }
+}
+
+void PlanningTest::sharedNamesAreCountedByTheEngine()
+{
+    // Ada stands on A's and B's lists: the 1/k rule of 18 § makes it the engine's count, and
+    // the closed form must not be used. A and B (2 each) share Ada; C and D (1 each) tie with
+    // them later.
+    const Plan plan = drawPlan(
+        {2, 2, 1, 1}, 3, {{"A", "Ada", "Alf"}, {"B", "Ada", "Bill"}, {"C", "Cid"}, {"D", "Dan"}});
+    QCOMPARE(validatePlan(plan).size(), 0);
+    const PlanResult result = calculatePlan(plan);
+    const CommitteePersons closed =
+        committeePersons(plan, 0, result.committees.first(), ChanceMethod::Allocation);
+    const CommitteePersons explored =
+        committeePersons(plan, 0, result.committees.first(), ChanceMethod::Outcomes);
+    QCOMPARE(personsText(closed), personsText(explored));
+    // A or B gives Ada her first seat, the other gives her a second (19 §), and both then
+    // elect their second name.
+    QCOMPARE(electedText(closed.members),
+             QStringLiteral("Alf (A), Bill (B); lottning: Ada (A) 1/2, Ada (B) 1/2"));
+}
+
+void PlanningTest::sharedNamesPastTheBoundLeaveTheChancesOpen()
+{
+    // Ten cooperations of 510 mandates each nominate the same 15 names, each starting two
+    // further on (the substitutes three): every seat is tied, and the outcomes are more than the
+    // plan's bound lets the engine go through. The persons wait for a draw without chances, the
+    // warnings say why, and the decision names the seats drawn without a list of chances.
+    Plan plan;
+    plan.municipality = QStringLiteral("Lottby");
+    plan.electionYear = 2026;
+    for (int p = 0; p < 20; ++p)
+        plan.parties.append({QStringLiteral("P%1").arg(p), {}, MaxPartyMandates});
+    Committee committee{QStringLiteral("Nämnden"), 15, 15, std::nullopt, {}};
+    for (int c = 0; c < 10; ++c) {
+        plan.cooperations.append(
+            {QStringLiteral("G%1").arg(c),
+             {QStringLiteral("P%1").arg(2 * c), QStringLiteral("P%1").arg(2 * c + 1)}});
+        for (const Election election : {Election::Members, Election::Substitutes}) {
+            QStringList names;
+            for (int n = 0; n < 15; ++n)
+                names.append(QStringLiteral("%1%2")
+                                 .arg(election == Election::Members ? u'L' : u'E')
+                                 .arg((n + 2 * c + (election == Election::Substitutes)) % 15));
+            committee.nominations.append({QStringLiteral("G%1").arg(c), election, names});
+        }
+    }
+    plan.committees = {committee};
+    QCOMPARE(validatePlan(plan).size(), 0);
+    const QList<CommitteePersons> persons = planPersons(plan, calculatePlan(plan));
+    QCOMPARE(persons.size(), 1);
+    QVERIFY(persons.first().members->pending);
+    QVERIFY(persons.first().members->chances.isEmpty());
+    QVERIFY(persons.first().substitutes->pending);
+    QVERIFY(persons.first().orderProvisional);
+    QCOMPARE(persons.first().warnings.size(), 2);
+    const QRegularExpression notComputed(QStringLiteral(
+        "^Sannolikheterna har inte räknats ut: (lottningarna som återstår kan|planens lottningar "
+        "kan tillsammans) falla på fler sätt än programmet går igenom\\. Gör lottningen i "
+        "omgång \\d+ och räkna igen\\.$"));
+    for (const QString& warning : persons.first().warnings)
+        QVERIFY2(notComputed.match(warning).hasMatch(), qPrintable(warning));
+
+    const QString text = decisionText(buildDecision(plan, persons, QDate(2026, 12, 11)));
+    const int open =
+        persons.first().members->seats - static_cast<int>(persons.first().members->elected.size());
+    QVERIFY2(text.contains(QStringLiteral("\n%1 platser lottas (21 §).\n").arg(open)),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Chansen")), qPrintable(text));
 }
 
 void PlanningTest::countFromThePlan()

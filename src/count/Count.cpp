@@ -902,7 +902,8 @@ void noteGroups(ElectionCount& count, const Prepared& prepared)
 }
 
 CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading reading,
-                    std::optional<int> present, bool withNotes = true)
+                    std::optional<int> present, bool withNotes = true,
+                    const Exploring& exploring = {})
 {
     CoreCount core;
     Prepared& prepared = core.prepared;
@@ -933,7 +934,9 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
     QHash<int, QString> misfits; // recorded draw -> why it does not fit its round
     QSet<int> used;
     QHash<int, int> exhaustedIn; // group -> the round that used its last name
-    qint64 budget = MaxCountWork;
+    qint64 budget =
+        exploring.sharedWork ? std::min(MaxCountWork, *exploring.sharedWork) : MaxCountWork;
+    const qint64 startBudget = budget;
     qint64 stored = 0;
     std::optional<Exploration> pending;
     int pendingRound = 0;
@@ -981,6 +984,20 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
                 tie.decision = draw.origin == DrawOrigin::Meeting ? TieDecision::AtMeeting
                                                                   : TieDecision::ByProgram;
                 tie.seed = draw.seed;
+            } else if (!exploring.outcomes) {
+                // Without shared names each tied group's seat elects its own next name: the
+                // lot matters only when the seats left cannot give each of them one.
+                if (top.size() <= election.seats - state.electedCount()) {
+                    tie.decision = TieDecision::NotNeeded;
+                } else {
+                    round.tie = static_cast<int>(count.ties.size());
+                    count.ties.append(tie);
+                    count.rounds.append(round);
+                    pending = Exploration{false, {}};
+                    pendingRound = round.number;
+                    count.status = CountStatus::AwaitingDraw;
+                    break;
+                }
             } else {
                 // The lot matters unless every way it can fall leaves the same outcomes with
                 // the same chances (a later lot may still decide them).
@@ -1095,9 +1112,16 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
         count.draws.append(status);
     }
 
+    if (exploring.sharedWork)
+        *exploring.sharedWork -= std::min(startBudget - budget, *exploring.sharedWork);
     if (pending) {
         if (pending->complete) {
             count.chances = chancesOf(prepared, pending->outcomes);
+        } else if (!exploring.outcomes) {
+            count.chances.message =
+                QStringLiteral("Sannolikheterna har inte räknats ut: lottningen i omgång %1 "
+                               "återstår.")
+                    .arg(pendingRound);
         } else {
             count.chances.message =
                 QStringLiteral("Sannolikheterna har inte räknats ut: lottningarna som återstår "
@@ -1162,7 +1186,8 @@ void addRepeatReading(ElectionCount& count)
     count.readingTexts.prepend(text);
 }
 
-void addSurplusReading(ElectionCount& count, const Election& election, std::optional<int> present)
+void addSurplusReading(ElectionCount& count, const Election& election, std::optional<int> present,
+                       const Exploring& exploring)
 {
     const SurplusReading other = count.reading == SurplusReading::Written ? SurplusReading::Counted
                                                                           : SurplusReading::Written;
@@ -1194,7 +1219,8 @@ void addSurplusReading(ElectionCount& count, const Election& election, std::opti
     if (!result.changesGroups) {
         text += QStringLiteral(" Med den andra läsningen (%1) räknas samma namn.").arg(otherName);
     } else {
-        const CoreCount otherCount = countCore(election, count.kind, other, present, false);
+        const CoreCount otherCount =
+            countCore(election, count.kind, other, present, false, exploring);
         result.dependsOnDraw = count.status == CountStatus::AwaitingDraw ||
                                otherCount.count.status == CountStatus::AwaitingDraw;
         const QStringList applied = surelyElected(count);
@@ -1257,11 +1283,11 @@ const Tie* ElectionCount::pendingTie() const
 }
 
 ElectionCount countElection(const Election& election, ElectionKind kind, SurplusReading reading,
-                            std::optional<int> present)
+                            std::optional<int> present, const Exploring& exploring)
 {
-    ElectionCount count = countCore(election, kind, reading, present).count;
+    ElectionCount count = countCore(election, kind, reading, present, true, exploring).count;
     addRepeatReading(count);
-    addSurplusReading(count, election, present);
+    addSurplusReading(count, election, present, exploring);
     return count;
 }
 

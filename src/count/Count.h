@@ -330,10 +330,24 @@ struct MeetingCount
     QList<Note> notes;                       // across the two elections (near-equal labels)
 };
 
+// How a count looks at a tie that no recorded draw decides.
+struct Exploring
+{
+    // Through every way the lots can fall: whether the lot matters (TieDecision::NotNeeded),
+    // and the chances. Without it, a tie of more groups than seats left waits for its lot and
+    // one of no more goes to its groups in group order (NotNeeded); that is exact when no name
+    // stands on two lists or twice on one, and the chances are left to the caller.
+    bool outcomes = true;
+    // Work several counts share: each takes what its looks use (at most its own bound), and
+    // once it has run out the chances are not computed. Unset, each count has its own.
+    qint64* sharedWork = nullptr;
+};
+
 // One election by itself. `present`, when known, gives the 2 § threshold.
 ElectionCount countElection(const Election& election, ElectionKind kind,
                             SurplusReading reading = SurplusReading::Written,
-                            std::optional<int> present = std::nullopt);
+                            std::optional<int> present = std::nullopt,
+                            const Exploring& exploring = {});
 
 // 22 § for two counted elections.
 QList<SubstituteOrder> substituteOrder(const ElectionCount& members,

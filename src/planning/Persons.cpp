@@ -30,6 +30,56 @@ bool isStandIn(const QString& name)
     return name.startsWith(StandInMark);
 }
 
+// The work (as the count engine measures it) that the looks at the outcomes of one plan's
+// proposal may take together where names stand on several lists: under half a second.
+constexpr qint64 MaxProposalWork = 4000000;
+
+// What the counts of one plan's proposal share.
+struct Work
+{
+    ChanceMethod method = ChanceMethod::Allocation;
+    qint64 left = MaxProposalWork;
+};
+
+// Whether every name of the ballots is on one list once: then each seat elects the next name of
+// its group, and a draw's chances follow from the allocation alone.
+bool namesApart(const Count::Election& ballots)
+{
+    QSet<QString> seen;
+    for (const Count::BallotLine& line : ballots.ballots)
+        for (const Count::BallotName& name : line.names) {
+            if (seen.contains(name.name))
+                return false;
+            seen.insert(name.name);
+        }
+    return true;
+}
+
+// The chances of a count that waits for a lot where no name is shared (namesApart): those
+// elected before the lot are elected in every outcome, and the r seats left go one each to r
+// of the t tied groups, each with the chance r / t, to the next name of its list. In group
+// order and list position, as the engine gives them.
+Count::Chances chancesApart(const Count::ElectionCount& count)
+{
+    const Count::Tie* tie = count.pendingTie();
+    Count::Chances chances;
+    chances.computed = true;
+    const auto left = static_cast<quint64>(count.seats - count.elected.size());
+    const Count::Ratio share(Count::Natural(left), Count::Natural(quint64(tie->groups.size())));
+    for (int g = 0; g < count.groups.size(); ++g) {
+        int seats = 0;
+        for (const Count::ElectedPerson& person : count.elected)
+            if (person.firstGroup == g)
+                ++seats;
+        const QStringList& names = count.groups.at(g).names;
+        for (int n = 0; n < seats && n < names.size(); ++n)
+            chances.persons.append({names.at(n), g, Count::Ratio(1)});
+        if (tie->groups.contains(g) && seats < names.size())
+            chances.persons.append({names.at(seats), g, share});
+    }
+    return chances;
+}
+
 QString quoted(const QString& name)
 {
     return QStringLiteral("\u201d%1\u201d").arg(name);
@@ -83,11 +133,19 @@ Count::Election ballotsOf(const Committee& committee, Election election, const Q
 // The count with the plan's recorded draw (its winners in seat order) made at the ties that
 // wait for one, as long as each winner is among the tied groups.
 Count::ElectionCount countWithDraw(Count::Election ballots, Election election,
-                                   std::optional<int> present, const QStringList& winners)
+                                   std::optional<int> present, const QStringList& winners,
+                                   Work& work)
 {
+    Count::Exploring exploring;
+    exploring.outcomes = work.method == ChanceMethod::Outcomes || !namesApart(ballots);
+    if (work.method == ChanceMethod::Allocation)
+        exploring.sharedWork = &work.left;
     const auto count = [&] {
-        return Count::countElection(ballots, kindOf(election), Count::SurplusReading::Written,
-                                    present);
+        Count::ElectionCount counted = Count::countElection(
+            ballots, kindOf(election), Count::SurplusReading::Written, present, exploring);
+        if (!exploring.outcomes && counted.pendingTie())
+            counted.chances = chancesApart(counted);
+        return counted;
     };
     Count::ElectionCount counted = count();
     for (const QString& winner : winners) {
@@ -201,7 +259,7 @@ struct CountedElection
 
 std::optional<CountedElection> countProposal(const Plan& plan, const Committee& committee,
                                              const CommitteeResult& result, Election election,
-                                             Scenario scenario, QStringList& warnings)
+                                             Scenario scenario, QStringList& warnings, Work& work)
 {
     const ElectionResult* calculated = resultOf(result, election, scenario);
     if (!calculated || seatsOf(committee, election) == 0)
@@ -210,8 +268,8 @@ std::optional<CountedElection> countProposal(const Plan& plan, const Committee& 
     const std::optional<int> present = presentMembers(plan, committee);
     const QStringList winners = recordedWinners(committee, *calculated);
     CountedElection counted;
-    counted.padded =
-        countWithDraw(ballotsOf(committee, election, groups, true), election, present, winners);
+    counted.padded = countWithDraw(ballotsOf(committee, election, groups, true), election, present,
+                                   winners, work);
     counted.persons = electedOf(counted.padded, election);
 
     bool short_ = false;
@@ -238,7 +296,7 @@ std::optional<CountedElection> countProposal(const Plan& plan, const Committee& 
         // What the count at the meeting gives with the same lists: 20 § passes a group over once
         // its names run out, so its seats go to other groups.
         const Count::ElectionCount meeting = countWithDraw(
-            ballotsOf(committee, election, groups, false), election, present, winners);
+            ballotsOf(committee, election, groups, false), election, present, winners, work);
         const QStringList also = electedOnlyIn(meeting, counted.padded);
         if (!also.isEmpty())
             warnings.append(QStringLiteral("Räknas valet av %1 vid sammanträdet med dessa listor "
@@ -252,8 +310,18 @@ std::optional<CountedElection> countProposal(const Plan& plan, const Committee& 
                                                              : QStringLiteral("ersättare"))
                                                       : electionWords(election)));
     }
-    if (counted.persons.pending && !counted.padded.chances.computed)
-        warnings.append(counted.padded.chances.message);
+    if (counted.persons.pending && !counted.padded.chances.computed) {
+        const Count::Tie* tie = counted.padded.pendingTie();
+        // Once the plan's other counts have used its bound, the count's own words (that its
+        // lots can fall in more ways than the program goes through) would not be the reason.
+        warnings.append(work.left > 0 || !tie
+                            ? counted.padded.chances.message
+                            : QStringLiteral("Sannolikheterna har inte räknats ut: planens "
+                                             "lottningar kan tillsammans falla på fler sätt än "
+                                             "programmet går igenom. Gör lottningen i omgång %1 "
+                                             "och räkna igen.")
+                                  .arg(tie->round));
+    }
     return counted;
 }
 
@@ -353,9 +421,7 @@ void warnOfChairs(const Committee& committee, CommitteePersons& persons)
                                                  : QString()));
 }
 
-} // namespace
-
-CommitteePersons committeePersons(const Plan& plan, int index, const CommitteeResult& result)
+CommitteePersons personsOf(const Plan& plan, int index, const CommitteeResult& result, Work& work)
 {
     const Committee& committee = plan.committees.at(index);
     if (committee.elected)
@@ -364,9 +430,9 @@ CommitteePersons committeePersons(const Plan& plan, int index, const CommitteeRe
     persons.committee = committee.name;
     persons.scenario = scenarioOf(plan, committee);
     const auto members = countProposal(plan, committee, result, Election::Members, persons.scenario,
-                                       persons.warnings);
+                                       persons.warnings, work);
     const auto substitutes = countProposal(plan, committee, result, Election::Substitutes,
-                                           persons.scenario, persons.warnings);
+                                           persons.scenario, persons.warnings, work);
     if (members)
         persons.members = members->persons;
     if (substitutes)
@@ -394,11 +460,21 @@ CommitteePersons committeePersons(const Plan& plan, int index, const CommitteeRe
     return persons;
 }
 
-QList<CommitteePersons> planPersons(const Plan& plan, const PlanResult& result)
+} // namespace
+
+CommitteePersons committeePersons(const Plan& plan, int index, const CommitteeResult& result,
+                                  ChanceMethod method)
 {
+    Work work{method};
+    return personsOf(plan, index, result, work);
+}
+
+QList<CommitteePersons> planPersons(const Plan& plan, const PlanResult& result, ChanceMethod method)
+{
+    Work work{method};
     QList<CommitteePersons> persons;
     for (int c = 0; c < plan.committees.size(); ++c)
-        persons.append(committeePersons(plan, c, result.committees.at(c)));
+        persons.append(personsOf(plan, c, result.committees.at(c), work));
     return persons;
 }
 

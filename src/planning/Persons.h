@@ -80,12 +80,26 @@ struct CommitteePersons
     QStringList warnings;
 };
 
+// How the chances of a pending draw are found.
+enum class ChanceMethod {
+    // Where no name stands on two of an election's lists (nor twice on one), in closed form as
+    // the allocation gives them: each of the t tied groups wins one of the r seats drawn with
+    // the chance r / t, and with it the next name of its list; the count engine only counts up
+    // to the draw. Elsewhere the engine goes through the outcomes, within a bound of work.
+    Allocation,
+    // The engine goes through the outcomes of every election (what the closed form must equal).
+    Outcomes,
+};
+
 // The persons of the committee at `index`; `result` is its calculation (calculatePlan). The
 // plan keeps the rules of validatePlan.
-CommitteePersons committeePersons(const Plan& plan, int index, const CommitteeResult& result);
+CommitteePersons committeePersons(const Plan& plan, int index, const CommitteeResult& result,
+                                  ChanceMethod method = ChanceMethod::Allocation);
 
-// Every committee's persons, in the plan's order.
-QList<CommitteePersons> planPersons(const Plan& plan, const PlanResult& result);
+// Every committee's persons, in the plan's order. The committees share one bound of work for
+// going through outcomes, so that a whole plan's persons take no longer than one committee's.
+QList<CommitteePersons> planPersons(const Plan& plan, const PlanResult& result,
+                                    ChanceMethod method = ChanceMethod::Allocation);
 
 // The count at the meeting as the plan foresees it, for the secretary to adjust to the ballots
 // handed in: the committee's elections with one ballot line per group of the case that applies

@@ -107,12 +107,15 @@ QList<PrintPiece> electionPieces(const Committee& committee, const ElectedPerson
         QStringList chances;
         for (const PersonChance& chance : persons.chances)
             chances.append(chanceText(chance));
+        const QString drawn = QStringLiteral("%1 lottas (21 §).")
+                                  .arg(seatsText(open).left(1).toUpper() + seatsText(open).mid(1));
+        // Without chances (too many outcomes to go through) the warnings say why.
         pieces.append(paragraphPiece(
-            QStringLiteral("%1 lottas (21 §). Chansen att väljas för var och en som kan få "
-                           "%2: %3.")
-                .arg(seatsText(open).left(1).toUpper() + seatsText(open).mid(1),
-                     open == 1 ? QStringLiteral("den") : QStringLiteral("en av dem"),
-                     chances.join(QStringLiteral(", ")))));
+            chances.isEmpty()
+                ? drawn
+                : drawn + QStringLiteral(" Chansen att väljas för var och en som kan få %1: %2.")
+                              .arg(open == 1 ? QStringLiteral("den") : QStringLiteral("en av dem"),
+                                   chances.join(QStringLiteral(", ")))));
     }
     return pieces;
 }
