@@ -173,31 +173,39 @@ private:
         return measured;
     }
 
-    // Lines broken at blanks (never at no-break spaces) to the page width.
+    // Lines broken at blanks (never at no-break spaces) to the page width. The committees
+    // repeat their headings and sentences, so each text is laid out once in each font and its
+    // layout shared.
     void setLines(Measured& measured, const QString& text, const QFont& font)
     {
-        measured.layout =
-            std::make_shared<QTextLayout>(withLongWordsBroken(text, font), font, &device_);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        measured.layout->setTextOption(option);
-        const qreal lineSpacing = QFontMetricsF(font, &device_).lineSpacing();
-        qreal y = 0;
-        measured.layout->beginLayout();
-        for (QTextLine line = measured.layout->createLine(); line.isValid();
-             line = measured.layout->createLine()) {
-            line.setLineWidth(width_);
-            line.setPosition(QPointF(0, y));
-            y += lineSpacing;
+        const std::pair<QString, QFont> key(text, font);
+        auto found = lines_.constFind(key);
+        if (found == lines_.constEnd()) {
+            auto layout =
+                std::make_shared<QTextLayout>(withLongWordsBroken(text, font), font, &device_);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout->setTextOption(option);
+            const qreal lineSpacing = QFontMetricsF(font, &device_).lineSpacing();
+            qreal y = 0;
+            layout->beginLayout();
+            for (QTextLine line = layout->createLine(); line.isValid();
+                 line = layout->createLine()) {
+                line.setLineWidth(width_);
+                line.setPosition(QPointF(0, y));
+                y += lineSpacing;
+            }
+            layout->endLayout();
+            found = lines_.insert(key, {std::move(layout), y});
         }
-        measured.layout->endLayout();
-        measured.textHeight = y;
+        measured.layout = found->layout;
+        measured.textHeight = found->height;
     }
 
     // A word wider than the page (a name of thousands of letters) cut into pieces that fit a
     // line, each ending its line: the layout seeks a break from the start of a word on every
     // line it fills, which for such a word would cost the square of its length.
-    QString withLongWordsBroken(const QString& text, const QFont& font) const
+    QString withLongWordsBroken(const QString& text, const QFont& font)
     {
         constexpr qsizetype ShortWord = 16; // far narrower than a line at any of the sizes
         const QFontMetricsF metrics(font, &device_);
@@ -215,9 +223,19 @@ private:
         QStringList words = text.split(u' ');
         bool broken = false;
         for (QString& word : words) {
-            if (word.size() <= ShortWord || measure(word) <= width_)
+            if (word.size() <= ShortWord)
                 continue;
-            word = wrappedCell(word, width_, measure).join(QChar::LineSeparator);
+            // The names recur in many sentences: each is measured and cut once in each font.
+            const std::pair<QString, QFont> key(word, font);
+            auto found = brokenWords_.constFind(key);
+            if (found == brokenWords_.constEnd())
+                found = brokenWords_.insert(
+                    key, measure(word) <= width_
+                             ? QString()
+                             : wrappedCell(word, width_, measure).join(QChar::LineSeparator));
+            if (found->isEmpty())
+                continue;
+            word = *found;
             broken = true;
         }
         return broken ? words.join(u' ') : text;
@@ -257,9 +275,14 @@ private:
                     cells.append(row.at(c));
                     continue;
                 }
-                const QStringList wrapped = wrappedCell(row.at(c), room + Slack, measure);
-                lines = std::max(lines, wrapped.size());
-                cells.append(wrapped.join(u'\n'));
+                // A name recurs in many tables of the same columns: wrapped once for each width.
+                const std::pair<QString, qreal> key(row.at(c), room);
+                auto found = wrappedCells_.constFind(key);
+                if (found == wrappedCells_.constEnd())
+                    found =
+                        wrappedCells_.insert(key, wrappedCell(row.at(c), room + Slack, measure));
+                lines = std::max(lines, found->size());
+                cells.append(found->join(u'\n'));
             }
             measured.rows.append(cells);
             top += static_cast<qreal>(lines) * lineSpacing + 2 * points(CellPaddingY);
@@ -275,6 +298,17 @@ private:
     QFontMetricsF boldMetrics_;
     QHash<QString, qreal> bodyAdvances_;
     QHash<QString, qreal> boldAdvances_;
+    // A text's lines in a font, and their height.
+    struct Lines
+    {
+        std::shared_ptr<QTextLayout> layout;
+        qreal height = 0;
+    };
+    QHash<std::pair<QString, QFont>, Lines> lines_;
+    // A word wider than the page, cut into lines; empty where it fits.
+    QHash<std::pair<QString, QFont>, QString> brokenWords_;
+    // A cell's text wrapped to a column's room.
+    QHash<std::pair<QString, qreal>, QStringList> wrappedCells_;
 };
 
 // Where a piece (or a table's run of rows) stands: its page and its top on the page.
