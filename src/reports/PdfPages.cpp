@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
@@ -138,6 +139,34 @@ public:
         return *cache.insert(text, metrics(bold).horizontalAdvance(text));
     }
 
+    // A cell's text shaped as QPainter::drawText would, its glyphs placed from the start of its
+    // baseline: tables repeat their texts on every page, and shaping them for each drawing
+    // cost more than writing them.
+    const QList<QGlyphRun>& glyphs(const QString& text, bool bold)
+    {
+        QHash<QString, QList<QGlyphRun>>& cache = bold ? boldGlyphs_ : bodyGlyphs_;
+        auto found = cache.constFind(text);
+        if (found != cache.constEnd())
+            return *found;
+        QTextLayout layout(text, font(bold), &device_);
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        QList<QGlyphRun> runs = line.glyphRuns();
+        const QPointF baseline(0, line.ascent());
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions)
+                position -= baseline;
+            run.setPositions(positions);
+        }
+        return *cache.insert(text, runs);
+    }
+
     MeasuredSection measure(const PrintSection& section)
     {
         MeasuredSection measured;
@@ -186,6 +215,8 @@ private:
             QTextOption option;
             option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             layout->setTextOption(option);
+            // Its glyphs kept for the drawing, which else would shape the text again each time.
+            layout->setCacheEnabled(true);
             const qreal lineSpacing = QFontMetricsF(font, &device_).lineSpacing();
             qreal y = 0;
             layout->beginLayout();
@@ -298,6 +329,8 @@ private:
     QFontMetricsF boldMetrics_;
     QHash<QString, qreal> bodyAdvances_;
     QHash<QString, qreal> boldAdvances_;
+    QHash<QString, QList<QGlyphRun>> bodyGlyphs_;
+    QHash<QString, QList<QGlyphRun>> boldGlyphs_;
     // A text's lines in a font, and their height.
     struct Lines
     {
@@ -490,17 +523,23 @@ private:
             if (text.contains(u'\n')) {
                 qreal y = baseline;
                 for (const QString& line : text.split(u'\n')) {
-                    painter_.drawText(QPointF(left + padding, y), line);
+                    drawText(QPointF(left + padding, y), line, heading);
                     y += lineSpacing;
                 }
             } else if (!text.isEmpty()) {
                 const qreal x = table.rightAligned.at(c)
                                     ? right - padding - typesetter_.advance(text, heading)
                                     : left + padding;
-                painter_.drawText(QPointF(x, baseline), text);
+                drawText(QPointF(x, baseline), text, heading);
             }
             left = right;
         }
+    }
+
+    void drawText(const QPointF& baseline, const QString& text, bool bold)
+    {
+        for (const QGlyphRun& run : typesetter_.glyphs(text, bold))
+            painter_.drawGlyphRun(baseline, run);
     }
 
     // The rules of a run of rows whose first row's top is `first` minus its top in the table.
