@@ -612,11 +612,39 @@ bool printPages(const QList<PrintSection>& sections, const QString& title,
         return false;
     painter.setPen(Qt::black);
     Painter pages(painter, typesetter);
+    // The title stands at the foot of every page. Laid out once and drawn as
+    // QPainter::drawText(footer, Qt::AlignLeft | Qt::AlignBottom, title) would draw it (at the
+    // bottom of the footer, clipped to it where wider), which shapes it again on every page.
+    QTextLayout titleLayout(title, footerFont, &device);
+    QTextOption titleOption;
+    titleOption.setWrapMode(QTextOption::ManualWrap);
+    titleLayout.setTextOption(titleOption);
+    titleLayout.setCacheEnabled(true);
+    titleLayout.beginLayout();
+    QTextLine titleLine = titleLayout.createLine();
+    if (titleLine.isValid())
+        titleLine.setPosition(QPointF(0, 0));
+    titleLayout.endLayout();
+    const QRectF footer(0, pageHeight, width, footerHeight);
+    QRectF titleBounds;
+    if (titleLine.isValid()) {
+        const qreal height = titleLine.ascent() + titleLine.descent();
+        titleBounds = QRectF(footer.x(), footer.y() + (footer.height() - height),
+                             titleLine.naturalTextWidth(), height);
+    }
+    const bool clipTitle = !footer.contains(titleBounds);
     int page = 0;
     const auto drawFooter = [&] {
         painter.setFont(footerFont);
-        const QRectF footer(0, pageHeight, width, footerHeight);
-        painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, title);
+        if (!title.isEmpty() && titleLine.isValid()) {
+            if (clipTitle) {
+                painter.save();
+                painter.setClipRect(footer, Qt::IntersectClip);
+            }
+            titleLayout.draw(&painter, titleBounds.topLeft());
+            if (clipTitle)
+                painter.restore();
+        }
         painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom,
                          QStringLiteral("Sida %1 av %2").arg(page + 1).arg(pager.pageCount()));
     };
