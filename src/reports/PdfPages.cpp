@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -46,6 +48,16 @@ QFont printFont(qreal points, bool bold)
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
+}
+
+// No character that QPainter::drawText treats apart from a layout of one line: a line break, a
+// tab, a paragraph separator, or the mark that separates a text's length variants.
+bool fitsOneLine(const QString& text)
+{
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator || c == QChar(0x9c);
+    });
 }
 
 // A piece measured for the page width: its height and what drawing it needs.
@@ -145,30 +157,15 @@ public:
 
     // A cell's text shaped as QPainter::drawText would, its glyphs placed from the start of its
     // baseline: tables repeat their texts on every page, and shaping them for each drawing
-    // cost more than writing them.
-    const QList<QGlyphRun>& glyphs(const QString& text, bool bold)
+    // cost more than writing them. Null for a text that a layout would not hold on one line
+    // as drawText does (a line or paragraph separator, a tab).
+    const QList<QGlyphRun>* glyphs(const QString& text, bool bold)
     {
-        QHash<QString, QList<QGlyphRun>>& cache = bold ? boldGlyphs_ : bodyGlyphs_;
+        QHash<QString, std::optional<QList<QGlyphRun>>>& cache = bold ? boldGlyphs_ : bodyGlyphs_;
         auto found = cache.constFind(text);
-        if (found != cache.constEnd())
-            return *found;
-        QTextLayout layout(text, font(bold), &device_);
-        QTextOption option;
-        option.setTextDirection(Qt::LeftToRight);
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        QList<QGlyphRun> runs = line.glyphRuns();
-        const QPointF baseline(0, line.ascent());
-        for (QGlyphRun& run : runs) {
-            QList<QPointF> positions = run.positions();
-            for (QPointF& position : positions)
-                position -= baseline;
-            run.setPositions(positions);
-        }
-        return *cache.insert(text, runs);
+        if (found == cache.constEnd())
+            found = cache.insert(text, shaped(text, font(bold)));
+        return found->has_value() ? &**found : nullptr;
     }
 
     MeasuredSection measure(const PrintSection& section)
@@ -204,6 +201,31 @@ private:
             break;
         }
         return measured;
+    }
+
+    std::optional<QList<QGlyphRun>> shaped(const QString& text, const QFont& font) const
+    {
+        if (!fitsOneLine(text))
+            return std::nullopt;
+        QTextLayout layout(text, font, &device_);
+        QTextOption option;
+        option.setTextDirection(QGuiApplication::layoutDirection()); // as a painter's
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid() || line.textLength() != text.size())
+            return std::nullopt;
+        QList<QGlyphRun> runs = line.glyphRuns();
+        const QPointF baseline(0, line.ascent());
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions)
+                position -= baseline;
+            run.setPositions(positions);
+        }
+        return runs;
     }
 
     // Lines broken at blanks (never at no-break spaces) to the page width. The committees
@@ -333,8 +355,8 @@ private:
     QFontMetricsF boldMetrics_;
     QHash<QString, qreal> bodyAdvances_;
     QHash<QString, qreal> boldAdvances_;
-    QHash<QString, QList<QGlyphRun>> bodyGlyphs_;
-    QHash<QString, QList<QGlyphRun>> boldGlyphs_;
+    QHash<QString, std::optional<QList<QGlyphRun>>> bodyGlyphs_;
+    QHash<QString, std::optional<QList<QGlyphRun>>> boldGlyphs_;
     // A text's lines in a font, and their height.
     struct Lines
     {
@@ -565,7 +587,12 @@ private:
 
     void drawText(const QPointF& baseline, const QString& text, bool bold)
     {
-        for (const QGlyphRun& run : typesetter_.glyphs(text, bold))
+        const QList<QGlyphRun>* runs = typesetter_.glyphs(text, bold);
+        if (!runs) {
+            painter_.drawText(baseline, text);
+            return;
+        }
+        for (const QGlyphRun& run : *runs)
             painter_.drawGlyphRun(baseline, run);
     }
 
@@ -646,6 +673,7 @@ bool printPages(const QList<PrintSection>& sections, const QString& title,
     QTextLayout titleLayout(title, footerFont, &device);
     QTextOption titleOption;
     titleOption.setWrapMode(QTextOption::ManualWrap);
+    titleOption.setTextDirection(painter.layoutDirection());
     titleLayout.setTextOption(titleOption);
     titleLayout.setCacheEnabled(true);
     titleLayout.beginLayout();
@@ -653,9 +681,11 @@ bool printPages(const QList<PrintSection>& sections, const QString& title,
     if (titleLine.isValid())
         titleLine.setPosition(QPointF(0, 0));
     titleLayout.endLayout();
+    const bool titleLaidOut = !title.isEmpty() && fitsOneLine(title) && titleLine.isValid() &&
+                              titleLine.textLength() == title.size();
     const QRectF footer(0, pageHeight, width, footerHeight);
     QRectF titleBounds;
-    if (titleLine.isValid()) {
+    if (titleLaidOut) {
         const qreal height = titleLine.ascent() + titleLine.descent();
         titleBounds = QRectF(footer.x(), footer.y() + (footer.height() - height),
                              titleLine.naturalTextWidth(), height);
@@ -664,7 +694,7 @@ bool printPages(const QList<PrintSection>& sections, const QString& title,
     int page = 0;
     const auto drawFooter = [&] {
         painter.setFont(footerFont);
-        if (!title.isEmpty() && titleLine.isValid()) {
+        if (titleLaidOut) {
             if (clipTitle) {
                 painter.save();
                 painter.setClipRect(footer, Qt::IntersectClip);
@@ -672,6 +702,8 @@ bool printPages(const QList<PrintSection>& sections, const QString& title,
             titleLayout.draw(&painter, titleBounds.topLeft());
             if (clipTitle)
                 painter.restore();
+        } else {
+            painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, title);
         }
         painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom,
                          QStringLiteral("Sida %1 av %2").arg(page + 1).arg(pager.pageCount()));
