@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
@@ -11,6 +13,11 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace Planning {
 
@@ -41,6 +48,16 @@ QFont printFont(qreal points, bool bold)
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
+}
+
+// No character that QPainter::drawText treats apart from a layout of one line: a line break, a
+// tab, a paragraph separator, or the mark that separates a text's length variants.
+bool fitsOneLine(const QString& text)
+{
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator || c == QChar(0x9c);
+    });
 }
 
 // A piece measured for the page width: its height and what drawing it needs.
@@ -138,6 +155,19 @@ public:
         return *cache.insert(text, metrics(bold).horizontalAdvance(text));
     }
 
+    // A cell's text shaped as QPainter::drawText would, its glyphs placed from the start of its
+    // baseline: tables repeat their texts on every page, and shaping them for each drawing
+    // cost more than writing them. Null for a text that a layout would not hold on one line
+    // as drawText does (a line or paragraph separator, a tab).
+    const QList<QGlyphRun>* glyphs(const QString& text, bool bold)
+    {
+        QHash<QString, std::optional<QList<QGlyphRun>>>& cache = bold ? boldGlyphs_ : bodyGlyphs_;
+        auto found = cache.constFind(text);
+        if (found == cache.constEnd())
+            found = cache.insert(text, shaped(text, font(bold)));
+        return found->has_value() ? &**found : nullptr;
+    }
+
     MeasuredSection measure(const PrintSection& section)
     {
         MeasuredSection measured;
@@ -173,31 +203,66 @@ private:
         return measured;
     }
 
-    // Lines broken at blanks (never at no-break spaces) to the page width.
+    std::optional<QList<QGlyphRun>> shaped(const QString& text, const QFont& font) const
+    {
+        if (!fitsOneLine(text))
+            return std::nullopt;
+        QTextLayout layout(text, font, &device_);
+        QTextOption option;
+        option.setTextDirection(QGuiApplication::layoutDirection()); // as a painter's
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid() || line.textLength() != text.size())
+            return std::nullopt;
+        QList<QGlyphRun> runs = line.glyphRuns();
+        const QPointF baseline(0, line.ascent());
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions)
+                position -= baseline;
+            run.setPositions(positions);
+        }
+        return runs;
+    }
+
+    // Lines broken at blanks (never at no-break spaces) to the page width. The committees
+    // repeat their headings and sentences, so each text is laid out once in each font and its
+    // layout shared.
     void setLines(Measured& measured, const QString& text, const QFont& font)
     {
-        measured.layout =
-            std::make_shared<QTextLayout>(withLongWordsBroken(text, font), font, &device_);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        measured.layout->setTextOption(option);
-        const qreal lineSpacing = QFontMetricsF(font, &device_).lineSpacing();
-        qreal y = 0;
-        measured.layout->beginLayout();
-        for (QTextLine line = measured.layout->createLine(); line.isValid();
-             line = measured.layout->createLine()) {
-            line.setLineWidth(width_);
-            line.setPosition(QPointF(0, y));
-            y += lineSpacing;
+        const std::pair<QString, QFont> key(text, font);
+        auto found = lines_.constFind(key);
+        if (found == lines_.constEnd()) {
+            auto layout =
+                std::make_shared<QTextLayout>(withLongWordsBroken(text, font), font, &device_);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout->setTextOption(option);
+            // Its glyphs kept for the drawing, which else would shape the text again each time.
+            layout->setCacheEnabled(true);
+            const qreal lineSpacing = QFontMetricsF(font, &device_).lineSpacing();
+            qreal y = 0;
+            layout->beginLayout();
+            for (QTextLine line = layout->createLine(); line.isValid();
+                 line = layout->createLine()) {
+                line.setLineWidth(width_);
+                line.setPosition(QPointF(0, y));
+                y += lineSpacing;
+            }
+            layout->endLayout();
+            found = lines_.insert(key, {std::move(layout), y});
         }
-        measured.layout->endLayout();
-        measured.textHeight = y;
+        measured.layout = found->layout;
+        measured.textHeight = found->height;
     }
 
     // A word wider than the page (a name of thousands of letters) cut into pieces that fit a
     // line, each ending its line: the layout seeks a break from the start of a word on every
     // line it fills, which for such a word would cost the square of its length.
-    QString withLongWordsBroken(const QString& text, const QFont& font) const
+    QString withLongWordsBroken(const QString& text, const QFont& font)
     {
         constexpr qsizetype ShortWord = 16; // far narrower than a line at any of the sizes
         const QFontMetricsF metrics(font, &device_);
@@ -215,9 +280,19 @@ private:
         QStringList words = text.split(u' ');
         bool broken = false;
         for (QString& word : words) {
-            if (word.size() <= ShortWord || measure(word) <= width_)
+            if (word.size() <= ShortWord)
                 continue;
-            word = wrappedCell(word, width_, measure).join(QChar::LineSeparator);
+            // The names recur in many sentences: each is measured and cut once in each font.
+            const std::pair<QString, QFont> key(word, font);
+            auto found = brokenWords_.constFind(key);
+            if (found == brokenWords_.constEnd())
+                found = brokenWords_.insert(
+                    key, measure(word) <= width_
+                             ? QString()
+                             : wrappedCell(word, width_, measure).join(QChar::LineSeparator));
+            if (found->isEmpty())
+                continue;
+            word = *found;
             broken = true;
         }
         return broken ? words.join(u' ') : text;
@@ -257,9 +332,14 @@ private:
                     cells.append(row.at(c));
                     continue;
                 }
-                const QStringList wrapped = wrappedCell(row.at(c), room + Slack, measure);
-                lines = std::max(lines, wrapped.size());
-                cells.append(wrapped.join(u'\n'));
+                // A name recurs in many tables of the same columns: wrapped once for each width.
+                const std::pair<QString, qreal> key(row.at(c), room);
+                auto found = wrappedCells_.constFind(key);
+                if (found == wrappedCells_.constEnd())
+                    found =
+                        wrappedCells_.insert(key, wrappedCell(row.at(c), room + Slack, measure));
+                lines = std::max(lines, found->size());
+                cells.append(found->join(u'\n'));
             }
             measured.rows.append(cells);
             top += static_cast<qreal>(lines) * lineSpacing + 2 * points(CellPaddingY);
@@ -275,6 +355,42 @@ private:
     QFontMetricsF boldMetrics_;
     QHash<QString, qreal> bodyAdvances_;
     QHash<QString, qreal> boldAdvances_;
+    QHash<QString, std::optional<QList<QGlyphRun>>> bodyGlyphs_;
+    QHash<QString, std::optional<QList<QGlyphRun>>> boldGlyphs_;
+    // A text's lines in a font, and their height.
+    struct Lines
+    {
+        std::shared_ptr<QTextLayout> layout;
+        qreal height = 0;
+    };
+    QHash<std::pair<QString, QFont>, Lines> lines_;
+    // A word wider than the page, cut into lines; empty where it fits.
+    QHash<std::pair<QString, QFont>, QString> brokenWords_;
+    // A cell's text wrapped to a column's room.
+    QHash<std::pair<QString, qreal>, QStringList> wrappedCells_;
+};
+
+// Qt's PDF writer compresses each page with buffers of a few hundred kilobytes that it
+// allocates and frees again. glibc gives such memory back to the system at once and has it
+// mapped anew for the next page, which cost a fifth of the time of a report of a thousand
+// pages; while pages are painted, freed memory is kept for reuse, and afterwards glibc's
+// defaults hold again.
+class KeptFreeMemory
+{
+public:
+    KeptFreeMemory() { keep(64 << 20, 32 << 20); }
+    ~KeptFreeMemory() { keep(128 << 10, 128 << 10); }
+    KeptFreeMemory(const KeptFreeMemory&) = delete;
+    KeptFreeMemory& operator=(const KeptFreeMemory&) = delete;
+
+private:
+    static void keep([[maybe_unused]] int trimmed, [[maybe_unused]] int mapped)
+    {
+#ifdef __GLIBC__
+        mallopt(M_TRIM_THRESHOLD, trimmed);
+        mallopt(M_MMAP_THRESHOLD, mapped);
+#endif
+    }
 };
 
 // Where a piece (or a table's run of rows) stands: its page and its top on the page.
@@ -456,17 +572,28 @@ private:
             if (text.contains(u'\n')) {
                 qreal y = baseline;
                 for (const QString& line : text.split(u'\n')) {
-                    painter_.drawText(QPointF(left + padding, y), line);
+                    drawText(QPointF(left + padding, y), line, heading);
                     y += lineSpacing;
                 }
             } else if (!text.isEmpty()) {
                 const qreal x = table.rightAligned.at(c)
                                     ? right - padding - typesetter_.advance(text, heading)
                                     : left + padding;
-                painter_.drawText(QPointF(x, baseline), text);
+                drawText(QPointF(x, baseline), text, heading);
             }
             left = right;
         }
+    }
+
+    void drawText(const QPointF& baseline, const QString& text, bool bold)
+    {
+        const QList<QGlyphRun>* runs = typesetter_.glyphs(text, bold);
+        if (!runs) {
+            painter_.drawText(baseline, text);
+            return;
+        }
+        for (const QGlyphRun& run : *runs)
+            painter_.drawGlyphRun(baseline, run);
     }
 
     // The rules of a run of rows whose first row's top is `first` minus its top in the table.
@@ -534,16 +661,50 @@ bool printPages(const QList<PrintSection>& sections, const QString& title,
         pager.place(measured.at(i));
     }
 
+    const KeptFreeMemory keptFreeMemory;
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     painter.setPen(Qt::black);
     Painter pages(painter, typesetter);
+    // The title stands at the foot of every page. Laid out once and drawn as
+    // QPainter::drawText(footer, Qt::AlignLeft | Qt::AlignBottom, title) would draw it (at the
+    // bottom of the footer, clipped to it where wider), which shapes it again on every page.
+    QTextLayout titleLayout(title, footerFont, &device);
+    QTextOption titleOption;
+    titleOption.setWrapMode(QTextOption::ManualWrap);
+    titleOption.setTextDirection(painter.layoutDirection());
+    titleLayout.setTextOption(titleOption);
+    titleLayout.setCacheEnabled(true);
+    titleLayout.beginLayout();
+    QTextLine titleLine = titleLayout.createLine();
+    if (titleLine.isValid())
+        titleLine.setPosition(QPointF(0, 0));
+    titleLayout.endLayout();
+    const bool titleLaidOut = !title.isEmpty() && fitsOneLine(title) && titleLine.isValid() &&
+                              titleLine.textLength() == title.size();
+    const QRectF footer(0, pageHeight, width, footerHeight);
+    QRectF titleBounds;
+    if (titleLaidOut) {
+        const qreal height = titleLine.ascent() + titleLine.descent();
+        titleBounds = QRectF(footer.x(), footer.y() + (footer.height() - height),
+                             titleLine.naturalTextWidth(), height);
+    }
+    const bool clipTitle = !footer.contains(titleBounds);
     int page = 0;
     const auto drawFooter = [&] {
         painter.setFont(footerFont);
-        const QRectF footer(0, pageHeight, width, footerHeight);
-        painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, title);
+        if (titleLaidOut) {
+            if (clipTitle) {
+                painter.save();
+                painter.setClipRect(footer, Qt::IntersectClip);
+            }
+            titleLayout.draw(&painter, titleBounds.topLeft());
+            if (clipTitle)
+                painter.restore();
+        } else {
+            painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, title);
+        }
         painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom,
                          QStringLiteral("Sida %1 av %2").arg(page + 1).arg(pager.pageCount()));
     };
