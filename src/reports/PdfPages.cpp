@@ -15,10 +15,6 @@
 #include <memory>
 #include <optional>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace Planning {
 
 namespace {
@@ -370,29 +366,6 @@ private:
     QHash<std::pair<QString, qreal>, QStringList> wrappedCells_;
 };
 
-// Qt's PDF writer compresses each page with buffers of a few hundred kilobytes that it
-// allocates and frees again. glibc gives such memory back to the system at once and has it
-// mapped anew for the next page, which cost a fifth of the time of a report of a thousand
-// pages; while pages are painted, freed memory is kept for reuse, and afterwards glibc's
-// defaults hold again.
-class KeptFreeMemory
-{
-public:
-    KeptFreeMemory() { keep(64 << 20, 32 << 20); }
-    ~KeptFreeMemory() { keep(128 << 10, 128 << 10); }
-    KeptFreeMemory(const KeptFreeMemory&) = delete;
-    KeptFreeMemory& operator=(const KeptFreeMemory&) = delete;
-
-private:
-    static void keep([[maybe_unused]] int trimmed, [[maybe_unused]] int mapped)
-    {
-#ifdef __GLIBC__
-        mallopt(M_TRIM_THRESHOLD, trimmed);
-        mallopt(M_MMAP_THRESHOLD, mapped);
-#endif
-    }
-};
-
 // Where a piece (or a table's run of rows) stands: its page and its top on the page.
 struct Placement
 {
@@ -661,7 +634,6 @@ bool printPages(const QList<PrintSection>& sections, const QString& title,
         pager.place(measured.at(i));
     }
 
-    const KeptFreeMemory keptFreeMemory;
     QPainter painter;
     if (!painter.begin(&device))
         return false;
