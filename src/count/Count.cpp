@@ -234,11 +234,13 @@ QList<QStringList> nearEqualTexts(const std::vector<const QString*>& texts,
     }
     std::sort(shared.begin(), shared.end());
     std::vector<std::pair<int, int>> order; // hash rank, index: as if sorted by hash
+    order.reserve(2 * shared.size());
     for (const int first : shared) {
         for (int i = first; i >= 0; i = nextSame[i])
             order.emplace_back(first, i);
     }
     QList<std::pair<int, QStringList>> found;
+    found.reserve(qsizetype(shared.size()));
     std::vector<int> rest;
     std::vector<int> others;
     for (size_t i = 0; i < order.size();) {
