@@ -1136,7 +1136,7 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
             count.elected[slot].otherGroups.append(winner);
         if (state.assignments[winner] == prepared.listSizes[winner])
             exhaustedIn.insert(winner, round.number);
-        count.rounds.append(round);
+        count.rounds.append(std::move(round));
     }
 
     const int lastRound = static_cast<int>(count.rounds.size());
