@@ -1022,11 +1022,11 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
     table->listSizes = prepared.listSizes;
     // Room for a round per seat (more only with repeat assignments), within the bound.
     const int expectedRows =
-        std::min(election.seats, MaxStoredStandings / std::max(prepared.groupCount(), 1));
+        std::clamp(election.seats, 0, MaxStoredStandings / std::max(prepared.groupCount(), 1));
     table->assignments.reserve(size_t(expectedRows) * size_t(prepared.groupCount()));
     table->countedStart.reserve(size_t(expectedRows));
-    count.rounds.reserve(election.seats);
-    count.elected.reserve(election.seats);
+    count.rounds.reserve(expectedRows);
+    count.elected.reserve(expectedRows);
     QHash<int, QString> misfits; // recorded draw -> why it does not fit its round
     QSet<int> used;
     QHash<int, int> exhaustedIn; // group -> the round that used its last name
