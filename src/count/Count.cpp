@@ -67,27 +67,43 @@ namespace {
 constexpr qint64 MaxExplorationWork = 2000000;
 constexpr qint64 MaxCountWork = 20000000;
 
+// Sets `to` to a copy of `text` in place: copied and swapped inline, where QString's
+// assignment is a call into Qt, as a large count copies thousands of names into its results.
+inline void copyInto(QString& to, const QString& text)
+{
+    QString copy(text);
+    to.swap(copy);
+}
+
 QString quoted(const QString& text)
 {
     return QStringLiteral("\u201d%1\u201d").arg(text);
 }
 
-// The items quoted and listed as joinedNames() lists them: "”A”, ”B” och ”C”". Made in one
-// text, as a count may warn of hundreds of names.
-QString quotedJoined(const QStringList& items)
+// The items quoted and listed as joinedNames() lists them: "”A”, ”B” och ”C”", between the
+// texts `before` and `after`. Made in one text, as a count may warn of hundreds of names.
+QString quotedJoined(const QStringList& items, QStringView before = {}, QStringView after = {})
 {
-    qsizetype size = 0;
-    for (const QString& item : items)
-        size += item.size() + 5;
-    QString text;
-    text.reserve(size);
+    const QStringView comma = u", ";
+    const QStringView lastComma = u" och ";
+    qsizetype size = before.size() + after.size();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        size += items[i].size() + 2;
+        if (i > 0)
+            size += i + 1 == items.size() ? lastComma.size() : comma.size();
+    }
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto put = [&out](QStringView part) { out = std::copy(part.cbegin(), part.cend(), out); };
+    put(before);
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (i > 0)
-            text += i + 1 == items.size() ? QStringLiteral(" och ") : QStringLiteral(", ");
-        text += u'\u201d';
-        text += items[i];
-        text += u'\u201d';
+            put(i + 1 == items.size() ? lastComma : comma);
+        *out++ = u'\u201d';
+        put(items[i]);
+        *out++ = u'\u201d';
     }
+    put(after);
     return text;
 }
 
@@ -149,6 +165,41 @@ quint64 foldedHash(const QString& text)
     return hash;
 }
 
+// The bits of an FNV-1a hash mixed, so that a table may take the low ones: FNV's low bits
+// depend only on the low bits of the characters.
+inline quint64 mixed(quint64 hash)
+{
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+// A text's hash for a table of the texts as written, and foldedHash(), in one pass over its
+// characters: a large count hashes thousands of names. The first is FNV-1a from the process's
+// hash seed, mixed.
+struct TextHashes
+{
+    size_t exact = 0;
+    quint64 folded = 0;
+};
+
+TextHashes textHashes(const QString& text)
+{
+    static const quint64 seed = QHashSeed::globalSeed();
+    quint64 exact = 14695981039346656037ull ^ seed;
+    quint64 fold = 14695981039346656037ull;
+    for (const QChar c : text) {
+        exact ^= c.unicode();
+        exact *= 1099511628211ull;
+        if (const char16_t f = folded(c)) {
+            fold ^= f;
+            fold *= 1099511628211ull;
+        }
+    }
+    return {size_t(mixed(exact)), fold};
+}
+
 // Groups of different texts that fold alike, each in first-seen order, the groups in the order
 // of their first text. The texts are put in a table by the hashes of their folded texts, so a
 // count of thousands of names folds and compares texts only where two hashes agree.
@@ -165,7 +216,7 @@ QList<QStringList> nearEqualTexts(const std::vector<const QString*>& texts,
     std::vector<int> shared;              // the first texts of hashes with several texts
     for (size_t i = 0; i < count; ++i) {
         const quint64 hash = hashes[i];
-        for (size_t at = hash & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
+        for (size_t at = mixed(hash) & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
             const int first = table[at];
             if (first < 0) {
                 table[at] = int(i);
@@ -183,40 +234,46 @@ QList<QStringList> nearEqualTexts(const std::vector<const QString*>& texts,
     }
     std::sort(shared.begin(), shared.end());
     std::vector<std::pair<int, int>> order; // hash rank, index: as if sorted by hash
+    order.reserve(2 * shared.size());
     for (const int first : shared) {
         for (int i = first; i >= 0; i = nextSame[i])
             order.emplace_back(first, i);
     }
     QList<std::pair<int, QStringList>> found;
+    found.reserve(qsizetype(shared.size()));
+    std::vector<int> rest;
+    std::vector<int> others;
     for (size_t i = 0; i < order.size();) {
         size_t end = i + 1;
         while (end < order.size() && order[end].first == order[i].first)
             ++end;
         // The texts of one hash whose folded texts agree (nearly always all of them).
-        QList<int> rest;
+        rest.clear();
         for (size_t j = i; j < end && end - i > 1; ++j)
-            rest.append(order[j].second);
-        while (!rest.isEmpty()) {
-            const QString& key = *texts[rest.first()];
+            rest.push_back(order[j].second);
+        while (!rest.empty()) {
+            const QString& key = *texts[rest.front()];
             QStringList alike;
-            QList<int> others;
-            for (const int index : std::as_const(rest)) {
+            alike.reserve(qsizetype(rest.size()));
+            others.clear();
+            for (const int index : rest) {
                 if (!foldAlike(*texts[index], key))
-                    others.append(index);
+                    others.push_back(index);
                 else if (!alike.contains(*texts[index]))
                     alike.append(*texts[index]);
             }
             if (alike.size() > 1)
-                found.append({rest.first(), alike});
-            rest = others;
+                found.append({rest.front(), std::move(alike)});
+            rest.swap(others);
         }
         i = end;
     }
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<QStringList> result;
-    for (const auto& entry : std::as_const(found))
-        result.append(entry.second);
+    result.reserve(found.size());
+    for (auto& entry : found)
+        result.append(std::move(entry.second));
     return result;
 }
 
@@ -297,15 +354,18 @@ NameStatus nameStatus(const BallotName& written, qsizetype index, int countedBef
 // 10 §: the fate of each name on a ballot line.
 QList<LineName> lineNames(const BallotLine& line, int seats, SurplusReading reading)
 {
-    QList<LineName> names;
-    names.reserve(line.names.size());
+    // Made whole and filled in place, as copying a name is most of the work here.
+    QList<LineName> names(line.names.size());
+    LineName* out = names.data();
     int counted = 0;
     for (qsizetype i = 0; i < line.names.size(); ++i) {
         const BallotName& written = line.names[i];
         const NameStatus status = nameStatus(written, i, counted, seats, reading);
         if (status == NameStatus::Counted)
             ++counted;
-        names.append(LineName{written.name, status, written.notCounted});
+        copyInto(out[i].name, written.name);
+        out[i].status = status;
+        out[i].reason = written.notCounted;
     }
     return names;
 }
@@ -325,10 +385,9 @@ public:
         texts_.reserve(size_t(expected));
         hashes_.reserve(size_t(expected));
     }
-    // The text's number, and whether it is new.
-    std::pair<int, bool> number(const QString& text)
+    // The text's number, and whether it is new, by its hash (textHashes().exact).
+    std::pair<int, bool> number(const QString& text, size_t hash)
     {
-        const size_t hash = qHash(text);
         const size_t mask = slots_.size() - 1;
         for (size_t at = hash & mask;; at = (at + 1) & mask) {
             const int number = slots_[at];
@@ -347,6 +406,7 @@ public:
     }
     // The texts by number.
     const std::vector<const QString*>& texts() const { return texts_; }
+    std::vector<const QString*> takeTexts() { return std::move(texts_); }
 
 private:
     void grow()
@@ -377,50 +437,77 @@ Prepared prepare(const Election& election, SurplusReading reading)
     // Each name and label is hashed once; groups are then found by their numbers.
     Numbering personOf(names);
     Numbering labelOf(election.ballots.size());
-    QHash<QList<int>, int> groupOf; // the label's number, then the persons' numbers
-    groupOf.reserve(election.ballots.size());
+    prepared.foldedHashes.reserve(size_t(names));
+    // The groups in an open table by the hash of their keys (the label's number, then the
+    // persons' numbers), each key compared with the group's label and list.
+    size_t groupSlots = 16;
+    while (groupSlots < 2 * size_t(election.ballots.size()))
+        groupSlots *= 2;
+    std::vector<int> groupOf(groupSlots, -1);
+    std::vector<size_t> groupHashes;
     std::vector<int> groupLabels;
-    prepared.lines.reserve(election.ballots.size());
-    QList<int> key;
-    for (qsizetype l = 0; l < election.ballots.size(); ++l) {
+    const auto lines = election.ballots.size();
+    prepared.lines.reserve(lines);
+    prepared.groups.reserve(lines);
+    prepared.lists.reserve(lines);
+    prepared.votes.reserve(size_t(lines));
+    prepared.listSizes.reserve(size_t(lines));
+    groupHashes.reserve(size_t(lines));
+    groupLabels.reserve(size_t(lines));
+    std::vector<int> key;
+    for (qsizetype l = 0; l < lines; ++l) {
         const BallotLine& line = election.ballots[l];
         CountedLine counted;
         counted.names = lineNames(line, election.seats, reading);
         key.clear();
-        key.append(labelOf.number(line.label).first);
+        key.push_back(labelOf.number(line.label, textHashes(line.label).exact).first);
         for (qsizetype i = 0; i < line.names.size(); ++i) {
             if (counted.names[i].status != NameStatus::Counted)
                 continue;
             // A name seen for the first time starts a new group, and so is numbered in the
             // order of the groups' lists. The numbering keeps the ballot's own text.
             const QString& name = line.names[i].name;
-            const auto [person, isNew] = personOf.number(name);
-            if (isNew) // folded while the name is at hand, for the warnings of near-equal names
-                prepared.foldedHashes.push_back(foldedHash(name));
-            key.append(person);
+            const TextHashes hashes = textHashes(name);
+            const auto [person, isNew] = personOf.number(name, hashes.exact);
+            if (isNew) // for the warnings of near-equal names
+                prepared.foldedHashes.push_back(hashes.folded);
+            key.push_back(person);
         }
-        auto found = groupOf.constFind(key);
-        if (found == groupOf.constEnd()) {
-            found = groupOf.insert(key, prepared.groupCount());
+        const size_t hash = qHashBits(key.data(), key.size() * sizeof(int));
+        const auto listSize = static_cast<int>(key.size() - 1);
+        const size_t mask = groupSlots - 1;
+        size_t at = hash & mask;
+        int g = -1;
+        for (; (g = groupOf[at]) >= 0; at = (at + 1) & mask) {
+            if (groupHashes[g] == hash && groupLabels[g] == key.front() &&
+                prepared.listSizes[g] == listSize &&
+                std::equal(key.cbegin() + 1, key.cend(), prepared.lists[g].cbegin()))
+                break;
+        }
+        if (g < 0) {
+            g = prepared.groupCount();
+            groupOf[at] = g;
             BallotGroup group;
             group.label = line.label;
-            group.names.reserve(key.size() - 1);
-            for (qsizetype i = 1; i < key.size(); ++i)
-                group.names.append(*personOf.texts()[key[i]]);
-            prepared.groups.append(group);
-            prepared.lists.append(key.sliced(1));
+            group.names.reserve(listSize); // exactly: resize() alone leaves room to grow
+            group.names.resize(listSize);
+            QString* names = group.names.data();
+            for (int i = 0; i < listSize; ++i)
+                copyInto(names[i], *personOf.texts()[key[i + 1]]);
+            prepared.groups.append(std::move(group));
+            prepared.lists.append(QList<int>(key.cbegin() + 1, key.cend()));
             prepared.votes.push_back(0);
-            prepared.listSizes.push_back(static_cast<int>(key.size() - 1));
-            groupLabels.push_back(key.first());
+            prepared.listSizes.push_back(listSize);
+            groupHashes.push_back(hash);
+            groupLabels.push_back(key.front());
         }
-        const int g = *found;
         counted.group = g;
         BallotGroup& group = prepared.groups[g];
         group.votes += std::max(line.count, 0);
         group.lines.append(static_cast<int>(l));
         prepared.votes[g] = quint64(group.votes);
         prepared.valid += std::max(line.count, 0);
-        prepared.lines.append(counted);
+        prepared.lines.append(std::move(counted));
     }
     std::vector<int> labelUses(election.ballots.size(), 0);
     for (const int label : groupLabels)
@@ -431,7 +518,7 @@ Prepared prepare(const Election& election, SurplusReading reading)
         if (labelUses[label] > 1)
             prepared.groups[g].labelNumber = ++labelNumbers[label];
     }
-    prepared.persons = personOf.texts();
+    prepared.persons = personOf.takeTexts();
     for (const InvalidBallots& invalid : election.invalid)
         prepared.invalid += std::max(invalid.count, 0);
     return prepared;
@@ -825,6 +912,7 @@ Chances chancesOf(const Prepared& prepared, const std::map<QByteArray, Ratio>& o
     std::stable_sort(
         chances.outcomes.begin(), chances.outcomes.end(),
         [](const Outcome& a, const Outcome& b) { return a.probability > b.probability; });
+    chances.persons.reserve(qsizetype(persons.size()));
     for (const auto& entry : persons)
         chances.persons.append(entry.second);
     return chances;
@@ -863,13 +951,15 @@ void noteGroups(ElectionCount& count, const Prepared& prepared)
                             "blanksteg eller accenter. De räknas som olika beteckningar; om de "
                             "är samma beteckning avgör valförrättaren (4 §).")
                  .arg(quotedJoined(near))});
-    for (const QStringList& near : nearEqualTexts(prepared.persons, prepared.foldedHashes))
+    const QList<QStringList> nearNames = nearEqualTexts(prepared.persons, prepared.foldedHashes);
+    count.notes.reserve(count.notes.size() + nearNames.size());
+    for (const QStringList& near : nearNames)
         count.notes.append(
             {NoteKind::NearEqualNames,
-             QStringLiteral("Namnen ") + quotedJoined(near) +
-                 QStringLiteral(" skiljer sig bara i stora och små bokstäver, blanksteg eller "
-                                "accenter. De räknas som olika personer; vem som avses avgör "
-                                "valförrättaren (4 §).")});
+             quotedJoined(near, QStringLiteral("Namnen "),
+                          QStringLiteral(" skiljer sig bara i stora och små bokstäver, blanksteg "
+                                         "eller accenter. De räknas som olika personer; vem som "
+                                         "avses avgör valförrättaren (4 §)."))});
     for (const BallotGroup& group : prepared.groups) {
         if (group.names.isEmpty() && group.votes > 0)
             count.notes.append(
@@ -931,6 +1021,13 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
     table->groups = prepared.groupCount();
     table->votes = prepared.votes;
     table->listSizes = prepared.listSizes;
+    // Room for a round per seat (more only with repeat assignments), within the bound.
+    const int expectedRows =
+        std::clamp(election.seats, 0, MaxStoredStandings / std::max(prepared.groupCount(), 1));
+    table->assignments.reserve(size_t(expectedRows) * size_t(prepared.groupCount()));
+    table->countedStart.reserve(size_t(expectedRows));
+    count.rounds.reserve(expectedRows);
+    count.elected.reserve(expectedRows);
     QHash<int, QString> misfits; // recorded draw -> why it does not fit its round
     QSet<int> used;
     QHash<int, int> exhaustedIn; // group -> the round that used its last name
@@ -1056,7 +1153,7 @@ CoreCount countCore(const Election& election, ElectionKind kind, SurplusReading 
             count.elected[slot].otherGroups.append(winner);
         if (state.assignments[winner] == prepared.listSizes[winner])
             exhaustedIn.insert(winner, round.number);
-        count.rounds.append(round);
+        count.rounds.append(std::move(round));
     }
 
     const int lastRound = static_cast<int>(count.rounds.size());
@@ -1295,13 +1392,26 @@ QList<SubstituteOrder> substituteOrder(const ElectionCount& members,
                                        const ElectionCount& substitutes)
 {
     // Each substitute under the group that first gave a seat, in that group's list order: the
-    // rounds give each group's names in list order, and a round that is no repeat elects.
+    // rounds give each group's names in list order, and a round that is no repeat elects. The
+    // rounds are kept by number, so that each name is copied only into the orders.
     const auto groupCount = static_cast<int>(substitutes.groups.size());
-    QList<QList<SubstituteEntry>> byGroup(groupCount);
+    std::vector<int> roundsStart(size_t(groupCount) + 1, 0); // per group, into `roundsOf`
     for (const Round& round : substitutes.rounds) {
         if (round.group >= 0 && !round.repeat)
-            byGroup[round.group].append({round.person, round.group});
+            ++roundsStart[size_t(round.group) + 1];
     }
+    for (int g = 0; g < groupCount; ++g)
+        roundsStart[g + 1] += roundsStart[g];
+    std::vector<int> roundsOf(static_cast<size_t>(roundsStart[groupCount]));
+    {
+        std::vector<int> filled(roundsStart.cbegin(), roundsStart.cend() - 1);
+        for (int r = 0; r < substitutes.rounds.size(); ++r) {
+            const Round& round = substitutes.rounds[r];
+            if (round.group >= 0 && !round.repeat)
+                roundsOf[filled[round.group]++] = r;
+        }
+    }
+    const qsizetype substituteCount = qsizetype(roundsOf.size());
     // The groups that have substitutes by falling vote total, ties in the order of their
     // ballot lines; each member's order takes them in this order, those of the member's label
     // first. The labels are numbered, so that they are compared as numbers.
@@ -1314,34 +1424,37 @@ QList<SubstituteOrder> substituteOrder(const ElectionCount& members,
             number = labelNumbers.insert(substitutes.groups[g].label,
                                          static_cast<int>(labelNumbers.size()));
         labelOf[g] = *number;
-        if (!byGroup[g].isEmpty())
+        if (roundsStart[g + 1] > roundsStart[g])
             byVotes.append(g);
     }
     std::stable_sort(byVotes.begin(), byVotes.end(), [&](int a, int b) {
         return substitutes.groups[a].votes > substitutes.groups[b].votes;
     });
-    qsizetype substituteCount = 0;
-    for (const auto& entries : std::as_const(byGroup))
-        substituteCount += entries.size();
 
     // The order depends only on the label of the member's first group, so it is made once a
-    // label and shared by the members of that label.
+    // label of the substitutes' groups (or once for a label none of them has) and shared by
+    // the members of that label.
     struct LabelOrder
     {
         QList<SubstituteEntry> order;
         QList<QList<int>> equalTotals;
     };
-    QHash<QString, LabelOrder> byLabel;
+    const auto labelCount = static_cast<int>(labelNumbers.size());
+    std::vector<std::optional<LabelOrder>> byLabel(size_t(labelCount) + 1);
+    std::vector<int> memberLabels(members.groups.size(), -2); // by the member's first group
+    QList<int> part;
     QList<SubstituteOrder> orders;
     orders.reserve(members.elected.size());
     for (const ElectedPerson& member : members.elected) {
-        const QString& label = members.groups[member.firstGroup].label;
-        auto found = byLabel.constFind(label);
-        if (found == byLabel.constEnd()) {
-            const int labelNumber = labelNumbers.value(label, -1);
-            LabelOrder made;
-            made.order.reserve(substituteCount);
-            QList<int> part;
+        int& labelNumber = memberLabels[member.firstGroup];
+        if (labelNumber == -2)
+            labelNumber = labelNumbers.value(members.groups[member.firstGroup].label, -1);
+        std::optional<LabelOrder>& found = byLabel[labelNumber < 0 ? labelCount : labelNumber];
+        if (!found) {
+            LabelOrder& made = found.emplace();
+            made.order.reserve(substituteCount); // exactly: resize() alone leaves room to grow
+            made.order.resize(substituteCount);
+            SubstituteEntry* entry = made.order.data();
             for (const bool sameLabel : {true, false}) {
                 part.clear();
                 for (const int g : std::as_const(byVotes)) {
@@ -1357,10 +1470,13 @@ QList<SubstituteOrder> substituteOrder(const ElectionCount& members,
                         made.equalTotals.append(part.mid(i, end - i));
                     i = end;
                 }
-                for (const int g : std::as_const(part))
-                    made.order.append(byGroup[g]);
+                for (const int g : std::as_const(part)) {
+                    for (int i = roundsStart[g]; i < roundsStart[g + 1]; ++i, ++entry) {
+                        copyInto(entry->name, substitutes.rounds[roundsOf[i]].person);
+                        entry->group = g;
+                    }
+                }
             }
-            found = byLabel.insert(label, made);
         }
         orders.append({member.name, member.firstGroup, found->order, found->equalTotals});
     }
@@ -1409,9 +1525,11 @@ MeetingCount countMeeting(const Meeting& meeting)
             continue;
         labelsSeen.insert(label);
         QSet<int> sameLabelGroups;
+        int lastGroup = -1; // a group's substitutes stand together: its label is read once
         for (const SubstituteEntry& entry : order.order) {
-            if (substitutes.groups[entry.group].label == label)
+            if (entry.group != lastGroup && substitutes.groups[entry.group].label == label)
                 sameLabelGroups.insert(entry.group);
+            lastGroup = entry.group;
         }
         severalSameLabel = severalSameLabel || sameLabelGroups.size() > 1;
         for (const QList<int>& run : order.equalTotals) {
