@@ -139,7 +139,8 @@ public:
     void Planeranmnder1Click();
     // The plan file at `path` in the planning window, shown when the plan is open; false when
     // the file holds no plan (the user is told why). A file that cannot be read throws to the
-    // caller's handler guard.
+    // caller's handler guard. Asks nothing about a plan shown with unsaved changes: it is
+    // called at the start, before there is one.
     bool openPlanFile(const QString& path);
     void Skrivut1Click();
     void Text11Click();
