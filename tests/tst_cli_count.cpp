@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -198,6 +199,9 @@ void CliCountTest::examplePdf()
     QVERIFY(pdf.startsWith("%PDF-"));
     QVERIFY(pdf.trimmed().endsWith("%%EOF"));
     QVERIFY(pdf.contains("/FontFile")); // the fonts are embedded
+    // The text read back needs pdftotext (poppler-utils), which a Windows machine lacks.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
     const QStringList lines = pdfLines(path("utdrag.pdf"));
     const QString text = lines.join(u' ');
     for (const char* expected : ExamplePdfLines)

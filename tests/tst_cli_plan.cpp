@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <zip.h>
@@ -325,6 +326,9 @@ void CliPlanTest::workedExamplePdf()
     const QByteArray pdf = fileBytes(path("protokoll.pdf"));
     QVERIFY(pdf.startsWith("%PDF-"));
     QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    // The text read back needs pdftotext (poppler-utils), which a Windows machine lacks.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
     const QStringList lines = pdfLines(path("protokoll.pdf"));
     const QString text = lines.join(u' ');
     for (const QString& expected :
@@ -752,6 +756,9 @@ void CliPlanTest::decisionPdf()
     QCOMPARE(run.exitCode, 0);
     const QByteArray pdf = fileBytes(path("beslut.pdf"));
     QVERIFY(pdf.startsWith("%PDF-"));
+    // The text read back needs pdftotext (poppler-utils), which a Windows machine lacks.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
     const QStringList lines = pdfLines(path("beslut.pdf"));
     const QString text = lines.join(u' ');
     for (const QString& expected :

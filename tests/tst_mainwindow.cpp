@@ -1,9 +1,14 @@
 #include "Application.h"
+#include "PlanFile.h"
+#include "PlanningFixtures.h"
 #include "PlanningWindow.h"
 #include "QtDialogs.h"
 #include "ScriptedDialogs.h"
+#include "TestFiles.h"
+#include "Till.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -17,6 +22,11 @@ namespace {
 
 const QString partyCountMessage =
     QStringLiteral("Antal Partier måste vara ett tal mellan 1 och 30");
+
+using Kind = ScriptedDialogs::Shown::Kind;
+
+// A seat file of three parties and nine seats, as "Spara platsfil" writes it.
+const QByteArray threePartySeatFile("3\r\n9\r\nA\r\n1\r\nB\r\n2\r\nC\r\n3\r\n");
 
 QStringList actionTexts(const QList<QAction*>& actions)
 {
@@ -56,10 +66,24 @@ private slots:
     void quitsWithAnUnsavedPlanAfterOneQuestion();
     void altIAnswersSparaInteWhenQuitting();
 
+    void startsWithAPlanFile_data();
+    void startsWithAPlanFile();
+    void startsWithASeatFile_data();
+    void startsWithASeatFile();
+    void startsWithAFileItCannotOpen_data();
+    void startsWithAFileItCannotOpen();
+    void startsWithoutAFile();
+
 private:
     void setPartyTable(const QStringList& names, const QStringList& mandates);
+    QStringList column(int column) const;
+    // The program started as Windows starts it for a double-clicked file: the main window
+    // shown, then the file given opened.
+    void startWith(const QStringList& arguments);
 
     QTemporaryDir dataFolder;
+    QTemporaryDir files;
+    QString startFolder = QDir::currentPath();
     ScriptedDialogs dialogs;
     std::unique_ptr<ApplicationWindows> windows;
     TForm1* form = nullptr;
@@ -79,6 +103,24 @@ void MainWindowTest::cleanup()
 {
     windows.reset();
     form = nullptr;
+    QDir::setCurrent(startFolder);
+    QDir(files.path()).removeRecursively();
+    QDir().mkpath(files.path());
+}
+
+QStringList MainWindowTest::column(int column) const
+{
+    QStringList texts;
+    for (int row = 1; row <= form->shownPartyRows(); ++row)
+        texts << form->StringGrid1->cell(column, row);
+    return texts;
+}
+
+void MainWindowTest::startWith(const QStringList& arguments)
+{
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    windows->openStartFile(QStringList{QStringLiteral("ulvrik_1")} + arguments);
 }
 
 void MainWindowTest::setPartyTable(const QStringList& names, const QStringList& mandates)
@@ -445,6 +487,180 @@ void MainWindowTest::altIAnswersSparaInteWhenQuitting()
     QCOMPARE(questions, 1);
     QVERIFY(!main.isVisible());
     QVERIFY(!planning.isVisible());
+}
+
+// A double-clicked plan file opens in the planning window, as "&Öppna..." there opens it; a
+// second file given is left alone.
+void MainWindowTest::startsWithAPlanFile_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain name") << QString() << "byggnad.nplan";
+    QTest::newRow("Swedish letters") << "Nämnder ÅÄÖ"
+                                     << "Åsby Ängsö.nplan";
+    QTest::newRow("upper-case suffix") << QString() << "BYGGNAD.NPLAN";
+}
+
+void MainWindowTest::startsWithAPlanFile()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QVERIFY(QDir(files.path()).mkpath(folder.isEmpty() ? QStringLiteral(".") : folder));
+    const QString path = QDir(files.filePath(folder)).filePath(name);
+    writeFile(path, Planning::planFileBytes(workedExamplePlan()));
+    const QString seatFile = files.filePath(QStringLiteral("annan.pls"));
+    writeFile(seatFile, threePartySeatFile);
+    const QString partyCount = form->Edit1->text();
+
+    startWith({path, seatFile});
+    QCOMPARE(dialogs.messages(), QStringList());
+    QVERIFY(form->PlanForm);
+    PlanningWindow& planning = *form->PlanForm;
+    QVERIFY(planning.isVisible());
+    QCOMPARE(planning.filePath(), path);
+    QCOMPARE(Planning::planFileBytes(planning.plan()),
+             Planning::planFileBytes(workedExamplePlan()));
+    QCOMPARE(planning.windowTitle(), name + QStringLiteral("[*] – Planera nämnder"));
+    QVERIFY(!planning.isWindowModified());
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->Edit1->text(), partyCount);
+    QVERIFY(form->OpenDialog1.fileName.isEmpty());
+}
+
+// A double-clicked seat file opens in the main window, as "&Öppna platsfil..." opens it: its
+// counts and parties, the overview's name of the file, "&Spara" writing to it.
+void MainWindowTest::startsWithASeatFile_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("relative");
+    QTest::newRow("plain name") << QString() << "val.pls" << false;
+    QTest::newRow("Swedish letters") << "Kommunförbundet ÅÄÖ"
+                                     << "Åre älv Ö.pls" << false;
+    QTest::newRow("upper-case suffix") << QString() << "VAL.PLS" << false;
+    QTest::newRow("relative to the working folder") << "Öby"
+                                                    << "val.pls" << true;
+}
+
+void MainWindowTest::startsWithASeatFile()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(bool, relative);
+    QVERIFY(QDir(files.path()).mkpath(folder.isEmpty() ? QStringLiteral(".") : folder));
+    const QDir fileFolder(files.filePath(folder));
+    const QString path = fileFolder.filePath(name);
+    writeFile(path, threePartySeatFile);
+    if (relative)
+        QVERIFY(QDir::setCurrent(fileFolder.path()));
+
+    startWith({relative ? name : path});
+    QCOMPARE(dialogs.messages(), QStringList());
+    QCOMPARE(form->Edit1->text(), QStringLiteral("3"));
+    QCOMPARE(form->Edit2->text(), QStringLiteral("9"));
+    QCOMPARE(column(1), (QStringList{"A", "B", "C"}));
+    QCOMPARE(column(2), (QStringList{"1", "2", "3"}));
+    QCOMPARE(windows->TillForm.Panel1->text(), QStringLiteral("/") + name);
+    QCOMPARE(form->OpenDialog1.fileName, path);
+    QCOMPARE(QDir::currentPath(), fileFolder.path());
+    QVERIFY(!form->PlanForm);
+
+    // Its seats, calculated; "&Spara" writes the file opened without asking for a name.
+    form->Button2->click();
+    QCOMPARE(dialogs.messages(), QStringList());
+    QCOMPARE(column(3), (QStringList{"1", "3", "5"}));
+    form->Spara1->trigger();
+    QCOMPARE(dialogs.shown.size(), 0);
+    QCOMPARE(fileBytes(path), threePartySeatFile);
+}
+
+// A file that cannot be opened gives the box its menu gives; the program goes on with the main
+// window as it started.
+void MainWindowTest::startsWithAFileItCannotOpen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // a null array: no file; "folder": a folder
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("message"); // PATH: the file's path
+    QTest::addColumn<QString>("menu");    // which menu opens the file alike: "seat", "plan" or none
+
+    const QString unknown = QStringLiteral("Filen %1 kan inte öppnas: programmet öppnar "
+                                           "nämndplaner (.nplan) och platsfiler (.pls).");
+    QTest::newRow("missing seat file")
+        << "saknas.pls" << QByteArray() << Kind::Error << "File not found."
+        << "seat";
+    QTest::newRow("missing plan file")
+        << "Åsby saknas.nplan" << QByteArray() << Kind::Error << "File not found."
+        << "plan";
+    QTest::newRow("folder named as a seat file")
+        << "mapp.pls" << QByteArray("folder") << Kind::Error
+        << "Filen mapp.pls kan inte läsas: det är en mapp."
+        << "seat";
+    QTest::newRow("no plan in the plan file")
+        << "trasig.nplan" << QByteArray("[]") << Kind::Information
+        << "Nämndplanen kunde inte öppnas:\nPATH: filen är ingen nämndplan: den är inte ett "
+           "JSON-objekt"
+        << "plan";
+    QTest::newRow("unknown suffix") << "val.txt" << threePartySeatFile << Kind::Information
+                                    << unknown.arg("val.txt") << QString();
+    QTest::newRow("no suffix") << "Åsby" << threePartySeatFile << Kind::Information
+                               << unknown.arg("Åsby") << QString();
+}
+
+void MainWindowTest::startsWithAFileItCannotOpen()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(Kind, kind);
+    QFETCH(QString, message);
+    QFETCH(QString, menu);
+    const QString path = files.filePath(name);
+    if (bytes == "folder")
+        QVERIFY(QDir(files.path()).mkdir(name));
+    else if (!bytes.isNull())
+        writeFile(path, bytes);
+    setPartyTable({"a", "b"}, {"10", "5"});
+    form->Edit2->setText(QStringLiteral("3"));
+
+    startWith({path});
+    QCOMPARE(dialogs.messages(),
+             QStringList{QString(message).replace(QStringLiteral("PATH"), path)});
+    QCOMPARE(dialogs.shown.constFirst().kind, kind);
+    QVERIFY(form->isVisible());
+    QVERIFY(!form->PlanForm || !form->PlanForm->isVisible());
+
+    // The main window works on, with its table as it was.
+    dialogs.clear();
+    form->Button2->click();
+    QCOMPARE(dialogs.messages(), QStringList());
+    QCOMPARE(column(1), (QStringList{"a", "b"}));
+    QCOMPARE(column(3), (QStringList{"2", "1"}));
+
+    // The same file through the menu gives the same box.
+    if (menu.isEmpty())
+        return;
+    dialogs.clear();
+    dialogs.answerFile(path);
+    if (menu == QStringLiteral("seat")) {
+        form->ppna1->trigger();
+    } else {
+        form->Planeranmnder1->trigger();
+        form->PlanForm->openAction->trigger();
+    }
+    QCOMPARE(dialogs.messages(),
+             QStringList{QString(message).replace(QStringLiteral("PATH"), path)});
+    QCOMPARE(dialogs.shown.constLast().kind, kind);
+}
+
+// Started without a file, or with only Qt's own options, which QApplication has taken out.
+void MainWindowTest::startsWithoutAFile()
+{
+    const QString partyCount = form->Edit1->text();
+    startWith({});
+    QCOMPARE(dialogs.shown.size(), 0);
+    QVERIFY(!form->PlanForm);
+    QCOMPARE(form->Edit1->text(), partyCount);
+    QVERIFY(form->OpenDialog1.fileName.isEmpty());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -57,6 +57,8 @@ private slots:
     void boxOrderIsSwedishWhateverTheLocale();
     void equalNamesKeepTheirOrder();
     void commonNamesCompareAsTheFullCollation();
+    void hyphenedNamesSortAsTheCollationDoes_data();
+    void hyphenedNamesSortAsTheCollationDoes();
     void sortedPositionsPairLinesWithRecords();
 };
 
@@ -293,9 +295,9 @@ void MunicipalityDataTest::boxOrderIsSwedishWhateverTheLocale()
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
 }
 
-// Names of letters, digits, spaces and hyphens are compared without the collation tables; every
-// pair must still compare as the Swedish collation compares it, and so must pairs with any
-// other character, which take the full collation.
+// Names of letters, digits, spaces and hyphens (on Windows not hyphens, below) are compared
+// without the collation tables; every pair must still compare as the Swedish collation compares
+// it, and so must pairs with any other character, which take the full collation.
 void MunicipalityDataTest::commonNamesCompareAsTheFullCollation()
 {
     QCollator collator(QLocale(QLocale::Swedish, QLocale::Sweden));
@@ -319,6 +321,49 @@ void MunicipalityDataTest::commonNamesCompareAsTheFullCollation()
         QVERIFY2(municipalityNameLess(a, b) == (collator.compare(a, b) < 0),
                  qPrintable(QStringLiteral("\"%1\" / \"%2\"").arg(a, b)));
     }
+}
+
+// Where the platforms' collations really differ: ICU ranks the hyphen as a character after the
+// space, and Windows' CompareStringEx (Qt's collation there) passes over it in its word sort,
+// so that "co-op" stays beside "coop": both are Swedish orders, by character and letter by
+// letter. Each platform's box must keep to one order, with no pair out of place.
+void MunicipalityDataTest::hyphenedNamesSortAsTheCollationDoes_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("icuOrder");
+    QTest::addColumn<QStringList>("windowsOrder");
+    QTest::newRow("hyphen against a letter") << QStringList{"Malungsbyn", "Malung-Sälen", "Malung"}
+                                             << QStringList{"Malung", "Malung-Sälen", "Malungsbyn"}
+                                             << QStringList{"Malung", "Malungsbyn", "Malung-Sälen"};
+    QTest::newRow("hyphen against a space")
+        << QStringList{"a-b", "ab", "a b"} << QStringList{"a b", "a-b", "ab"}
+        << QStringList{"a b", "ab", "a-b"};
+    // The name with "é" takes the full collation; the others, of common characters, must
+    // still compare as it does, or the three would go round in a circle.
+    QTest::newRow("hyphen first beside a name of the full collation")
+        << QStringList{"aé", "a", "-b"} << QStringList{"-b", "a", "aé"}
+        << QStringList{"a", "aé", "-b"};
+}
+
+void MunicipalityDataTest::hyphenedNamesSortAsTheCollationDoes()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, icuOrder);
+    QFETCH(QStringList, windowsOrder);
+#ifdef Q_OS_WIN
+    const QStringList& expected = windowsOrder;
+#else
+    const QStringList& expected = icuOrder;
+#endif
+    const QStringList sorted = sortedMunicipalityNames(names);
+    QCOMPARE(sorted, expected);
+    for (qsizetype i = 0; i < sorted.size(); ++i)
+        for (qsizetype j = i + 1; j < sorted.size(); ++j) {
+            QVERIFY2(municipalityNameLess(sorted[i], sorted[j]),
+                     qPrintable(sorted[i] + QStringLiteral(" / ") + sorted[j]));
+            QVERIFY2(!municipalityNameLess(sorted[j], sorted[i]),
+                     qPrintable(sorted[j] + QStringLiteral(" / ") + sorted[i]));
+        }
 }
 
 void MunicipalityDataTest::equalNamesKeepTheirOrder()

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +19,13 @@ namespace {
 PlanReportDocument reportOf(const Plan& plan, const QDate& date = QDate(2026, 11, 20))
 {
     return buildPlanReport(plan, calculatePlan(plan), date);
+}
+
+// Whether a program of poppler-utils that reads the PDFs back is installed; a Windows machine
+// has none of them, and the cases that need one skip there.
+bool installed(const QString& program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
 // A program's standard output for the bytes of a PDF file, whose path takes the place of
@@ -664,6 +672,8 @@ void PlanningReportTest::pdfHoldsTheReport()
 {
     const QByteArray pdf = planReportPdf(reportOf(workedExamplePlan()));
     QVERIFY(pdf.startsWith("%PDF-"));
+    if (!installed(QStringLiteral("pdftotext")))
+        QSKIP("pdftotext (poppler-utils) is not installed");
     const QList<QStringList> pages = pdfPages(pdf, QStringLiteral("Nämndplan för Exempelby Sida"));
     QVERIFY(!pages.isEmpty());
     QCOMPARE(pages.first().first(), QStringLiteral("Nämndplan för Exempelby"));
@@ -696,6 +706,8 @@ void PlanningReportTest::pdfHoldsTheReport()
 void PlanningReportTest::pdfIsA4WithEmbeddedFonts()
 {
     const QByteArray pdf = planReportPdf(reportOf(workedExamplePlan()));
+    if (!installed(QStringLiteral("pdfinfo")) || !installed(QStringLiteral("pdffonts")))
+        QSKIP("pdfinfo or pdffonts (poppler-utils) is not installed");
     const QString info = runOnPdf(QStringLiteral("pdfinfo"), {"PDF"}, pdf);
     QVERIFY2(
         info.contains(QRegularExpression(QStringLiteral("Page size: +595 x 842 pts \\(A4\\)"))),
@@ -714,6 +726,8 @@ void PlanningReportTest::pdfIsA4WithEmbeddedFonts()
 
 void PlanningReportTest::pdfKeepsCommitteesOnOnePage()
 {
+    if (!installed(QStringLiteral("pdftotext")))
+        QSKIP("pdftotext (poppler-utils) is not installed");
     // Committees of about a fifth of a page each: some would cross a page end.
     const int count = 14;
     Plan plan = smallCommitteesPlan(count);
@@ -737,6 +751,8 @@ void PlanningReportTest::pdfKeepsCommitteesOnOnePage()
 
 void PlanningReportTest::pdfLetsALongCommitteeFlow()
 {
+    if (!installed(QStringLiteral("pdftotext")))
+        QSKIP("pdftotext (poppler-utils) is not installed");
     // A committee longer than a page starts where the page has room, and its elections keep
     // to pages of their own where they fit.
     Plan plan = smallCommitteesPlan(1);
@@ -772,6 +788,8 @@ void PlanningReportTest::pdfWrapsLongNames()
                     {spaced.left(100), spaced.left(100), 3}};
     plan.committees.first().members = 5;
     const QByteArray pdf = planReportPdf(reportOf(plan));
+    if (!installed(QStringLiteral("pdftotext")))
+        QSKIP("pdftotext (poppler-utils) is not installed");
     // In the order drawn, cell by cell: a wrapped name's lines one after another.
     const QString text = runOnPdf(QStringLiteral("pdftotext"), {"-raw", "PDF", "-"}, pdf);
     QVERIFY(!text.isEmpty());
@@ -795,6 +813,8 @@ void PlanningReportTest::pdfWrapsLongNames()
 
 void PlanningReportTest::pdfStartsWithTheSummary()
 {
+    if (!installed(QStringLiteral("pdftotext")))
+        QSKIP("pdftotext (poppler-utils) is not installed");
     const QList<QStringList> pages = pdfPages(planReportPdf(reportOf(workedExamplePlan())),
                                               QStringLiteral("Nämndplan för Exempelby Sida"));
     QVERIFY(pages.size() >= 3);

@@ -12,6 +12,12 @@ class ApplicationWindows
 public:
     ApplicationWindows(Dialogs& dialogs, const QString& dataFolder);
 
+    // The file the program was started with, as Windows starts it for a double-clicked plan or
+    // seat file: a plan file (.nplan) in the planning window, a seat file (.pls) in the main
+    // window, each as its menu opens it. `arguments` are QApplication::arguments(), the
+    // program first. An error is reported in a box and the program goes on.
+    void openStartFile(const QStringList& arguments);
+
     TForm1 Form1;
     TTillForm TillForm;
     TVisaForm VisaForm;

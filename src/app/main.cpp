@@ -7,5 +7,6 @@ int main(int argc, char* argv[])
     // reports, with the earlier file whole, not the end of the program and its unsaved table.
     platform::ignoreFileSignals();
     Program program(argc, argv);
+    program.windows.openStartFile(QApplication::arguments());
     return QApplication::exec();
 }

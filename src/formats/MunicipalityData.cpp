@@ -128,15 +128,27 @@ std::optional<QStringList> readNameList(const QString& path)
 
 namespace {
 
+// Whether the collation ranks the hyphen as a character of its own, after the space and before
+// the digits, as ICU's does. Qt for Windows collates with the system's CompareStringEx, whose
+// word sort passes over hyphens so that "co-op" stays beside "coop" (Malungsbyn before
+// Malung-Sälen): there a name with a hyphen takes the full collation, or the two orders mixed
+// would make the box's order circular ("-b" < "a" < "aé" < "-b").
+#ifdef Q_OS_WIN
+constexpr bool HyphenRankedAsACharacter = false;
+#else
+constexpr bool HyphenRankedAsACharacter = true;
+#endif
+
 // The place in the Swedish order, case aside, of the characters that names are commonly made
-// of: space, hyphen, the digits, a to z, å, ä, ö. 0 for any other character.
+// of: space, hyphen (where the collation ranks it so), the digits, a to z, å, ä, ö. 0 for any
+// other character.
 int commonSwedishRank(QChar character)
 {
     const char16_t c = character.unicode();
     if (c == u' ')
         return 1;
     if (c == u'-')
-        return 2;
+        return HyphenRankedAsACharacter ? 2 : 0;
     if (c >= u'0' && c <= u'9')
         return 3 + (c - u'0');
     if (c >= u'a' && c <= u'z')

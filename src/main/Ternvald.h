@@ -129,10 +129,19 @@ public:
     void Spara1Click();
     void Sparasom1Click();
     void WriteSeatFile(const QString& path);
+    // The seat file at `fileName`, as "&Öppna platsfil..." opens it after its dialog: the
+    // counts and the party table from the file, and "&Spara" writes to it. A file that cannot
+    // be read throws to the caller's handler guard.
+    void openSeatFile(const QString& fileName);
 
     // Overview, committee planning, printout and help
     void Visaversikt1Click();
     void Planeranmnder1Click();
+    // The plan file at `path` in the planning window, shown when the plan is open; false when
+    // the file holds no plan (the user is told why). A file that cannot be read throws to the
+    // caller's handler guard. Asks nothing about a plan shown with unsaved changes: it is
+    // called at the start, before there is one.
+    bool openPlanFile(const QString& path);
     void Skrivut1Click();
     void Text11Click();
     void Text21Click();
@@ -151,6 +160,8 @@ public:
     QString dataFilePath(const QString& fileName) const;
 
 private:
+    // The planning window, made the first time it is asked for.
+    PlanningWindow& planningWindow();
     void createControls();
     void createMenus();
     void connectHandlers();

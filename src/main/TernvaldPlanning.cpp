@@ -7,9 +7,25 @@
 #include <QDate>
 
 // "&Planera nämnder": the planning window, which starts from the municipality and parties of
-// the main window.
+// the main window, or from a plan file the program was started with.
 
 void TForm1::Planeranmnder1Click()
+{
+    planningWindow().openFromMainWindow();
+}
+
+bool TForm1::openPlanFile(const QString& path)
+{
+    PlanningWindow& window = planningWindow();
+    if (!window.openPlanFile(path))
+        return false;
+    window.show();
+    window.raise();
+    window.activateWindow();
+    return true;
+}
+
+PlanningWindow& TForm1::planningWindow()
 {
     if (!PlanForm) {
         PlanForm = std::make_unique<PlanningWindow>(dialogs_);
@@ -22,5 +38,5 @@ void TForm1::Planeranmnder1Click()
         // first.
         PlanForm->guardClosingOf(this);
     }
-    PlanForm->openFromMainWindow();
+    return *PlanForm;
 }

@@ -8,6 +8,7 @@
 #include "Till.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 
 // Seat files: opening and saving the input of a calculation.
@@ -17,15 +18,22 @@ void TForm1::ppna1Click()
     OpenDialog1.title = QStringLiteral("Öppna platsfil");
     if (!dialogs_.executeOpen(this, OpenDialog1))
         return;
+    openSeatFile(OpenDialog1.fileName);
+}
+
+void TForm1::openSeatFile(const QString& fileName)
+{
+    // As the open dialog leaves it: the file's full name, its folder the working directory.
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    OpenDialog1.fileName = path;
+    // This leaves the separator and the file name (a missing folder cannot be entered).
+    const qsizetype skipped = QDir::setCurrent(folder) ? QDir::currentPath().size() : folder.size();
 
     StringGrid2->cells().clear(TotalsColumn::Mandates, 0);
     StringGrid2->cells().clear(TotalsColumn::Seats, 0);
     StringGrid2->cells().clear(TotalsColumn::DrawnSeats, 0);
 
-    // The dialog has moved the working directory to the file's folder, so this leaves the
-    // separator and the file name.
-    const QString path = OpenDialog1.fileName;
-    const qsizetype skipped = QDir::currentPath().size();
     if (TillForm)
         TillForm->Panel1->setText(skipped < path.size() ? path.mid(skipped) : QString());
 

@@ -54,6 +54,10 @@ public:
     void openFromMainWindow();
     // A new plan, not yet saved, replacing the one shown (the caller has asked about changes).
     void startPlan(const Planning::Plan& plan);
+    // The plan file at `path` in place of the plan shown (the caller has asked about changes),
+    // as "&Öppna..." opens it; false when the file holds no plan (the user is told why). A file
+    // that cannot be read throws to the caller's handler guard.
+    bool openPlanFile(const QString& path);
 
     const Planning::Plan& plan() const { return plan_; }
     // The plan file shown, or empty for a plan not yet saved.

@@ -148,15 +148,20 @@ void PlanningWindow::openClick()
     planOpenDialog.fileName = filePath_.isEmpty() ? lastPlanPath_ : filePath_;
     if (!dialogs_.executeOpen(this, planOpenDialog))
         return;
-    const QString path = planOpenDialog.fileName;
+    openPlanFile(planOpenDialog.fileName);
+}
+
+bool PlanningWindow::openPlanFile(const QString& path)
+{
     const PlanFileResult read = onFile(path, FileAction::Read, [&] { return readPlanFile(path); });
     if (!read.plan) {
         dialogs_.showInformation(
             this,
             QStringLiteral("Nämndplanen kunde inte öppnas:\n%1").arg(read.problems.join(u'\n')));
-        return;
+        return false;
     }
     replacePlan(*read.plan, path);
+    return true;
 }
 
 void PlanningWindow::saveClick()
