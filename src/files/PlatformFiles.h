@@ -135,6 +135,11 @@ bool isDiskFull(int error);
 // ending the program. Called first thing by both programs.
 void ignoreFileSignals();
 
+// Whether the system's collation, which Qt uses for names, passes over hyphens (Windows' word
+// sort keeps "co-op" beside "coop") rather than ranking the hyphen as a character of its own,
+// after the space and before the digits, as ICU does.
+bool collationPassesOverHyphens();
+
 namespace testing {
 // Called at each step of a commit with the step's name ("temporary", "backup", "journal",
 // "rename", "folder synced", ...), so that tests can stop a writer there.

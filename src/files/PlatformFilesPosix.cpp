@@ -551,4 +551,10 @@ void ignoreFileSignals()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+bool collationPassesOverHyphens()
+{
+    // Qt collates with ICU here.
+    return false;
+}
+
 } // namespace platform

@@ -929,4 +929,10 @@ void ignoreFileSignals()
     SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
 }
 
+bool collationPassesOverHyphens()
+{
+    // Qt collates with the system's CompareStringEx here.
+    return true;
+}
+
 } // namespace platform

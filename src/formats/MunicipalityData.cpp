@@ -1,6 +1,7 @@
 #include "MunicipalityData.h"
 
 #include "Errors.h"
+#include "PlatformFiles.h"
 #include "SafeFiles.h"
 #include "Windows1252.h"
 
@@ -128,17 +129,6 @@ std::optional<QStringList> readNameList(const QString& path)
 
 namespace {
 
-// Whether the collation ranks the hyphen as a character of its own, after the space and before
-// the digits, as ICU's does. Qt for Windows collates with the system's CompareStringEx, whose
-// word sort passes over hyphens so that "co-op" stays beside "coop" (Malungsbyn before
-// Malung-Sälen): there a name with a hyphen takes the full collation, or the two orders mixed
-// would make the box's order circular ("-b" < "a" < "aé" < "-b").
-#ifdef Q_OS_WIN
-constexpr bool HyphenRankedAsACharacter = false;
-#else
-constexpr bool HyphenRankedAsACharacter = true;
-#endif
-
 // The place in the Swedish order, case aside, of the characters that names are commonly made
 // of: space, hyphen (where the collation ranks it so), the digits, a to z, å, ä, ö. 0 for any
 // other character.
@@ -147,8 +137,11 @@ int commonSwedishRank(QChar character)
     const char16_t c = character.unicode();
     if (c == u' ')
         return 1;
+    // Where the collation passes over hyphens (Windows' word sort: Malungsbyn before
+    // Malung-Sälen), a name with a hyphen takes the full collation, or the two orders mixed
+    // would make the box's order circular ("-b" < "a" < "aé" < "-b").
     if (c == u'-')
-        return HyphenRankedAsACharacter ? 2 : 0;
+        return platform::collationPassesOverHyphens() ? 0 : 2;
     if (c >= u'0' && c <= u'9')
         return 3 + (c - u'0');
     if (c >= u'a' && c <= u'z')
