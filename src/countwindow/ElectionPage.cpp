@@ -501,14 +501,8 @@ void ElectionPage::showCount(const ElectionCount* counted, const QStringList& mo
         for (int r = 0; r < counted->rounds.size(); ++r) {
             const Round& round = counted->rounds.at(r);
             QStringList row{QString::number(round.number)};
-            for (qsizetype g = 0; g < counted->groups.size(); ++g) {
-                if (g >= round.standings.size())
-                    row.append(QString());
-                else if (!round.standings.at(g).takingPart)
-                    row.append(QStringLiteral("–"));
-                else
-                    row.append(round.standings.at(g).number.text());
-            }
+            for (qsizetype g = 0; g < counted->groups.size(); ++g)
+                row.append(standingText(round, g));
             QString seat =
                 round.group < 0
                     ? QStringLiteral("lottning väntar")

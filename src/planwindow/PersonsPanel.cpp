@@ -76,24 +76,13 @@ QComboBox* makeChoice(QWidget* parent)
     return box;
 }
 
-// A read-only table whose columns after the first share the width and wrap their texts, so
-// that it never scrolls sideways; as tall as its rows.
+// A read-only table whose columns share the width and wrap their texts, so that it never
+// scrolls sideways.
 QTableView* makeTable(ReportTableModel* model, const QString& name, QWidget* parent)
 {
-    auto* table = new QTableView(parent);
-    table->setModel(model);
-    table->setAccessibleName(name);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setTabKeyNavigation(false);
+    auto* table = showReadOnly(new QTableView(parent), model, name);
     table->setWordWrap(true);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return table;
 }
 

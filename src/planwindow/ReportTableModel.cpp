@@ -1,5 +1,8 @@
 #include "ReportTableModel.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 void ReportTableModel::setTable(const Planning::ReportTable& table)
 {
     const bool sameShape =
@@ -44,4 +47,19 @@ QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         return table_.headings.value(section);
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+QTableView* showReadOnly(QTableView* table, ReportTableModel* model, const QString& name)
+{
+    table->setModel(model);
+    table->setAccessibleName(name);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setTabKeyNavigation(false);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    return table;
 }

@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+class QTableView;
+
 // A table of the report, read only, for a table view: the headings on top, numbers to the
 // right.
 class ReportTableModel : public QAbstractTableModel
@@ -25,3 +27,8 @@ public:
 private:
     Planning::ReportTable table_;
 };
+
+// `table` made a read-only view of `model`, named `name` for a screen reader: rows chosen whole,
+// one at a time, Tab leaving it (the arrow keys move within it), no row numbers, the headings to
+// the left, and as tall as its rows. How its columns share the width is the caller's.
+QTableView* showReadOnly(QTableView* table, ReportTableModel* model, const QString& name);

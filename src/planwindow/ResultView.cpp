@@ -19,23 +19,15 @@ using namespace Planning;
 
 namespace {
 
+// A read-only table on one line a row, its columns as wide as their texts, the last taking
+// what is left; as tall as its rows, so that a committee's tables show whole where there is
+// room.
 QTableView* makeTable(QTableView* table, ReportTableModel* model, const QString& name)
 {
-    table->setModel(model);
-    table->setAccessibleName(name);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Tab leaves the table; the arrow keys move within it.
-    table->setTabKeyNavigation(false);
-    table->verticalHeader()->hide();
+    showReadOnly(table, model, name);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setStretchLastSection(true);
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // As tall as its rows, so that a committee's tables show whole where there is room.
-    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     table->setWordWrap(false);
     return table;
 }

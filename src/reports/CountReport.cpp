@@ -17,6 +17,14 @@ QStringList groupNames(const ElectionCount& count, const QList<int>& groups)
     return names;
 }
 
+QString standingText(const Round& round, qsizetype group)
+{
+    if (group >= round.standings.size())
+        return QString();
+    const Standing standing = round.standings.at(group);
+    return standing.takingPart ? standing.number.text() : QStringLiteral("–");
+}
+
 QString percentText(const Ratio& probability)
 {
     return (probability * Ratio(100)).decimalText(1) + QStringLiteral(" %");
@@ -173,14 +181,8 @@ PrintSection roundsSection(const ElectionCount& count)
         right.append(false);
         for (const Round& round : count.rounds) {
             QStringList row{QString::number(round.number)};
-            for (qsizetype g = 0; g < count.groups.size(); ++g) {
-                if (g >= round.standings.size())
-                    row.append(QString());
-                else if (!round.standings.at(g).takingPart)
-                    row.append(QStringLiteral("–"));
-                else
-                    row.append(round.standings.at(g).number.text());
-            }
+            for (qsizetype g = 0; g < count.groups.size(); ++g)
+                row.append(standingText(round, g));
             row.append(seatText(count, round));
             rows.append(row);
         }

@@ -28,6 +28,9 @@ QString groupName(const ElectionCount& count, int group);
 QStringList groupNames(const ElectionCount& count, const QList<int>& groups);
 // A chance as a percentage with one decimal.
 QString percentText(const Ratio& probability);
+// A group's comparison number in the rounds table: "–" once it takes no part, empty where the
+// round kept no standings.
+QString standingText(const Round& round, qsizetype group);
 // A tie and how it was decided, one sentence as the extract says it; `draws` are the
 // election's recorded draws, for the seed of a program's draw.
 QString tieText(const ElectionCount& count, const Tie& tie, const QList<RecordedDraw>& draws);
