@@ -3,6 +3,7 @@
 // program, saving over a file, and a full disk.
 
 #include "ButtonsUp.h"
+#include "ChildRun.h"
 #include "CountDialog.h"
 #include "CountExampleReport.h"
 #include "CountFile.h"
@@ -32,17 +33,11 @@
 #include <QTest>
 
 #include <algorithm>
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace Count;
 using Kind = ScriptedDialogs::Shown::Kind;
 
 namespace {
-
-const char* const ChildTarget = "ULVRIK_TEST_CHILD_TARGET";
-const char* const ChildFileLimit = "ULVRIK_TEST_CHILD_FILE_LIMIT";
 
 QString exampleFile()
 {
@@ -828,11 +823,7 @@ void CountWindowTest::fullDiskKeepsTheEarlierFile()
     const QByteArray earlier = "{\"an earlier\": \"count\"}\n";
     writeFile(target, earlier);
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(ChildTarget), target);
-    environment.insert(QString::fromLatin1(ChildFileLimit), QStringLiteral("300"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
+    child.setProcessEnvironment(ChildRun::environment(QString(), target, 300));
     child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
@@ -930,31 +921,25 @@ static int runChild()
 {
     ScriptedDialogs dialogs;
     CountDialog dialog(dialogs, meetingOf(fileBytes(exampleFile())),
-                       qEnvironmentVariable(ChildTarget));
+                       qEnvironmentVariable(ChildRun::Target));
     dialog.present->setValue(32);
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlim_t bound = qEnvironmentVariableIntValue(ChildFileLimit);
-    const rlimit limit{bound, bound};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+    if (!ChildRun::boundFileSize())
         return 3;
     dialogs.answerYesNo(true);
     dialog.save->click();
     QByteArray shown;
     for (const QString& question : dialogs.yesNoQuestions)
         shown += "Question: " + question.toUtf8() + '\n';
-    for (const ScriptedDialogs::Shown& box : dialogs.shown)
-        if (box.kind == Kind::Error || box.kind == Kind::Information)
-            shown +=
-                (box.kind == Kind::Error ? "Error: " : "Information: ") + box.text.toUtf8() + '\n';
+    shown += ChildRun::boxesShown(dialogs);
     if (dialog.isModified())
         shown += "Unsaved\n";
-    return ::write(STDOUT_FILENO, shown.constData(), size_t(shown.size())) == shown.size() ? 0 : 3;
+    return ChildRun::tellParent(shown);
 }
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    if (qEnvironmentVariableIsSet(ChildTarget))
+    if (qEnvironmentVariableIsSet(ChildRun::Target))
         return runChild();
     CountWindowTest test;
     return QTest::qExec(&test, argc, argv);

@@ -5,6 +5,7 @@
 // that a window that waits for a writer is ended rather than the test.
 
 #include "Application.h"
+#include "ChildRun.h"
 #include "MunicipalityData.h"
 #include "ScriptedDialogs.h"
 #include "SeatFile.h"
@@ -27,18 +28,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 using Kind = ScriptedDialogs::Shown::Kind;
-
-// What the child run does: "save", "print", "print-overview" or "print-pdf", and to which file.
-const char* const ChildAction = "ULVRIK_TEST_CHILD_ACTION";
-const char* const ChildTarget = "ULVRIK_TEST_CHILD_TARGET";
-const char* const ChildFileLimit = "ULVRIK_TEST_CHILD_FILE_LIMIT";
 
 void fillPartyTable(TForm1& form)
 {
@@ -63,14 +57,13 @@ int runChild()
     fillPartyTable(windows.Form1);
     dialogs.clear();
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlim_t bound = qEnvironmentVariableIntValue(ChildFileLimit);
-    const rlimit limit{bound, bound};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+    if (!ChildRun::boundFileSize())
         return 3;
 
-    const QByteArray action = qgetenv(ChildAction);
-    const QString target = qEnvironmentVariable(ChildTarget);
+    // What the child run does: "save", "print", "print-overview" or "print-pdf", and to which
+    // file.
+    const QByteArray action = qgetenv(ChildRun::Action);
+    const QString target = qEnvironmentVariable(ChildRun::Target);
     if (action == "save") {
         dialogs.answerFile(target);
         windows.Form1.Sparasom1->trigger();
@@ -83,8 +76,7 @@ int runChild()
         dialogs.answerFile(target);
         (action == "print" ? windows.Form1.Skrivut1 : windows.TillForm.Skrivut1)->trigger();
     }
-    const QByteArray shown = dialogs.messages().join(u'\n').toUtf8() + '\n';
-    return ::write(STDOUT_FILENO, shown.constData(), size_t(shown.size())) == shown.size() ? 0 : 3;
+    return ChildRun::tellParent(dialogs.messages().join(u'\n').toUtf8() + '\n');
 }
 
 // The child run that meets a FIFO with no writer: "open-fifo" opens the seat file at the target
@@ -93,7 +85,7 @@ int runChild()
 int runFifoChild(const QByteArray& action)
 {
     QApplication::setApplicationName(ApplicationTitle);
-    const QString target = qEnvironmentVariable(ChildTarget);
+    const QString target = qEnvironmentVariable(ChildRun::Target);
     ScriptedDialogs dialogs;
     QTemporaryDir emptyFolder;
     ApplicationWindows windows(dialogs, action == "start-with-fifo" ? target : emptyFolder.path());
@@ -105,8 +97,7 @@ int runFifoChild(const QByteArray& action)
     }
     const QString shown = dialogs.messages().join(u'\n') + u'\n' + windows.Form1.Edit1->text() +
                           u'\n' + QString::number(windows.Form1.ComboBox1->count()) + u'\n';
-    const QByteArray bytes = shown.toUtf8();
-    return ::write(STDOUT_FILENO, bytes.constData(), size_t(bytes.size())) == bytes.size() ? 0 : 3;
+    return ChildRun::tellParent(shown.toUtf8());
 }
 
 // A data folder with one municipality and the year.
@@ -201,11 +192,7 @@ void FileSafetyWindowTest::fullDiskKeepsTheEarlierFile()
         writeFile(target, earlier);
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(ChildAction), action);
-    environment.insert(QString::fromLatin1(ChildTarget), target);
-    environment.insert(QString::fromLatin1(ChildFileLimit), QString::number(limit));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment environment = ChildRun::environment(action, target, limit);
     // The child's temporary folder, to see that nothing is left in it.
     QTemporaryDir temporary;
     QVERIFY(temporary.isValid());
@@ -417,8 +404,8 @@ void FileSafetyWindowTest::fifoNeverHoldsTheWindow()
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(ChildAction), action);
-    environment.insert(QString::fromLatin1(ChildTarget), startUp ? files_.path() : fifo);
+    environment.insert(QString::fromLatin1(ChildRun::Action), action);
+    environment.insert(QString::fromLatin1(ChildRun::Target), startUp ? files_.path() : fifo);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {});
@@ -520,10 +507,10 @@ void FileSafetyWindowTest::startUpCompletesAnInterruptedWrite()
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    if (const QByteArray action = qgetenv(ChildAction);
+    if (const QByteArray action = qgetenv(ChildRun::Action);
         action == "open-fifo" || action == "start-with-fifo")
         return runFifoChild(action);
-    if (qEnvironmentVariableIsSet(ChildAction))
+    if (qEnvironmentVariableIsSet(ChildRun::Action))
         return runChild();
     FileSafetyWindowTest test;
     return QTest::qExec(&test, argc, argv);

@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "ButtonsUp.h"
+#include "ChildRun.h"
 #include "CommitteesModel.h"
 #include "DrawPanel.h"
 #include "ElectionImport.h"
@@ -57,11 +58,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <csignal>
 #include <functional>
 #include <memory>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace Planning;
 using Kind = ScriptedDialogs::Shown::Kind;
@@ -69,11 +67,6 @@ using Kind = ScriptedDialogs::Shown::Kind;
 Q_DECLARE_METATYPE(SaveChangesAnswer)
 
 namespace {
-
-// What the child run does ("export-pdf", "export-csv", "print-text", "save-as") and where.
-const char* const ChildAction = "ULVRIK_TEST_CHILD_ACTION";
-const char* const ChildTarget = "ULVRIK_TEST_CHILD_TARGET";
-const char* const ChildFileLimit = "ULVRIK_TEST_CHILD_FILE_LIMIT";
 
 QStringList rowOf(const QAbstractItemModel* model, int row)
 {
@@ -1723,12 +1716,7 @@ void PlanningWindowTest::fullDiskKeepsTheEarlierFile()
     if (!earlier.isEmpty())
         writeFile(target, earlier);
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(ChildAction), action);
-    environment.insert(QString::fromLatin1(ChildTarget), target);
-    environment.insert(QString::fromLatin1(ChildFileLimit), QString::number(limit));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
+    child.setProcessEnvironment(ChildRun::environment(action, target, limit));
     child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
@@ -2120,13 +2108,11 @@ static int runChild()
     PlanningWindow window(dialogs);
     window.startPlan(workedExamplePlan());
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlim_t bound = qEnvironmentVariableIntValue(ChildFileLimit);
-    const rlimit limit{bound, bound};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+    if (!ChildRun::boundFileSize())
         return 3;
-    const QByteArray action = qgetenv(ChildAction);
-    const QString target = qEnvironmentVariable(ChildTarget);
+    // What the child run does ("export-pdf", "export-csv", "print-text", "save-as") and where.
+    const QByteArray action = qgetenv(ChildRun::Action);
+    const QString target = qEnvironmentVariable(ChildRun::Target);
     if (action == "print-text")
         dialogs.answerPrint(true);
     dialogs.answerFile(target);
@@ -2142,20 +2128,16 @@ static int runChild()
         window.addCommitteeClick();
         window.saveAsAction->trigger();
     }
-    QByteArray shown;
-    for (const ScriptedDialogs::Shown& box : dialogs.shown)
-        if (box.kind == Kind::Error || box.kind == Kind::Information)
-            shown +=
-                (box.kind == Kind::Error ? "Error: " : "Information: ") + box.text.toUtf8() + '\n';
+    QByteArray shown = ChildRun::boxesShown(dialogs);
     if (window.isWindowModified())
         shown += "Unsaved\n";
-    return ::write(STDOUT_FILENO, shown.constData(), size_t(shown.size())) == shown.size() ? 0 : 3;
+    return ChildRun::tellParent(shown);
 }
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    if (qEnvironmentVariableIsSet(ChildAction))
+    if (qEnvironmentVariableIsSet(ChildRun::Action))
         return runChild();
     PlanningWindowTest test;
     return QTest::qExec(&test, argc, argv);
